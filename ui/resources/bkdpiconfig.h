@@ -1,0 +1,78 @@
+// Display-scaling settings: whether scaling is on, the supported scale factor
+// for the measured DPI, and how DPI awareness is declared. Read once per
+// process from "data\dpiconfig.ini" (or "ressrc\chs\dpisetting.ini").
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+namespace BkWin {
+
+class BkDpiConfig {
+public:
+    // The process-wide settings; the first call declares awareness and creates
+    // the hidden DPI probe window for a supported process.
+    static BkDpiConfig& Instance();
+
+    // (`switch` and the awareness API of `mode` exists) or `debug`; cached.
+    bool IsScalingOn();
+    // The supported rate at or below the display ratio, at least 1.0. Does not
+    // look at IsScalingOn: callers decide.
+    float GetScale();
+    int GetMode();
+    const std::vector<double>& GetRates();
+    // The executable base name occurs (case-sensitive) in `supportprocess`.
+    bool IsSupportedProcess();
+    // With scaling on and mode 2: SetThreadDpiAwarenessContext(context), its
+    // result returned; otherwise nothing happens and 0 is returned.
+    DPI_AWARENESS_CONTEXT SetThreadAwareness(DPI_AWARENESS_CONTEXT context);
+    // v unchanged when scaling is off, else v * GetScale() truncated toward zero.
+    int ScaleValue(int v);
+    // Element-level scaling: only when the element is DPI-aware and scaling is on.
+    int ScaleValue(int v, bool dpiAware);
+    int UnscaleValue(int v, bool dpiAware);
+    // "<program dir>\data\dpiimg" when it is a directory, else
+    // "<program dir>\ressrc\chs\dpiimg"; empty without a program directory.
+    std::wstring GetDpiImageDir();
+    // The probe window's DPI (96 without a probe window); cached once non-zero.
+    UINT GetMeasuredDpi();
+
+    int GetDebug();
+    int GetDebugDpi();
+    // Settings file path used (empty when the program directory is unknown).
+    const std::wstring& GetConfigPath() const noexcept { return m_configPath; }
+    // Executable file name without directory and last extension.
+    static std::wstring GetExeBaseName();
+    // Directory of the running executable, without trailing backslash.
+    static std::wstring GetProgramDir();
+
+private:
+    BkDpiConfig();
+    void Initialize();
+    int ReadInt(const wchar_t* key, int defaultValue) const;
+    std::wstring ReadText(const wchar_t* key, const wchar_t* defaultValue) const;
+    bool AwarenessApiExists();
+    std::wstring ProbeClassName() const;
+    void CreateProbeWindow();
+
+    std::atomic<bool> m_initialized{false};
+    std::wstring m_configPath;
+    // Each setting is read on first need; -1/false mean "not read yet".
+    bool m_debugRead = false;
+    int m_debug = 0;
+    bool m_debugDpiRead = false;
+    int m_debugDpi = 96;
+    bool m_modeRead = false;
+    int m_mode = 2;
+    bool m_processesRead = false;
+    std::wstring m_supportProcess;
+    bool m_scalingOnRead = false;
+    bool m_scalingOn = false;
+    UINT m_measuredDpi = 0;
+    std::vector<double> m_rates;
+};
+
+}  // namespace BkWin

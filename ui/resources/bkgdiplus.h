@@ -5,12 +5,8 @@
 
 #include <windows.h>
 
-// The GDI+ C++ headers of mingw-w64 use min and max unqualified.
-#include <algorithm>
-namespace Gdiplus {
-using std::max;
-using std::min;
-}  // namespace Gdiplus
+// WIN32_LEAN_AND_MEAN leaves out the COM declarations that GDI+ needs.
+#include <objidl.h>
 #include <gdiplus.h>
 
 namespace BkWin {

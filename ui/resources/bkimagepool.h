@@ -1,0 +1,79 @@
+// Process-wide image pools: each image id is decoded once and kept until the
+// process ends. The pools own everything they hand out.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "ui/core/bkhandle.h"
+#include "ui/resources/bkbitmap.h"
+#include "ui/resources/bkgdiplus.h"
+#include "ui/resources/bkres.h"
+
+namespace BkWin {
+
+// Decodes bytes through a memory stream; the image does not depend on the
+// bytes afterwards. Null when GDI+ rejects them.
+std::unique_ptr<Gdiplus::Image> BkDecodeImage(const BkResBuffer& bytes);
+// Decodes an image file; null when it does not exist or does not decode.
+std::unique_ptr<Gdiplus::Image> BkDecodeImageFile(const std::wstring& path);
+// True for a decoded image of non-zero size (pools store empty images for
+// bytes that did not decode: they draw nothing and measure 0 x 0).
+bool BkIsImageUsable(Gdiplus::Image* image);
+
+class BkPngPool {
+public:
+    static BkPngPool& Instance();
+    // The embedded PNG; null when its bytes cannot be fetched (retried later).
+    Gdiplus::Image* GetPng(UINT id);
+    // The variant made for the current display scale; `rate` receives the scale
+    // it was drawn for. Null at scale 1.0 or when no file fits (retried later).
+    Gdiplus::Image* GetDpiPng(UINT id, double* rate = nullptr);
+
+private:
+    BkPngPool();
+    std::unordered_map<UINT, std::unique_ptr<Gdiplus::Image>> m_images;
+    std::unordered_map<UINT, std::unique_ptr<Gdiplus::Image>> m_dpiImages;
+    std::unordered_map<UINT, double> m_dpiRates;
+};
+
+class BkJpgPool {
+public:
+    static BkJpgPool& Instance();
+    // Never null once GDI+ runs: a missing or undecodable JPG is an empty image.
+    Gdiplus::Image* GetJpg(UINT id);
+
+private:
+    BkJpgPool();
+    std::unordered_map<UINT, std::unique_ptr<Gdiplus::Image>> m_images;
+};
+
+class BkBmpPool {
+public:
+    static BkBmpPool& Instance();
+    HBITMAP GetBmp(UINT id);
+
+private:
+    BkBmpPool() = default;
+    std::unordered_map<UINT, CBkHBitmap> m_bitmaps;
+};
+
+class BkSkinPool {
+public:
+    static BkSkinPool& Instance();
+    // A copy of the pooled premultiplied bitmap of `file` (relative to the
+    // program directory) or, failing that, of resource (id, type).
+    bool GetSkinBitmap(UINT id, const std::wstring& file, const char* type, CBkBitmap& output);
+    const std::wstring& GetBaseDir() const noexcept { return m_baseDir; }
+
+private:
+    BkSkinPool();
+    std::unordered_map<UINT, CBkBitmap> m_bitmaps;
+    // Program directory with a trailing backslash.
+    std::wstring m_baseDir;
+};
+
+}  // namespace BkWin

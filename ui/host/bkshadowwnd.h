@@ -1,0 +1,85 @@
+// The drop shadow of a top-level host window: a click-through, non-activating
+// layered pop-up owned by the host, `size` pixels larger on every side, that
+// follows the host's moves, size changes and visibility.
+#pragma once
+
+#include <windows.h>
+
+#include "ui/core/bkhandle.h"
+#include "ui/host/bkmsgfunction.h"
+
+namespace BkWin {
+
+// Paints what the shadow shows.
+class IShadowPaintHook {
+public:
+    // dc holds the shadow's 32-bit premultiplied bitmap, cleared to transparent;
+    // true asks the shadow to run its default painter as well.
+    virtual bool Paint(HDC dc, const RECT& client) = 0;
+
+protected:
+    ~IShadowPaintHook() = default;
+};
+
+class CShadowWnd {
+public:
+    static constexpr const wchar_t* kClassName = L"BkShadowWndClass";
+    static constexpr int kDefaultSize = 4;
+
+    CShadowWnd() noexcept = default;
+    ~CShadowWnd();
+    CShadowWnd(const CShadowWnd&) = delete;
+    CShadowWnd& operator=(const CShadowWnd&) = delete;
+
+    // Creates the (hidden) shadow window for owner; a shadow of the same owner is
+    // reused, one of another owner destroyed first. False when creation failed.
+    bool Create(HWND owner);
+    // Hides and destroys the shadow window (the object stays reusable).
+    void Destroy();
+
+    // The host passes WM_DESTROY, WM_SHOWWINDOW, WM_WINDOWPOSCHANGED, WM_MOVE,
+    // WM_SIZE, WM_SETTINGCHANGE, WM_SIZING, WM_EXITSIZEMOVE, WM_PAINT and
+    // WM_MOVING here before handling them itself; nothing is consumed.
+    void OnOwnerMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // The host calls this after presenting a paint: the shadow appears with the
+    // host's first paint and is kept in place afterwards.
+    void OnOwnerPainted();
+    // Places the shadow around the owner and shows it, or hides it when the owner
+    // is hidden, minimised or empty.
+    void Update();
+
+    [[nodiscard]] HWND GetHwnd() const noexcept { return m_window.get(); }
+    [[nodiscard]] HWND GetOwner() const noexcept { return m_owner; }
+    // The shadow window exists and is visible.
+    [[nodiscard]] bool IsVisible() const noexcept;
+    [[nodiscard]] bool IsFirstShowPending() const noexcept { return m_firstShowPending; }
+    // How far the shadow reaches beyond the owner on every side.
+    void SetSize(int size) noexcept { m_size = size; }
+    [[nodiscard]] int GetSize() const noexcept { return m_size; }
+    // Null restores the default painter. The hook must outlive the shadow window.
+    void SetPaintHook(IShadowPaintHook* hook) noexcept { m_hook = hook; }
+    [[nodiscard]] IShadowPaintHook* GetPaintHook() const noexcept { return m_hook; }
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static bool RegisterWindowClass();
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnPaint();
+    void PaintDefault(HDC dc, const RECT& client);
+    bool EnsureBitmap(int width, int height);
+
+    CBkHwnd m_window;
+    HWND m_owner = nullptr;
+    int m_size = kDefaultSize;
+    IShadowPaintHook* m_hook = nullptr;
+    // Render target, always the client size; premultiplied ARGB, top-down rows.
+    CBkHBitmap m_bitmap;
+    DWORD* m_bits = nullptr;
+    int m_bitmapWidth = 0;
+    int m_bitmapHeight = 0;
+    bool m_firstShowPending = true;
+    // Defers the update after WM_SHOWWINDOW until the show has completed.
+    CBkWndMsgFunction m_calls;
+};
+
+}  // namespace BkWin

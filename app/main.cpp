@@ -5,6 +5,7 @@
 #include <objbase.h>
 
 #include "app/single_instance.h"
+#include "ui/host/bkwinmodule.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ void MainPhase()
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 {
     // Failures of these three are not fatal: the tool box still opens.
     ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -32,9 +33,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     controls.dwSize = sizeof(controls);
     controls.dwICC = ICC_BAR_CLASSES;
     ::InitCommonControlsEx(&controls);
+    BkWin::CBkWinModule::Get().Init(instance);
 
     MainPhase();
 
+    BkWin::CBkWinModule::Get().Term();
     ::CoUninitialize();
     return 0;
 }

@@ -1,0 +1,35 @@
+// The window-framework module: the process-wide record of the windowing layer
+// (module instance, UI thread). Initialised by the entry point before any
+// window exists and terminated after the last window is gone.
+#pragma once
+
+#include <windows.h>
+
+#include "ui/core/bkhandle.h"
+
+namespace BkWin {
+
+class CBkWinModule {
+public:
+    // The one module of the process.
+    static CBkWinModule& Get() noexcept;
+
+    // Records the module instance and the calling thread as the UI thread.
+    HRESULT Init(HINSTANCE instance) noexcept;
+    void Term() noexcept;
+
+    [[nodiscard]] HINSTANCE GetInstance() const noexcept { return m_instance; }
+    [[nodiscard]] DWORD GetUiThreadId() const noexcept { return m_uiThreadId; }
+    [[nodiscard]] bool IsInitialised() const noexcept { return m_initialised; }
+
+private:
+    CBkWinModule() = default;
+
+    HINSTANCE m_instance = nullptr;
+    DWORD m_uiThreadId = 0;
+    bool m_initialised = false;
+    // Guards the fields against a late reader on another thread during Term.
+    CBkCriticalSection m_lock;
+};
+
+}  // namespace BkWin

@@ -1,0 +1,32 @@
+// CBkContainerWnd and CBkPanel: the abstract bases of every element that owns
+// children. A container positions its children against its own rectangle and
+// hears about their changed attributes.
+#pragma once
+
+#include "ui/core/bkwindow.h"
+
+namespace BkWin {
+
+class CBkContainerWnd : public CBkWindow {
+public:
+    // CBkWindow:
+    bool IsContainer() const override { return true; }
+
+    // CBkContainerWnd (slots 20 to 23):
+    // The first direct child with this id, else the first answer of the
+    // child containers in child order; null when none has it.
+    virtual CBkWindow* FindChildById(int id);
+    virtual void RepositionChildren();
+    virtual void RepositionChild(CBkWindow* child);
+    virtual void OnChildAttributeChanged(CBkWindow* child, const char* name);
+
+protected:
+    CBkContainerWnd() = default;
+};
+
+class CBkPanel : public CBkContainerWnd {
+protected:
+    CBkPanel() = default;
+};
+
+}  // namespace BkWin

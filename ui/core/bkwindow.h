@@ -1,0 +1,282 @@
+// CBkWindow: the element, a window-less object that owns a rectangle in its
+// host window's client area, state bits, a text, a style class and the common
+// attributes. Containers and the host drive it with window messages through
+// SendElementMessage; it reports to the host with WM_NOTIFY records.
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+
+#include "ui/core/bklayoutparam.h"
+#include "ui/core/bkobject.h"
+#include "ui/core/bkpos.h"
+#include "ui/core/ibkwindow.h"
+
+namespace BkWin {
+
+class BkStyle;
+class CBkContainerWnd;
+
+// State bits. Hidden and disabled also count when an ancestor carries them.
+constexpr DWORD kBkStateNormal = 0x00;
+constexpr DWORD kBkStateHover = 0x01;
+constexpr DWORD kBkStatePushed = 0x02;
+constexpr DWORD kBkStateChecked = 0x04;
+constexpr DWORD kBkStateHidden = 0x08;
+constexpr DWORD kBkStateDisabled = 0x10;
+
+// Position flags: one bit of each group is set after loading.
+constexpr DWORD kBkPosWidthFixed = 0x01;    // the specified width
+constexpr DWORD kBkPosWidthContent = 0x02;  // the element computes its width
+constexpr DWORD kBkPosWidthFull = 0x04;     // as wide as the container offers
+constexpr DWORD kBkPosWidthMask = 0x0F;
+constexpr DWORD kBkPosHeightFixed = 0x10;
+constexpr DWORD kBkPosHeightContent = 0x20;
+constexpr DWORD kBkPosHeightFull = 0x40;
+constexpr DWORD kBkPosHeightMask = 0xF0;
+constexpr DWORD kBkPosNotFloat = 0x100;
+constexpr DWORD kBkPosFloat = 0x200;
+constexpr DWORD kBkPosFloatMask = 0x300;
+
+// WINDOWPOS flag of WM_WINDOWPOSCHANGED: take exactly (x, y, x + cx, y + cy).
+constexpr UINT kBkWindowPosExact = 0x200;
+
+// Alignment values of `valign` and `align` (stored only).
+constexpr DWORD kBkAlignTop = 0x0000;
+constexpr DWORD kBkAlignMiddle = 0x1000;
+constexpr DWORD kBkAlignBottom = 0x2000;
+constexpr DWORD kBkAlignLeft = 0x0000;
+constexpr DWORD kBkAlignCenter = 0x4000;
+constexpr DWORD kBkAlignRight = 0x8000;
+
+// `notify` bits: report mouse moves / mouse leave to the host.
+constexpr int kBkNotifyMouseMoveBit = 0x1;
+constexpr int kBkNotifyMouseLeaveBit = 0x2;
+
+// Notification codes that elements send to the host (WM_NOTIFY).
+constexpr UINT kBkNotifyRepaintRequest = 1000;
+constexpr UINT kBkNotifyMouseReport = 6;
+constexpr int kBkMouseReportMove = 3;
+constexpr int kBkMouseReportLeave = 4;
+
+// Repaint request: wParam the element id; header {null, element id, 1000}.
+struct BKNMREPAINT {
+    NMHDR hdr;
+    UINT element;  // element handle
+    RECT rect;     // host client coordinates
+};
+
+// Mouse report: wParam the host's control id; header {host, control id, 6}.
+struct BKNMMOUSEREPORT {
+    NMHDR hdr;
+    int id;              // element id
+    const char* source;  // always "wnd"
+    int event;           // kBkMouseReportMove or kBkMouseReportLeave
+};
+
+// The three registered element mouse-tracking messages; registered on first
+// use (BkRegisterElementMessages at start-up does it early).
+struct BkElementMessages {
+    UINT mouseMove;      // "{24F8405F-BB3A-455e-B5B3-87220CD2E244}"
+    UINT mouseLeave;     // "{AC6822FA-05D6-473b-BAE6-A5C2E0084549}"
+    UINT mouseHoverEnd;  // "{826C229B-7EF0-4d33-AA49-D02117D188CA}"
+};
+const BkElementMessages& BkRegisterElementMessages();
+
+// The device-context settings an element changes while it paints, to be put
+// back afterwards.
+struct BkDCState {
+    int bkMode = 0;
+    COLORREF bkColor = 0;
+    COLORREF textColor = 0;
+    HGDIOBJ font = nullptr;
+};
+
+class CBkWindow : public CBkObject, public IBkWindow {
+public:
+    CBkWindow();
+    ~CBkWindow() override;
+
+    // CBkObject:
+    bool IsClass(const char* name) const override;
+    const char* GetObjectClass() const override;
+    // Text (with string references expanded), attributes, `show`, and the
+    // size modes from `width`, `height` and `float` unless `pos` was taken.
+    bool Load(const TiXmlElement* xml) override;
+    int SetAttribute(const std::string& name, const std::string& value, bool loading) override;
+
+    // CBkWindow (slots 6 to 19):
+    virtual std::wstring GetToolTipText();
+    virtual int GetHeadAcceptLButtonDownMsg();
+    virtual void OnBroadcast(DWORD p1, WPARAM p2, LPARAM p3);
+    // The style class's cursor (arrow by default).
+    virtual void SetCursor();
+    // state = (state | add) & ~remove; returns the old state.
+    virtual DWORD ModifyState(DWORD add, DWORD remove);
+    virtual void SetHostWindow(HWND wnd);
+    // This element's handle when (x, y) lies in its rectangle, else 0.
+    virtual UINT HitTest(int x, int y, DWORD flag);
+    virtual bool NeedRedrawOnStateChange();
+    virtual bool IsContainer() const;
+    // Background then WM_PAINT; false when `region` misses the rectangle.
+    virtual bool RedrawRegion(HDC dc, HRGN region);
+    virtual void DrawBackground(HDC dc);
+    virtual int Reserved1();
+    virtual int Reserved2();
+    // The element's message map; returns whether the message was handled.
+    virtual BOOL ProcessMessage(UINT reserved, UINT msg, WPARAM wParam, LPARAM lParam,
+                                LRESULT& result);
+
+    // IBkWindow:
+    void RequestRelayout() override;
+    int ScaleValue(int v) override;
+    int UnscaleValue(int v) override;
+
+    // Identity and tree.
+    UINT GetHandle() const noexcept { return m_handle; }
+    UINT GetParentHandle() const noexcept { return m_parentHandle; }
+    // The parent resolved through the registry; null for a root or a stale link.
+    CBkWindow* GetParent() const;
+    // The parent when it is a container, else null.
+    CBkContainerWnd* GetParentContainer() const;
+    // Stores the parent handle and copies the parent's DPI-aware flag.
+    void SetParent(UINT parentHandle);
+    HWND GetHostWindow() const noexcept { return m_hostWnd; }
+    int GetCmdID() const noexcept { return m_id; }
+    void SetCmdID(int id) noexcept { m_id = id; }
+
+    // Geometry.
+    const RECT& GetRect() const noexcept { return m_rect; }
+    DWORD GetPositionFlags() const noexcept { return m_positionFlags; }
+    bool IsFloat() const noexcept { return (m_positionFlags & kBkPosFloat) != 0; }
+    int GetPosCount() const noexcept { return m_pos.count; }
+    const BkPosList& GetPosList() const noexcept { return m_pos; }
+    int GetSpecifiedWidth() const noexcept { return m_specifiedWidth; }
+    int GetSpecifiedHeight() const noexcept { return m_specifiedHeight; }
+    BkLayoutParam& GetLayoutParam() noexcept { return m_layoutParam; }
+    const BkLayoutParam& GetLayoutParam() const noexcept { return m_layoutParam; }
+
+    // Text. SetText re-measures a content-sized element without four
+    // coordinates and tells the parent ("text"); returns 0.
+    const std::wstring& GetText() const noexcept { return m_text; }
+    int SetText(const std::wstring& text);
+
+    // State.
+    DWORD GetState() const noexcept { return m_state; }
+    // Sets or clears the hidden bit and tells the parent ("show") when it changes.
+    void SetVisible(bool show);
+    bool IsVisibleDeep() const;
+    bool IsDisabledDeep() const;
+    // 3 disabled, else 2 pushed, else 1 hover, else 0 (own bits).
+    int GetStateIndex() const noexcept;
+
+    // Attributes.
+    const std::wstring& GetHref() const noexcept { return m_href; }
+    const std::wstring& GetTip() const noexcept { return m_tip; }
+    int GetTransparent() const noexcept { return m_transparent; }
+    const std::string& GetStyleName() const noexcept { return m_styleName; }
+    // The style class (the default class for an unknown name); fetched anew
+    // on every call because the table may be reloaded.
+    const BkStyle& GetStyle() const;
+    COLORREF GetBgColor() const noexcept { return m_crBg; }
+    COLORREF GetTextColor() const noexcept { return m_crText; }
+    WORD GetFontCode() const noexcept { return m_fontCode; }
+    int GetAlphaText() const noexcept { return m_alphaText; }
+    DWORD GetVAlign() const noexcept { return m_vAlign; }
+    DWORD GetAlign() const noexcept { return m_align; }
+    int GetBorder() const noexcept { return m_border; }
+    int GetCorrectDrawBg() const noexcept { return m_correctDrawBg; }
+    int GetNotify() const noexcept { return m_notify; }
+    int GetUserData() const noexcept { return m_userData; }
+    void SetUserData(int data) noexcept { m_userData = data; }
+    bool IsDpiAware() const noexcept { return m_dpiAware != 0; }
+    void SetDpiAware(int dpiAware) noexcept { m_dpiAware = dpiAware; }
+
+    // The element's font code, else the style's; with code 0 and !force the
+    // cached handle; otherwise the font pool's font, cached.
+    HFONT GetFont(bool force);
+    // The effective DrawText format: the element's, or the style's textmode
+    // when that is 0 or `forceupdatestyle` is set.
+    UINT GetTextFormat();
+    // The state background colour: disabled, pushed, hover colours of the
+    // style, else crbg of the element, else of the style; CLR_INVALID if none.
+    COLORREF GetStateBgColor() const;
+
+    // Repaint request for `rect` (host client coordinates) while the element
+    // is visible and a host window exists.
+    void NotifyInvalidate(const RECT& rect);
+    void NotifyInvalidate() { NotifyInvalidate(m_rect); }
+    void NotifyParentAttributeChanged(const char* name);
+
+    // Message bookkeeping of the current message map run.
+    void SetMsgHandled(BOOL handled) noexcept { m_msgHandled = handled; }
+    BOOL IsMsgHandled() const noexcept { return m_msgHandled; }
+
+    // Prepares the device context for this element's text (font, colours,
+    // background mode) and returns the text rectangle; RestoreDC puts back
+    // what PrepareDC changed.
+    RECT PrepareDC(HDC dc, BkDCState& saved);
+    static void RestoreDC(HDC dc, const BkDCState& saved);
+    // Draws `text` into `rect` as the plain text paint does (YaHei correction,
+    // shadow or GDI+ per style), with the context as PrepareDC left it.
+    void DrawElementText(HDC dc, const std::wstring& text, RECT rect, UINT format);
+
+protected:
+    // The base handlers; derived message maps call them to chain explicitly.
+    // Positioning by a WINDOWPOS record (see kBkWindowPosExact).
+    void OnWindowPosChanged(const WINDOWPOS* pos);
+    // The size for an offer: four coordinates resolved against it, else the
+    // content size (layout sizes, else the measured text plus margins).
+    void OnNcCalcSize(bool calcValidRects, SIZE* size);
+    // Paints the text when there is one.
+    void OnPaint(HDC dc);
+    // The measured text size (no margins) within `rect`.
+    SIZE MeasureText(RECT rect);
+    // Sends WM_NCCALCSIZE (wParam 0, 0 x 0) and applies content width/height.
+    void RecalcContentSize(bool fromLeftTop);
+    // The font code used for measuring: own or style (hover font while
+    // hovered), else the nearest ancestor's.
+    WORD GetMeasureFontCode() const;
+
+    UINT m_handle;                 // registry handle, never 0
+    UINT m_parentHandle = 0;       // 0 for a root
+    HWND m_hostWnd = nullptr;      // the real window that hosts the tree
+    int m_id = 0;                  // `id`
+    RECT m_rect = {0, 0, 0, 0};    // host client coordinates
+    DWORD m_positionFlags = 0;     // kBkPos* bits
+    std::wstring m_text;
+    int m_specifiedWidth = 0;
+    int m_specifiedHeight = 0;
+    DWORD m_state = kBkStateNormal;
+    DWORD m_vAlign = kBkAlignTop;
+    DWORD m_align = kBkAlignLeft;
+    std::wstring m_href;
+    int m_transparent = 0;         // non-zero: ignored by the container's hit test
+    std::wstring m_tip;
+    std::string m_styleName;       // `class`; empty selects the default class
+    COLORREF m_crBg = CLR_INVALID;
+    COLORREF m_crText = CLR_INVALID;
+    HFONT m_font = nullptr;        // owned by the font pool
+    WORD m_fontCode = 0;
+    UINT m_textFormat = 0;         // 0 selects the style's textmode
+    int m_alphaText = -1;
+    int m_headAcceptLButtonDownMsg = 0;
+    BkPosList m_pos;
+    int m_forceUpdateStyle = 0;
+    int m_autoFixTextRect = 1;
+    int m_border = 0;
+    int m_dpiAware = 0;
+    int m_userData = 0;
+    int m_correctDrawBg = 1;
+    BkLayoutParam m_layoutParam;
+    BOOL m_msgHandled = FALSE;
+    int m_notify = 0;
+};
+
+// Clears the handled flag, runs the element's message map with result 0 and
+// returns the result. A null element yields 0.
+LRESULT SendElementMessage(CBkWindow* element, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
+
+}  // namespace BkWin

@@ -89,24 +89,30 @@ private:
         int id;  // 0 for synchronous calls
         bool cancelled = false;
         bool ran = false;
+        // Posting order; a pass runs only calls posted before it began.
+        unsigned long long sequence = 0;
 
     private:
         IRunnable* m_runnable;  // one reference held
     };
 
+    using WrapPtr = CBkRefPtr<RunnableWrap>;
+
     void RunDueCalls();
-    // Takes the next due call off the list, dropping cancelled ones; null when none is due.
-    RunnableWrap* TakeDueCall();
-    void ReleaseAll();
+    // Takes the next due call posted up to `lastSequence` off the list, dropping
+    // cancelled ones; null when none is due.
+    WrapPtr TakeDueCall(unsigned long long lastSequence);
+    void UpdateQueueTimer();
 
     mutable CBkCriticalSection m_lock;
     HWND m_window = nullptr;
-    std::list<RunnableWrap*> m_pending;  // one reference each, in posting order
+    std::list<WrapPtr> m_pending;  // in posting order
     // Synchronous calls in flight: only these may be run from a send message,
     // since any process can send a registered message with any lParam.
     std::vector<RunnableWrap*> m_sending;
     bool m_timerRunning = false;
     int m_lastId = 0;
+    unsigned long long m_lastSequence = 0;
 };
 
 }  // namespace BkWin

@@ -66,13 +66,15 @@ private:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void OnPaint();
     void PaintDefault(HDC dc, const RECT& client);
-    bool EnsureBitmap(int width, int height);
+    // A cleared bitmap of the client size (recreated only when the size changed).
+    bool PrepareBitmap(int width, int height);
+    void HideWindow();
 
     CBkHwnd m_window;
     HWND m_owner = nullptr;
     int m_size = kDefaultSize;
     IShadowPaintHook* m_hook = nullptr;
-    // Render target, always the client size; premultiplied ARGB, top-down rows.
+    // Render target, always the client size; premultiplied ARGB, bottom-up rows.
     CBkHBitmap m_bitmap;
     DWORD* m_bits = nullptr;
     int m_bitmapWidth = 0;

@@ -1,0 +1,50 @@
+#include "ui/host/bkshadowdrawable.h"
+
+#include "ui/resources/bkskin.h"
+
+namespace BkWin {
+
+bool BkShadowDrawable::LoadSkin(const std::string& skinName)
+{
+    m_bitmap.Destroy();
+    m_width = m_height = 0;
+    CBkSkinBase* skin = BkSkinTable::GetSkin(skinName);
+    if (!skin)
+        return false;
+    const SIZE size = skin->GetSkinSize();
+    if (!m_bitmap.Create(size.cx, size.cy))
+        return false;
+    CBkMemDC dc(::CreateCompatibleDC(nullptr));
+    if (!dc) {
+        m_bitmap.Destroy();
+        return false;
+    }
+    {
+        CBkSelectObject select(dc.get(), m_bitmap.GetHandle());
+        const RECT whole = {0, 0, size.cx, size.cy};
+        skin->Draw(dc.get(), whole, 0);
+    }
+    m_width = size.cx;
+    m_height = size.cy;
+    // The middle row and column stretch; everything around them keeps its size.
+    SetMargins(m_width / 2, m_height / 2, m_width - m_width / 2 - 1, m_height - m_height / 2 - 1);
+    return true;
+}
+
+void BkShadowDrawable::SetMargins(int left, int top, int right, int bottom) noexcept
+{
+    m_left = left;
+    m_top = top;
+    m_right = right;
+    m_bottom = bottom;
+}
+
+void BkShadowDrawable::Draw(HDC dc, const RECT& dest)
+{
+    if (m_bitmap.IsEmpty())
+        return;
+    const RECT source = {0, 0, m_width, m_height};
+    m_bitmap.DrawNineGrid(dc, dest, source, m_left, m_top, m_right, m_bottom, 255);
+}
+
+}  // namespace BkWin

@@ -1,0 +1,303 @@
+#include "ui/host/bkshadowwnd.h"
+
+#include <cstring>
+#include <string>
+
+#include "ui/resources/bkskin.h"
+
+namespace BkWin {
+
+namespace {
+
+// Click-through, never activated, not in the task bar, per-pixel alpha.
+constexpr DWORD kShadowExStyle = WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT;
+constexpr UINT kQuietFlags = SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER;
+
+// The default painter's skin; the program's skins define none, so it is a hook
+// for skins that want a frame-style shadow.
+constexpr const char* kDefaultShadowSkin = "dlg_shadow";
+
+}  // namespace
+
+CShadowWnd::~CShadowWnd()
+{
+    Destroy();
+}
+
+bool CShadowWnd::RegisterWindowClass()
+{
+    HINSTANCE instance = ::GetModuleHandleW(nullptr);
+    WNDCLASSEXW wc = {};
+    wc.cbSize = sizeof(wc);
+    if (::GetClassInfoExW(instance, kClassName, &wc))
+        return true;
+    wc.cbSize = sizeof(wc);
+    wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
+    wc.lpfnWndProc = &CShadowWnd::WindowProc;
+    wc.hInstance = instance;
+    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = kClassName;
+    return ::RegisterClassExW(&wc) != 0;
+}
+
+bool CShadowWnd::Create(HWND owner)
+{
+    if (m_window) {
+        if (m_owner == owner)
+            return true;
+        Destroy();
+    }
+    if (!owner || !RegisterWindowClass())
+        return false;
+    HWND window = ::CreateWindowExW(kShadowExStyle, kClassName, L"", WS_POPUP, 0, 0, 0, 0, owner, nullptr,
+                                    ::GetModuleHandleW(nullptr), this);
+    if (!window)
+        return false;
+    m_owner = owner;
+    m_firstShowPending = true;
+    return true;
+}
+
+void CShadowWnd::Destroy()
+{
+    if (!m_window)
+        return;
+    HideWindow();
+    m_window.reset();
+    m_owner = nullptr;
+}
+
+bool CShadowWnd::IsVisible() const noexcept
+{
+    return m_window && ::IsWindowVisible(m_window.get());
+}
+
+void CShadowWnd::HideWindow()
+{
+    if (IsVisible())
+        ::SetWindowPos(m_window.get(), nullptr, 0, 0, 0, 0, kQuietFlags | SWP_HIDEWINDOW);
+}
+
+void CShadowWnd::OnOwnerMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!m_window)
+        return;
+    switch (message) {
+    case WM_DESTROY:
+        Destroy();
+        break;
+    case WM_SHOWWINDOW: {
+        // The owner is not visible yet while it handles WM_SHOWWINDOW.
+        auto update = BkMakeClassFunc(this, &CShadowWnd::Update);
+        m_calls.PostCall(update.get(), 0, 0);
+        break;
+    }
+    case WM_WINDOWPOSCHANGED: {
+        const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+        if (pos && !(pos->flags & SWP_NOZORDER) && IsVisible())
+            Update();
+        break;
+    }
+    case WM_SIZE:
+        // Also while hidden: restoring a minimised owner sends no WM_SHOWWINDOW,
+        // and this is where the shadow has to come back.
+        if (IsVisible() || wParam != SIZE_MINIMIZED)
+            Update();
+        break;
+    case WM_MOVE:
+    case WM_SETTINGCHANGE:
+    case WM_SIZING:
+    case WM_EXITSIZEMOVE:
+        if (IsVisible())
+            Update();
+        break;
+    default:  // WM_PAINT, WM_MOVING
+        break;
+    }
+}
+
+void CShadowWnd::OnOwnerPainted()
+{
+    if (m_window && (m_firstShowPending || IsVisible()))
+        Update();
+}
+
+void CShadowWnd::Update()
+{
+    if (!m_window)
+        return;
+    HWND window = m_window.get();
+    RECT owner = {};
+    if (!::IsWindow(m_owner) || !::IsWindowVisible(m_owner) || ::IsIconic(m_owner) ||
+        !::GetWindowRect(m_owner, &owner) || ::IsRectEmpty(&owner)) {
+        HideWindow();
+        return;
+    }
+    RECT target = owner;
+    ::InflateRect(&target, m_size, m_size);
+    RECT current = {};
+    ::GetWindowRect(window, &current);
+    bool moved = false;
+    if (!::EqualRect(&current, &target)) {
+        ::SetWindowPos(window, nullptr, target.left, target.top, target.right - target.left,
+                       target.bottom - target.top, SWP_NOACTIVATE | SWP_NOZORDER);
+        moved = true;
+    }
+    if (!::IsWindowVisible(window)) {
+        ::SetWindowPos(window, nullptr, 0, 0, 0, 0, kQuietFlags | SWP_SHOWWINDOW);
+        if (m_firstShowPending) {
+            m_firstShowPending = false;
+            ::SendMessageW(window, WM_PAINT, 0, 0);
+        } else {
+            ::PostMessageW(window, WM_PAINT, 0, 0);
+        }
+    } else if (moved) {
+        ::PostMessageW(window, WM_PAINT, 0, 0);
+    }
+}
+
+LRESULT CALLBACK CShadowWnd::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* self = reinterpret_cast<CShadowWnd*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == WM_NCCREATE) {
+        self = static_cast<CShadowWnd*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        self->m_window.reset(window);
+        self->m_calls.Attach(window);
+    }
+    if (!self)
+        return ::DefWindowProcW(window, message, wParam, lParam);
+    const LRESULT result = self->OnMessage(message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        // Destroyed with its owner: the handle is gone already.
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        self->m_calls.Detach();
+        (void)self->m_window.release();
+        self->m_owner = nullptr;
+    }
+    return result;
+}
+
+LRESULT CShadowWnd::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    HWND window = m_window.get();
+    LRESULT result = 0;
+    if (m_calls.HandleMessage(message, wParam, lParam, result))
+        return result;
+    switch (message) {
+    case WM_DESTROY:
+        // Calls still queued for this window never run.
+        m_calls.Detach();
+        break;
+    case WM_PAINT:
+        OnPaint();
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_SIZE:
+        if (m_bitmap && ::IsWindowVisible(window) &&
+            (LOWORD(lParam) != m_bitmapWidth || HIWORD(lParam) != m_bitmapHeight))
+            ::PostMessageW(window, WM_PAINT, 0, 0);
+        break;
+    // Clicks pass through to whatever lies below, and the shadow never becomes active.
+    case WM_NCHITTEST:
+        return HTTRANSPARENT;
+    case WM_MOUSEACTIVATE:
+        return MA_NOACTIVATE;
+    default:
+        break;
+    }
+    return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+bool CShadowWnd::PrepareBitmap(int width, int height)
+{
+    if (m_bitmap && m_bitmapWidth == width && m_bitmapHeight == height) {
+        std::memset(m_bits, 0, static_cast<size_t>(width) * height * 4);
+        return true;
+    }
+    m_bitmap.reset();
+    m_bits = nullptr;
+    m_bitmapWidth = m_bitmapHeight = 0;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    m_bitmap.reset(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!m_bitmap)
+        return false;
+    // A new DIB section is zeroed: fully transparent black.
+    m_bits = static_cast<DWORD*>(bits);
+    m_bitmapWidth = width;
+    m_bitmapHeight = height;
+    return true;
+}
+
+void CShadowWnd::OnPaint()
+{
+    HWND window = m_window.get();
+    PAINTSTRUCT ps;
+    ::BeginPaint(window, &ps);
+    RECT client = {};
+    ::GetClientRect(window, &client);
+    const int width = client.right - client.left;
+    const int height = client.bottom - client.top;
+    CBkMemDC dc(::CreateCompatibleDC(nullptr));
+    if (dc && width > 0 && height > 0 && PrepareBitmap(width, height)) {
+        CBkSelectObject select(dc.get(), m_bitmap.get());
+        if (!m_hook || m_hook->Paint(dc.get(), client))
+            PaintDefault(dc.get(), client);
+
+        RECT placed = {};
+        ::GetWindowRect(window, &placed);
+        POINT destination = {placed.left, placed.top};
+        SIZE size = {width, height};
+        POINT source = {0, 0};
+        BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+        ::UpdateLayeredWindow(window, nullptr, &destination, &size, dc.get(), &source, 0, &blend, ULW_ALPHA);
+    }
+    ::EndPaint(window, &ps);
+}
+
+// Corners and edges of the skin's image around the client rectangle; the
+// centre stays empty so the owner shows through.
+void CShadowWnd::PaintDefault(HDC dc, const RECT& client)
+{
+    CBkSkinBase* skin = BkSkinTable::GetSkin(kDefaultShadowSkin);
+    if (!skin)
+        return;
+    const SIZE image = skin->GetSkinSize();
+    // The middle row and column of the image are the ones that stretch.
+    const int left = image.cx / 2, right = image.cx - left - 1;
+    const int top = image.cy / 2, bottom = image.cy - top - 1;
+    if (left <= 0 || top <= 0 || right < 0 || bottom < 0)
+        return;
+    const int x0 = client.left, x1 = client.left + left, x2 = client.right - right, x3 = client.right;
+    const int y0 = client.top, y1 = client.top + top, y2 = client.bottom - bottom, y3 = client.bottom;
+    const int sx1 = left, sx2 = image.cx - right, sy1 = top, sy2 = image.cy - bottom;
+    struct Piece {
+        RECT dest;
+        RECT source;
+    };
+    const Piece pieces[] = {
+        {{x0, y0, x1, y1}, {0, 0, sx1, sy1}},               // top left
+        {{x1, y0, x2, y1}, {sx1, 0, sx2, sy1}},             // top
+        {{x2, y0, x3, y1}, {sx2, 0, image.cx, sy1}},        // top right
+        {{x0, y1, x1, y2}, {0, sy1, sx1, sy2}},             // left
+        {{x2, y1, x3, y2}, {sx2, sy1, image.cx, sy2}},      // right
+        {{x0, y2, x1, y3}, {0, sy2, sx1, image.cy}},        // bottom left
+        {{x1, y2, x2, y3}, {sx1, sy2, sx2, image.cy}},      // bottom
+        {{x2, y2, x3, y3}, {sx2, sy2, image.cx, image.cy}}, // bottom right
+    };
+    for (const Piece& piece : pieces) {
+        if (piece.dest.right > piece.dest.left && piece.dest.bottom > piece.dest.top)
+            skin->DrawPartAlpha(dc, piece.dest, piece.source, 255);
+    }
+}
+
+}  // namespace BkWin

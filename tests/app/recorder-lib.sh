@@ -1,0 +1,56 @@
+# Helpers for tests that watch the tool box start its tools. Sourced.
+# recorders_install <dir>: puts the recorders in place (inside wine-variant).
+# recorders_wait <n>: waits until the log has n lines (10 s at most).
+# recorders_check_table <log>: compares the log with the launches the tiles
+# must make, one line per tile in id order.
+
+recorders_install() {
+  export VIRU_LAUNCH_LOG_UNIX=$1/launches.log
+  export VIRU_LAUNCH_LOG
+  VIRU_LAUNCH_LOG=$(winepath -w "$VIRU_LAUNCH_LOG_UNIX" 2>/dev/null)
+  export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=};rundll32.exe,control.exe=n"
+  : >"$VIRU_LAUNCH_LOG_UNIX"
+  bash "$VIRU_SOURCE_DIR/tools/launch-recorder/install-recorders.sh" \
+    "$VIRU_BUILD_DIR/tools/launch-recorder/launch-recorder.exe" "$1"
+}
+
+recorders_wait() {
+  local want=$1 n=0
+  while [ "$(wc -l <"$VIRU_LAUNCH_LOG_UNIX")" -lt "$want" ] && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 1)); done
+}
+
+# Tile id, recorder file, show command (* any), and the text the command line
+# must end with (closing quote aside).
+RECORDER_TABLE='322|rundll32.exe|5|shell32.dll Control_RunDLL appwiz.cpl
+323|cleanmgr.exe|1|cleanmgr
+324|mstsc.exe|1|mstsc.exe
+325|rundll32.exe|5|shell32.dll,Control_RunDLL desk.cpl,,0
+326|control.exe|1|control
+327|calc.exe|1|calc
+328|chkdsk.exe|*|chkdsk
+329|mmc.exe|1|diskmgmt.msc
+330|mrt.exe|1|mrt.exe
+331|control.exe|5|/name Microsoft.DefaultPrograms /page pageDefaultProgram'
+
+# recorders_check_table <log> [ids...]: the log's lines, in order, are the
+# launches of the given tiles (all ten when none are given).
+recorders_check_table() {
+  local log=$1; shift
+  local ids=("$@") failures=0 i=0 id file show tail line
+  [ ${#ids[@]} -gt 0 ] || ids=(322 323 324 325 326 327 328 329 330 331)
+  for id in "${ids[@]}"; do
+    IFS='|' read -r _ file show tail < <(grep "^$id|" <<<"$RECORDER_TABLE")
+    i=$((i + 1))
+    line=$(sed -n "${i}p" "$log" | tr -d '\r')
+    IFS=$'\t' read -r got_file got_show got_cmd <<<"$line"
+    got_cmd=${got_cmd%"${got_cmd##*[! ]}"}   # trailing blanks
+    got_cmd=${got_cmd%\"}
+    if [ "${got_file,,}" = "$file" ] && { [ "$show" = '*' ] || [ "$got_show" = "$show" ]; } && [[ "$got_cmd" == *"$tail" ]]; then
+      echo "ok   launch $id: $line"
+    else
+      echo "FAIL launch $id: expected $file show $show ending '$tail', got: $line"
+      failures=$((failures + 1))
+    fi
+  done
+  return $((failures > 0))
+}

@@ -1,0 +1,26 @@
+// Launches the tools of the given tile ids through the tool table, the way a
+// click does, and prints each id with the name its usage event would carry.
+#include <windows.h>
+
+#include <cstdio>
+#include <cwchar>
+
+#include "app/tooltable.h"
+
+int wmain(int argc, wchar_t** argv)
+{
+    int unknown = 0;
+    for (int i = 1; i < argc; ++i) {
+        const int id = static_cast<int>(std::wcstol(argv[i], nullptr, 10));
+        const ToolTable::ToolEntry* entry = ToolTable::FindToolEntry(id);
+        if (!entry) {
+            std::printf("%d none\n", id);
+            ++unknown;
+            continue;
+        }
+        ToolTable::LaunchTool(*entry);
+        std::printf("%d %s\n", id, entry->reported ? "reported" : "unreported");
+        std::fflush(stdout);
+    }
+    return unknown;
+}

@@ -54,6 +54,10 @@ public:
     bool DrawNineGrid(HDC dc, const RECT& dest, const RECT& source, int left, int top, int right,
                       int bottom, BYTE alpha) const;
 
+    // A GDI+ bitmap over this surface's pixels (premultiplied ARGB), for GDI+
+    // drawing that keeps the alpha channel. Valid while the surface exists.
+    Gdiplus::Bitmap GetGdiPlusView() const;
+
 private:
     CBkHBitmap m_bitmap;
     DWORD* m_bits = nullptr;

@@ -10,27 +10,15 @@
 #include <string>
 #include <unordered_map>
 
+#include "ui/core/bkobject.h"
 #include "ui/resources/bkgdiplus.h"
-
-class TiXmlElement;
 
 namespace BkWin {
 
 // The skin interface. Every drawing operation is a do-nothing unless a skin
 // class implements it; rectangles are left, top, right, bottom.
-class CBkSkinBase {
+class CBkSkinBase : public CBkObject {
 public:
-    virtual ~CBkSkinBase() = default;
-    // The skin's tag ("png", "imglst", ...).
-    virtual bool IsClass(const char* name) const = 0;
-    virtual const char* GetObjectClass() const = 0;
-    // Applies every attribute of the element in document order, then
-    // OnAttributesLoaded(); always true.
-    virtual bool Load(const TiXmlElement* xml);
-    virtual void OnAttributesLoaded() {}
-    // Negative: not an attribute of this class.
-    virtual int SetAttribute(const std::string& name, const std::string& value, bool loading);
-
     // Draws the state's image scaled to the wanted width, or over the whole
     // rectangle when `fill`.
     virtual void DrawStretch(HDC dc, const RECT& rect, int state, bool fill);

@@ -1,0 +1,261 @@
+#include "ui/resources/bkbitmap.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <utility>
+
+namespace BkWin {
+
+namespace {
+
+// Selects a bitmap into a fresh memory DC for the duration of one draw.
+class BitmapDC {
+public:
+    explicit BitmapDC(HBITMAP bitmap) : m_dc(::CreateCompatibleDC(nullptr))
+    {
+        if (m_dc)
+            m_old = ::SelectObject(m_dc.get(), bitmap);
+    }
+    ~BitmapDC()
+    {
+        if (m_dc && m_old)
+            ::SelectObject(m_dc.get(), m_old);
+    }
+    BitmapDC(const BitmapDC&) = delete;
+    BitmapDC& operator=(const BitmapDC&) = delete;
+    HDC get() const noexcept { return m_dc.get(); }
+
+private:
+    CBkMemDC m_dc;
+    HGDIOBJ m_old = nullptr;
+};
+
+bool Blend(HDC dest, int x, int y, int width, int height, HDC source, int srcX, int srcY, int srcWidth,
+           int srcHeight, BYTE alpha)
+{
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, alpha, AC_SRC_ALPHA};
+    return ::GdiAlphaBlend(dest, x, y, width, height, source, srcX, srcY, srcWidth, srcHeight, blend) !=
+           FALSE;
+}
+
+}  // namespace
+
+CBkBitmap::CBkBitmap(CBkBitmap&& other) noexcept
+    : m_bitmap(std::move(other.m_bitmap)),
+      m_bits(std::exchange(other.m_bits, nullptr)),
+      m_width(std::exchange(other.m_width, 0)),
+      m_height(std::exchange(other.m_height, 0))
+{
+}
+
+CBkBitmap& CBkBitmap::operator=(CBkBitmap&& other) noexcept
+{
+    if (this != &other) {
+        m_bitmap = std::move(other.m_bitmap);
+        m_bits = std::exchange(other.m_bits, nullptr);
+        m_width = std::exchange(other.m_width, 0);
+        m_height = std::exchange(other.m_height, 0);
+    }
+    return *this;
+}
+
+bool CBkBitmap::Create(int width, int height)
+{
+    Destroy();
+    if (width <= 0 || height <= 0)
+        return false;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;  // positive: bottom-up rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    CBkHBitmap bitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!bitmap || !bits)
+        return false;
+    std::memset(bits, 0, static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    m_bitmap = std::move(bitmap);
+    m_bits = static_cast<DWORD*>(bits);
+    m_width = width;
+    m_height = height;
+    return true;
+}
+
+bool CBkBitmap::CreateFromImage(Gdiplus::Image* image)
+{
+    if (!image)
+        return false;
+    const int width = static_cast<int>(image->GetWidth());
+    const int height = static_cast<int>(image->GetHeight());
+    if (!Create(width, height))
+        return false;
+    Gdiplus::Bitmap surface = GetGdiPlusView();
+    Gdiplus::Graphics graphics(&surface);
+    graphics.DrawImage(image, Gdiplus::Rect(0, 0, width, height), 0, 0, width, height, Gdiplus::UnitPixel);
+    return true;
+}
+
+bool CBkBitmap::CreateScaled(Gdiplus::Image* image, float scale, int subWidth)
+{
+    if (!image)
+        return false;
+    const int w = static_cast<int>(image->GetWidth());
+    const int h = static_cast<int>(image->GetHeight());
+    int targetWidth = static_cast<int>(static_cast<double>(w) * scale);
+    const int targetHeight = static_cast<int>(static_cast<double>(h) * scale);
+    int n = 1;
+    if (subWidth > 0 && w > 0 && w >= subWidth) {
+        n = w / subWidth;
+        targetWidth = (targetWidth + n - 1) / n * n;
+    }
+    if (!Create(targetWidth, targetHeight))
+        return false;
+
+    Gdiplus::Bitmap surface = GetGdiPlusView();
+    Gdiplus::Graphics graphics(&surface);
+    graphics.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
+    graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHighQuality);
+    // Edge pixels repeat instead of fading into transparency outside the image.
+    Gdiplus::ImageAttributes edges;
+    edges.SetWrapMode(Gdiplus::WrapModeTileFlipXY);
+    if (scale == 1.0f || n == 1) {
+        graphics.DrawImage(image, Gdiplus::Rect(0, 0, targetWidth, targetHeight), 0, 0, w, h,
+                           Gdiplus::UnitPixel, &edges);
+        return true;
+    }
+    // Indexed formats cannot be drawn into; they become 32-bit ARGB.
+    Gdiplus::PixelFormat format = image->GetPixelFormat();
+    if (Gdiplus::IsIndexedPixelFormat(format) || Gdiplus::GetPixelFormatSize(format) == 0)
+        format = PixelFormat32bppARGB;
+    Gdiplus::Bitmap plain(w, h, format);
+    {
+        Gdiplus::Graphics copy(&plain);
+        copy.Clear(Gdiplus::Color(0, 255, 255, 255));
+        copy.DrawImage(image, Gdiplus::Rect(0, 0, w, h), 0, 0, w, h, Gdiplus::UnitPixel);
+    }
+    // Each state image is cut out and scaled on its own, so neighbouring
+    // states never bleed into each other at the seams.
+    const int sourceStep = w / n;
+    const int targetStep = targetWidth / n;
+    for (int i = 0; i < n; ++i) {
+        std::unique_ptr<Gdiplus::Bitmap> part(plain.Clone(i * sourceStep, 0, sourceStep, h, format));
+        if (!part || part->GetLastStatus() != Gdiplus::Ok)
+            continue;
+        graphics.DrawImage(part.get(), Gdiplus::Rect(i * targetStep, 0, targetStep, targetHeight), 0, 0,
+                           sourceStep, h, Gdiplus::UnitPixel, &edges);
+    }
+    return true;
+}
+
+Gdiplus::Bitmap CBkBitmap::GetGdiPlusView() const
+{
+    // Row y = 0 is stored last: start at it and walk memory backwards.
+    ::GdiFlush();
+    BYTE* firstRow = reinterpret_cast<BYTE*>(m_bits + static_cast<size_t>(m_height - 1) * static_cast<size_t>(m_width));
+    return Gdiplus::Bitmap(m_width, m_height, -m_width * 4, PixelFormat32bppPARGB, firstRow);
+}
+
+bool CBkBitmap::CopyOf(const CBkBitmap& source)
+{
+    if (source.IsEmpty()) {
+        Destroy();
+        return true;
+    }
+    if (!Create(source.m_width, source.m_height))
+        return false;
+    ::GdiFlush();
+    std::memcpy(m_bits, source.m_bits, static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * 4);
+    return true;
+}
+
+bool CBkBitmap::CopyFrom(const CBkBitmap& source, int width, int height)
+{
+    if (IsEmpty() || source.IsEmpty())
+        return false;
+    BitmapDC dest(m_bitmap.get());
+    BitmapDC src(source.m_bitmap.get());
+    const bool ok = Blend(dest.get(), 0, 0, width, height, src.get(), 0, 0, source.m_width,
+                          source.m_height, 255);
+    ::GdiFlush();
+    return ok;
+}
+
+void CBkBitmap::Destroy() noexcept
+{
+    m_bitmap.reset();
+    m_bits = nullptr;
+    m_width = 0;
+    m_height = 0;
+}
+
+void CBkBitmap::Clear() noexcept
+{
+    if (m_bits) {
+        ::GdiFlush();
+        std::memset(m_bits, 0, static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * 4);
+    }
+}
+
+DWORD CBkBitmap::GetPixel(int x, int y) const noexcept
+{
+    if (!m_bits || x < 0 || y < 0 || x >= m_width || y >= m_height)
+        return 0;
+    ::GdiFlush();
+    return m_bits[static_cast<size_t>(m_height - 1 - y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)];
+}
+
+void CBkBitmap::SetPixel(int x, int y, DWORD argb) noexcept
+{
+    if (!m_bits || x < 0 || y < 0 || x >= m_width || y >= m_height)
+        return;
+    ::GdiFlush();
+    m_bits[static_cast<size_t>(m_height - 1 - y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)] = argb;
+}
+
+bool CBkBitmap::Draw(HDC dc, int x, int y, int width, int height, int srcX, int srcY, int srcWidth,
+                     int srcHeight, BYTE alpha) const
+{
+    if (IsEmpty() || !dc)
+        return false;
+    // Never beyond the right or bottom edge, never below 0.
+    srcWidth = std::max(0, std::min(srcWidth, m_width - srcX));
+    srcHeight = std::max(0, std::min(srcHeight, m_height - srcY));
+    if (srcWidth == 0 || srcHeight == 0)
+        return true;
+    BitmapDC source(m_bitmap.get());
+    return Blend(dc, x, y, width, height, source.get(), srcX, srcY, srcWidth, srcHeight, alpha);
+}
+
+bool CBkBitmap::DrawNineGrid(HDC dc, const RECT& dest, const RECT& source, int left, int top, int right,
+                             int bottom, BYTE alpha) const
+{
+    if (IsEmpty() || !dc)
+        return false;
+    const int srcWidths[3] = {left, source.right - source.left - left - right, right};
+    const int dstWidths[3] = {left, dest.right - dest.left - left - right, right};
+    const int srcHeights[3] = {top, source.bottom - source.top - top - bottom, bottom};
+    const int dstHeights[3] = {top, dest.bottom - dest.top - top - bottom, bottom};
+    BitmapDC sourceDc(m_bitmap.get());
+    int srcY = source.top;
+    int dstY = dest.top;
+    for (int row = 0; row < 3; ++row) {
+        int srcX = source.left;
+        int dstX = dest.left;
+        for (int column = 0; column < 3; ++column) {
+            if (srcWidths[column] > 0 && dstWidths[column] > 0 && srcHeights[row] > 0 && dstHeights[row] > 0) {
+                Blend(dc, dstX, dstY, dstWidths[column], dstHeights[row], sourceDc.get(), srcX, srcY,
+                      srcWidths[column], srcHeights[row], alpha);
+            }
+            srcX += srcWidths[column];
+            dstX += dstWidths[column];
+        }
+        srcY += srcHeights[row];
+        dstY += dstHeights[row];
+    }
+    return true;
+}
+
+}  // namespace BkWin

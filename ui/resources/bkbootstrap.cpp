@@ -1,0 +1,51 @@
+#include <tinyxml.h>
+
+#include <clocale>
+
+#include "ui/resources/bkfontpool.h"
+#include "ui/resources/bkres.h"
+#include "ui/resources/bkskin.h"
+#include "ui/resources/bkstring.h"
+#include "ui/resources/bkstyle.h"
+
+namespace BkWin {
+
+namespace {
+
+constexpr WORD kSkinsDocumentId = 60000;
+
+bool LoadSkins()
+{
+    BkSkinTable::Clear();
+    BkResBufferList documents;
+    if (!BkResLoadXmlList(kSkinsDocumentId, documents))
+        return false;
+    for (const BkResBuffer& text : documents) {
+        TiXmlDocument xml;
+        xml.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+        if (!xml.Error())
+            BkSkinTable::Load(xml.RootElement());
+    }
+    return true;
+}
+
+}  // namespace
+
+void BkUiBootstrap()
+{
+    std::setlocale(LC_ALL, "chs");
+    {
+        // Exists only while the tables are filled.
+        BkWinManager manager(nullptr);
+
+        LoadSkins();
+        BkStyle::LoadStyles();
+        BkString::LoadStrings();
+
+        BkFontPool& fonts = BkFontPool::Instance();
+        const std::wstring* face = BkString::Get(fonts.IsYaHei() ? 1 : 2);
+        fonts.SetBaseFont(face ? *face : std::wstring(), -12);
+    }
+}
+
+}  // namespace BkWin

@@ -1,0 +1,327 @@
+#include "ui/resources/bkdpiconfig.h"
+
+#include <cwchar>
+
+#include "ui/core/bkhandle.h"
+
+namespace BkWin {
+
+namespace {
+
+constexpr wchar_t kSection[] = L"basesetting";
+
+using SetProcessDpiAwarenessContextFn = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT);
+using SetProcessDPIAwareFn = BOOL(WINAPI*)();
+using SetThreadDpiAwarenessContextFn = DPI_AWARENESS_CONTEXT(WINAPI*)(DPI_AWARENESS_CONTEXT);
+using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+
+// The display-scaling entry points are looked up at each use, so the program
+// runs on systems that lack them.
+class User32Entry {
+public:
+    explicit User32Entry(const char* name) : m_library(::LoadLibraryW(L"user32.dll"))
+    {
+        if (m_library)
+            m_proc = ::GetProcAddress(m_library.get(), name);
+    }
+    explicit operator bool() const noexcept { return m_proc != nullptr; }
+    template <typename Fn>
+    Fn As() const noexcept
+    {
+        return reinterpret_cast<Fn>(reinterpret_cast<void*>(m_proc));
+    }
+
+private:
+    CBkLibrary m_library;
+    FARPROC m_proc = nullptr;
+};
+
+bool IsDirectory(const std::wstring& path)
+{
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool IsFile(const std::wstring& path)
+{
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::wstring ExePath()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = ::GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
+        if (length == 0)
+            return std::wstring();
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+}  // namespace
+
+BkDpiConfig& BkDpiConfig::Instance()
+{
+    static BkDpiConfig config;
+    config.Initialize();
+    return config;
+}
+
+BkDpiConfig::BkDpiConfig()
+{
+    const std::wstring dir = GetProgramDir();
+    if (!dir.empty()) {
+        const std::wstring preferred = dir + L"\\data\\dpiconfig.ini";
+        // The second file is used without a test: a missing file gives the defaults.
+        m_configPath = IsFile(preferred) ? preferred : dir + L"\\ressrc\\chs\\dpisetting.ini";
+    }
+}
+
+std::wstring BkDpiConfig::GetProgramDir()
+{
+    std::wstring path = ExePath();
+    const size_t slash = path.find_last_of(L"\\/");
+    if (slash == std::wstring::npos)
+        return std::wstring();
+    path.resize(slash);
+    return path;
+}
+
+std::wstring BkDpiConfig::GetExeBaseName()
+{
+    std::wstring name = ExePath();
+    for (wchar_t& c : name) {
+        if (c == L'/')
+            c = L'\\';
+    }
+    const size_t slash = name.find_last_of(L'\\');
+    if (slash != std::wstring::npos)
+        name.erase(0, slash + 1);
+    const size_t dot = name.find_last_of(L'.');
+    if (dot != std::wstring::npos)
+        name.resize(dot);
+    return name;
+}
+
+int BkDpiConfig::ReadInt(const wchar_t* key, int defaultValue) const
+{
+    if (m_configPath.empty())
+        return defaultValue;
+    return static_cast<int>(::GetPrivateProfileIntW(kSection, key, defaultValue, m_configPath.c_str()));
+}
+
+std::wstring BkDpiConfig::ReadText(const wchar_t* key, const wchar_t* defaultValue) const
+{
+    if (m_configPath.empty())
+        return defaultValue;
+    wchar_t text[260] = {};
+    ::GetPrivateProfileStringW(kSection, key, defaultValue, text, 260, m_configPath.c_str());
+    return text;
+}
+
+void BkDpiConfig::Initialize()
+{
+    if (m_initialized.exchange(true))
+        return;
+    if (!IsSupportedProcess())
+        return;  // no awareness and no probe window: the measured DPI stays 96
+    if (IsScalingOn() && GetMode() == 1) {
+        User32Entry setContext("SetProcessDpiAwarenessContext");
+        if (setContext) {
+            // Fails on systems without per-monitor v2; that is not fatal.
+            setContext.As<SetProcessDpiAwarenessContextFn>()(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+        } else {
+            User32Entry setAware("SetProcessDPIAware");
+            if (setAware)
+                setAware.As<SetProcessDPIAwareFn>()();
+        }
+    }
+    CreateProbeWindow();
+}
+
+std::wstring BkDpiConfig::ProbeClassName() const
+{
+    return GetExeBaseName() + L"_hiddenDpiAwarenessWindow";
+}
+
+void BkDpiConfig::CreateProbeWindow()
+{
+    const std::wstring className = ProbeClassName();
+    if (::FindWindowW(className.c_str(), nullptr))
+        return;
+    HINSTANCE instance = ::GetModuleHandleW(nullptr);
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = ::DefWindowProcW;
+    wc.hInstance = instance;
+    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = className.c_str();
+    ::RegisterClassExW(&wc);
+
+    const DPI_AWARENESS_CONTEXT previous = SetThreadAwareness(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+    // Never shown and never destroyed: it lives as long as the process and
+    // answers the DPI of the display it would be on.
+    ::CreateWindowExW(0, className.c_str(), L"", WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
+                      ::GetDesktopWindow(), nullptr, instance, nullptr);
+    SetThreadAwareness(previous);
+}
+
+int BkDpiConfig::GetDebug()
+{
+    if (!m_debugRead) {
+        m_debug = ReadInt(L"debug", 0);
+        m_debugRead = true;
+    }
+    return m_debug;
+}
+
+int BkDpiConfig::GetDebugDpi()
+{
+    if (!m_debugDpiRead) {
+        m_debugDpi = ReadInt(L"debugdpi", 96);
+        m_debugDpiRead = true;
+    }
+    return m_debugDpi;
+}
+
+int BkDpiConfig::GetMode()
+{
+    if (!m_modeRead) {
+        m_mode = ReadInt(L"mode", 2);
+        m_modeRead = true;
+    }
+    return m_mode;
+}
+
+bool BkDpiConfig::IsSupportedProcess()
+{
+    if (!m_processesRead) {
+        m_supportProcess = ReadText(L"supportprocess", L"palmhost");
+        m_processesRead = true;
+    }
+    const std::wstring name = GetExeBaseName();
+    return !name.empty() && m_supportProcess.find(name) != std::wstring::npos;
+}
+
+bool BkDpiConfig::AwarenessApiExists()
+{
+    switch (GetMode()) {
+    case 1:
+        return static_cast<bool>(User32Entry("SetProcessDpiAwarenessContext")) ||
+               static_cast<bool>(User32Entry("SetProcessDPIAware"));
+    case 2:
+        return static_cast<bool>(User32Entry("SetThreadDpiAwarenessContext"));
+    default:
+        return false;
+    }
+}
+
+bool BkDpiConfig::IsScalingOn()
+{
+    if (!m_scalingOnRead) {
+        m_scalingOn = (ReadInt(L"switch", 0) != 0 && AwarenessApiExists()) || GetDebug() != 0;
+        m_scalingOnRead = true;
+    }
+    return m_scalingOn;
+}
+
+UINT BkDpiConfig::GetMeasuredDpi()
+{
+    if (m_measuredDpi != 0)
+        return m_measuredDpi;
+    UINT dpi = 96;
+    HWND probe = ::FindWindowW(ProbeClassName().c_str(), nullptr);
+    if (probe) {
+        User32Entry getDpi("GetDpiForWindow");
+        if (getDpi) {
+            dpi = getDpi.As<GetDpiForWindowFn>()(probe);
+        } else if (GetMode() == 1) {
+            CBkClientDC dc(probe);
+            dpi = dc.get() ? static_cast<UINT>(::GetDeviceCaps(dc.get(), LOGPIXELSX)) : 0;
+        }
+    }
+    m_measuredDpi = dpi;
+    return dpi;
+}
+
+const std::vector<double>& BkDpiConfig::GetRates()
+{
+    if (m_rates.empty()) {
+        const std::wstring text = ReadText(L"supportrate", L"1.0|1.2|1.5");
+        size_t start = 0;
+        while (start <= text.size()) {
+            size_t end = text.find(L'|', start);
+            if (end == std::wstring::npos)
+                end = text.size();
+            if (end > start) {
+                const std::wstring piece = text.substr(start, end - start);
+                m_rates.push_back(std::wcstod(piece.c_str(), nullptr));
+            }
+            start = end + 1;
+        }
+    }
+    return m_rates;
+}
+
+float BkDpiConfig::GetScale()
+{
+    UINT dpi;
+    if (GetDebug() != 0)
+        dpi = IsSupportedProcess() ? static_cast<UINT>(GetDebugDpi()) : 96;
+    else
+        dpi = GetMeasuredDpi();
+    const double ratio = static_cast<double>(dpi) / 96.0;
+    const std::vector<double>& rates = GetRates();
+    for (auto it = rates.rbegin(); it != rates.rend(); ++it) {
+        if (ratio >= *it)
+            return *it < 1.0 ? 1.0f : static_cast<float>(*it);
+    }
+    return 1.0f;
+}
+
+DPI_AWARENESS_CONTEXT BkDpiConfig::SetThreadAwareness(DPI_AWARENESS_CONTEXT context)
+{
+    if (!IsScalingOn() || GetMode() != 2)
+        return nullptr;
+    User32Entry setContext("SetThreadDpiAwarenessContext");
+    if (!setContext)
+        return nullptr;
+    return setContext.As<SetThreadDpiAwarenessContextFn>()(context);
+}
+
+int BkDpiConfig::ScaleValue(int v)
+{
+    if (!IsScalingOn())
+        return v;
+    return static_cast<int>(static_cast<double>(v) * static_cast<double>(GetScale()));
+}
+
+int BkDpiConfig::ScaleValue(int v, bool dpiAware)
+{
+    return dpiAware ? ScaleValue(v) : v;
+}
+
+int BkDpiConfig::UnscaleValue(int v, bool dpiAware)
+{
+    if (!dpiAware || !IsScalingOn())
+        return v;
+    return static_cast<int>(static_cast<double>(v) / static_cast<double>(GetScale()));
+}
+
+std::wstring BkDpiConfig::GetDpiImageDir()
+{
+    const std::wstring dir = GetProgramDir();
+    if (dir.empty())
+        return std::wstring();
+    const std::wstring preferred = dir + L"\\data\\dpiimg";
+    return IsDirectory(preferred) ? preferred : dir + L"\\ressrc\\chs\\dpiimg";
+}
+
+}  // namespace BkWin

@@ -1,0 +1,121 @@
+#include "ui/resources/bkskindraw.h"
+
+#include <algorithm>
+
+#include "ui/core/bkhandle.h"
+#include "ui/resources/bkvalue.h"
+
+namespace BkWin {
+
+namespace {
+
+using GradientFillFn = BOOL(WINAPI*)(HDC, PTRIVERTEX, ULONG, PVOID, ULONG, ULONG);
+
+TRIVERTEX Vertex(int x, int y, COLORREF color)
+{
+    TRIVERTEX vertex{};
+    vertex.x = x;
+    vertex.y = y;
+    vertex.Red = static_cast<COLOR16>(GetRValue(color) << 8);
+    vertex.Green = static_cast<COLOR16>(GetGValue(color) << 8);
+    vertex.Blue = static_cast<COLOR16>(GetBValue(color) << 8);
+    vertex.Alpha = 0;
+    return vertex;
+}
+
+}  // namespace
+
+void BkBlendCell(const CBkBitmap& bitmap, HDC dc, int x, int y, int w, int h, int sx, int sy, int sw, int sh,
+                 BYTE alpha)
+{
+    if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0)
+        return;
+    bitmap.Draw(dc, x, y, w, h, sx, sy, sw, sh, alpha);
+}
+
+void BkFillSolid(HDC dc, const RECT& rect, COLORREF color)
+{
+    if (color == kBkColorNotSet || rect.right <= rect.left || rect.bottom <= rect.top)
+        return;
+    CBkBrush brush(::CreateSolidBrush(color));
+    if (brush)
+        ::FillRect(dc, &rect, brush.get());
+}
+
+void BkGradientFill(HDC dc, const RECT& rect, COLORREF from, COLORREF to, bool vertical)
+{
+    if (from == kBkColorNotSet || to == kBkColorNotSet || rect.right <= rect.left || rect.bottom <= rect.top)
+        return;
+    CBkLibrary msimg(::LoadLibraryW(L"msimg32.dll"));
+    if (!msimg)
+        return;
+    auto gradientFill = reinterpret_cast<GradientFillFn>(
+        reinterpret_cast<void*>(::GetProcAddress(msimg.get(), "GradientFill")));
+    if (!gradientFill)
+        return;
+    TRIVERTEX vertices[2] = {Vertex(rect.left, rect.top, from), Vertex(rect.right, rect.bottom, to)};
+    GRADIENT_RECT mesh{0, 1};
+    gradientFill(dc, vertices, 2, &mesh, 1, vertical ? GRADIENT_FILL_RECT_V : GRADIENT_FILL_RECT_H);
+}
+
+void BkDrawPieces(const CBkBitmap& bitmap, HDC dc, const RECT& rect, const BkPieceLayout& p)
+{
+    const int w0 = rect.right - rect.left;
+    const int h0 = rect.bottom - rect.top;
+    const int g = p.imageWidth;
+    const int h = p.imageHeight;
+    const int hmin = std::min(h0, h);
+    const int wmin = std::min(g, w0);
+    const int columnHeight = p.fullHeight ? h0 : hmin;
+    const int L = p.left, R = p.right, T = p.top, B = p.bottom;
+
+    if (L)
+        BkBlendCell(bitmap, dc, rect.left, rect.top, L, columnHeight, p.x0, p.y0, L, h0, p.alpha);
+    else if (T)
+        BkBlendCell(bitmap, dc, rect.left, rect.top, w0, T, p.x0, p.y0, w0, T, p.alpha);
+
+    if (T || B) {
+        BkBlendCell(bitmap, dc, rect.left + L, rect.top + T, w0 - R - L, h0 - B - T, p.x0 + L, p.y0 + T,
+                    wmin - R - L, std::min(h, h0) - B - T, p.alpha);
+    } else if (p.middleTile) {
+        const int tile = p.tileWidth - R - L;
+        int x = rect.left + L;
+        int remaining = w0 - R - L;
+        while (tile > 0 && remaining > 0) {
+            const int width = std::min(tile, remaining);  // the last tile is cut, not squeezed
+            BkBlendCell(bitmap, dc, x, rect.top, width, columnHeight, p.x0 + L, p.y0, width, h0, p.alpha);
+            x += width;
+            remaining -= width;
+        }
+    } else if (p.fullHeight) {
+        BkBlendCell(bitmap, dc, rect.left + L, rect.top, w0 - R - L, h0, p.x0 + L, p.y0,
+                    std::min(w0, g - R - L), std::min(h0, h - p.y0), p.alpha);
+    } else {
+        BkBlendCell(bitmap, dc, rect.left + L, rect.top, w0 - R - L, hmin, p.x0 + L, p.y0, wmin - R - L, h0,
+                    p.alpha);
+    }
+
+    if (R)
+        BkBlendCell(bitmap, dc, rect.right - R, rect.top, R, columnHeight, g - R, p.y0, R, h0, p.alpha);
+    else if (B)
+        BkBlendCell(bitmap, dc, rect.left, rect.bottom - B, w0, B, p.x0, h - B, w0, B, p.alpha);
+}
+
+void BkMakeGray(CBkBitmap& bitmap)
+{
+    DWORD* pixels = bitmap.GetBits();
+    if (!pixels)
+        return;
+    ::GdiFlush();
+    const size_t count = static_cast<size_t>(bitmap.GetWidth()) * static_cast<size_t>(bitmap.GetHeight());
+    for (size_t i = 0; i < count; ++i) {
+        const DWORD pixel = pixels[i];
+        if (pixel == 0)
+            continue;
+        const DWORD r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+        const DWORD grey = (r * 30 + g * 59 + b * 11) / 100;
+        pixels[i] = (pixel & 0xFF000000) | (grey << 16) | (grey << 8) | grey;
+    }
+}
+
+}  // namespace BkWin

@@ -1,0 +1,355 @@
+#include "ui/resources/bkskinimage.h"
+
+#include <algorithm>
+
+#include "ui/core/bkhandle.h"
+#include "ui/resources/bkimagepool.h"
+#include "ui/resources/bkskindraw.h"
+
+namespace BkWin {
+
+namespace {
+
+// Selects a bitmap into a memory DC for one draw; the pool's bitmaps are
+// shared, so none stays selected anywhere.
+class SourceDC {
+public:
+    explicit SourceDC(HBITMAP bitmap) : m_dc(::CreateCompatibleDC(nullptr))
+    {
+        if (m_dc)
+            m_old = ::SelectObject(m_dc.get(), bitmap);
+    }
+    ~SourceDC()
+    {
+        if (m_old)
+            ::SelectObject(m_dc.get(), m_old);
+    }
+    SourceDC(const SourceDC&) = delete;
+    SourceDC& operator=(const SourceDC&) = delete;
+    HDC get() const noexcept { return m_dc.get(); }
+
+private:
+    CBkMemDC m_dc;
+    HGDIOBJ m_old = nullptr;
+};
+
+class StretchModeScope {
+public:
+    StretchModeScope(HDC dc, int mode) : m_dc(dc), m_old(::SetStretchBltMode(dc, mode)) {}
+    ~StretchModeScope()
+    {
+        if (m_old)
+            ::SetStretchBltMode(m_dc, m_old);
+    }
+    StretchModeScope(const StretchModeScope&) = delete;
+    StretchModeScope& operator=(const StretchModeScope&) = delete;
+
+private:
+    HDC m_dc;
+    int m_old;
+};
+
+}  // namespace
+
+SIZE CBkImage::GetBitmapSize() const
+{
+    BITMAP info{};
+    if (!m_bitmap || ::GetObjectW(m_bitmap, sizeof(info), &info) == 0)
+        return SIZE{0, 0};
+    return SIZE{info.bmWidth, info.bmHeight < 0 ? -info.bmHeight : info.bmHeight};
+}
+
+int CBkImage::SetImageAttribute(const std::string& name, const std::string& value)
+{
+    if (name == "src") {
+        m_src = static_cast<UINT>(BkParseDecimal(value.c_str()));
+        m_srcSet = !value.empty();
+    } else if (name == "mode") {
+        if (value == "none")
+            m_mode = Mode::kNone;
+        else if (value == "mask")
+            m_mode = Mode::kMask;
+        else if (value == "alpha")
+            m_mode = Mode::kAlpha;
+    } else if (name == "maskcolor") {
+        m_maskColor = BkParseHexColor(value.c_str());
+    } else if (name == "subwidth") {
+        m_subWidth = BkParseDecimal(value.c_str());
+    } else if (name == "stretch-x") {
+        m_stretchX = BkParseDecimal(value.c_str());
+    } else if (name == "stretch-y") {
+        m_stretchY = BkParseDecimal(value.c_str());
+    } else {
+        return -1;
+    }
+    return 0;
+}
+
+void CBkImage::LoadBitmapOnce()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    if (m_srcSet)
+        m_bitmap = BkBmpPool::Instance().GetBmp(m_src);
+}
+
+void CBkImage::BlitPart(HDC dc, int x, int y, int w, int h, int sx, int sy, int sw, int sh) const
+{
+    if (!m_bitmap || !dc || w <= 0 || h <= 0)
+        return;
+    const SIZE size = GetBitmapSize();
+    sw = std::min<int>(sw, size.cx - sx);
+    sh = std::min<int>(sh, size.cy - sy);
+    if (sx < 0 || sy < 0 || sw <= 0 || sh <= 0)
+        return;
+
+    if (m_mode == Mode::kAlpha) {
+        if (!m_premultipliedMade) {
+            m_premultipliedMade = true;
+            BITMAP info{};
+            ::GetObjectW(m_bitmap, sizeof(info), &info);
+            // Only 32-bit bitmaps carry an alpha channel.
+            if (info.bmBitsPixel == 32 && m_premultiplied.Create(size.cx, size.cy)) {
+                BITMAPINFO header{};
+                header.bmiHeader.biSize = sizeof(header.bmiHeader);
+                header.bmiHeader.biWidth = size.cx;
+                header.bmiHeader.biHeight = size.cy;
+                header.bmiHeader.biPlanes = 1;
+                header.bmiHeader.biBitCount = 32;
+                header.bmiHeader.biCompression = BI_RGB;
+                CBkClientDC screen(nullptr);
+                if (::GetDIBits(screen.get(), m_bitmap, 0, size.cy, m_premultiplied.GetBits(), &header,
+                                DIB_RGB_COLORS) == size.cy) {
+                    DWORD* pixels = m_premultiplied.GetBits();
+                    for (size_t i = 0, n = static_cast<size_t>(size.cx) * size.cy; i < n; ++i) {
+                        const DWORD p = pixels[i];
+                        const DWORD a = p >> 24;
+                        const DWORD r = ((p >> 16) & 0xFF) * a / 255;
+                        const DWORD g = ((p >> 8) & 0xFF) * a / 255;
+                        const DWORD b = (p & 0xFF) * a / 255;
+                        pixels[i] = (a << 24) | (r << 16) | (g << 8) | b;
+                    }
+                } else {
+                    m_premultiplied.Destroy();
+                }
+            }
+        }
+        if (!m_premultiplied.IsEmpty())
+            m_premultiplied.Draw(dc, x, y, w, h, sx, sy, sw, sh, 255);
+        return;
+    }
+
+    SourceDC source(m_bitmap);
+    if (m_mode == Mode::kMask)
+        ::GdiTransparentBlt(dc, x, y, w, h, source.get(), sx, sy, sw, sh, m_maskColor);
+    else if (w == sw && h == sh)
+        ::BitBlt(dc, x, y, w, h, source.get(), sx, sy, SRCCOPY);
+    else
+        ::StretchBlt(dc, x, y, w, h, source.get(), sx, sy, sw, sh, SRCCOPY);
+}
+
+int CBkImageSkin::SetAttribute(const std::string& name, const std::string& value, bool loading)
+{
+    const int handled = CBkSkinBase::SetAttribute(name, value, loading);
+    if (handled >= 0)
+        return handled;
+    return SetImageAttribute(name, value);
+}
+
+bool CBkImageSkin::Prepare()
+{
+    LoadBitmapOnce();
+    return true;
+}
+
+SIZE CBkImageSkin::GetSkinSize()
+{
+    if (HasStretch())
+        return SIZE{m_stretchX, m_stretchY};
+    const SIZE size = GetBitmapSize();
+    return SIZE{m_subWidth ? m_subWidth : size.cx, size.cy};
+}
+
+bool CBkImageSkin::IgnoreState()
+{
+    return m_subWidth == 0;
+}
+
+void CBkImageSkin::Draw(HDC dc, const RECT& rect, int state)
+{
+    if (!m_bitmap)
+        return;
+    const SIZE size = GetBitmapSize();
+    int sx = 0;
+    int sw = size.cx;
+    if (state != -1) {
+        // A single image only answers the whole-image state.
+        if (m_subWidth == 0)
+            return;
+        sx = state * m_subWidth;
+        sw = m_subWidth;
+    }
+    if (HasStretch()) {
+        if (m_mode == Mode::kAlpha)
+            return;
+        StretchModeScope mode(dc, COLORONCOLOR);
+        BlitPart(dc, rect.left, rect.top, m_stretchX, m_stretchY, sx, 0, sw, size.cy);
+        return;
+    }
+    BlitPart(dc, rect.left, rect.top, sw, size.cy, sx, 0, sw, size.cy);
+}
+
+int CBkSkinImgFrame::SetAttribute(const std::string& name, const std::string& value, bool loading)
+{
+    const int handled = CBkSkinBase::SetAttribute(name, value, loading);
+    if (handled >= 0)
+        return handled;
+    if (m_image.SetAttribute(name, value, loading) >= 0)
+        return 0;
+    if (name == "left") {
+        m_left = BkParseDecimal(value.c_str());
+    } else if (name == "top") {
+        m_top = BkParseDecimal(value.c_str());
+    } else if (name == "crbg") {
+        m_crBg = BkParseHexColor(value.c_str());
+    } else if (name == "part") {
+        static const struct {
+            const char* name;
+            unsigned parts;
+        } kParts[] = {{"all", 0x2F},  {"top", 0x2B},    {"middle", 0x2A}, {"bottom", 0x2E},
+                      {"left", 0x0F}, {"center", 0x07}, {"right", 0x27}};
+        for (const auto& part : kParts) {
+            if (value == part.name)
+                m_parts = part.parts;
+        }
+    } else {
+        return -1;
+    }
+    return 0;
+}
+
+bool CBkSkinImgFrame::Prepare()
+{
+    return m_image.Prepare();
+}
+
+SIZE CBkSkinImgFrame::GetSkinSize()
+{
+    return SIZE{0, 0};
+}
+
+bool CBkSkinImgFrame::IgnoreState()
+{
+    return m_image.IgnoreState();
+}
+
+void CBkSkinImgFrame::Draw(HDC dc, const RECT& rect, int state)
+{
+    DrawScaled(dc, rect, state, false, 255);
+}
+
+void CBkSkinImgFrame::DrawScaled(HDC dc, const RECT& rect, int, bool, BYTE)
+{
+    if (!m_image.GetBitmap() || m_image.GetMode() == CBkImage::Mode::kAlpha)
+        return;
+    const SIZE size = m_image.GetBitmapSize();
+    const int lx = m_left;
+    const int ty = m_top;
+    const int rw = size.cx - lx - 1;
+    const int bh = size.cy - ty - 1;
+    const bool top = m_parts & kTop, bottom = m_parts & kBottom, left = m_parts & kLeft,
+               right = m_parts & kRight;
+
+    RECT inner = rect;
+    if (left)
+        inner.left += lx;
+    if (top)
+        inner.top += ty;
+    if (right)
+        inner.right -= rw;
+    if (bottom)
+        inner.bottom -= bh;
+    const int innerWidth = inner.right - inner.left;
+    const int innerHeight = inner.bottom - inner.top;
+
+    if (left && top)
+        m_image.BlitPart(dc, rect.left, rect.top, lx, ty, 0, 0, lx, ty);
+    if (right && top)
+        m_image.BlitPart(dc, inner.right, rect.top, rw, ty, lx + 1, 0, rw, ty);
+    if (left && bottom)
+        m_image.BlitPart(dc, rect.left, inner.bottom, lx, bh, 0, ty + 1, lx, bh);
+    if (right && bottom)
+        m_image.BlitPart(dc, inner.right, inner.bottom, rw, bh, lx + 1, ty + 1, rw, bh);
+
+    if (top)
+        m_image.BlitPart(dc, inner.left, rect.top, innerWidth, ty, lx, 0, 1, ty);
+    if (left)
+        m_image.BlitPart(dc, rect.left, inner.top, lx, innerHeight, 0, ty, lx, 1);
+    if (bottom)
+        m_image.BlitPart(dc, inner.left, inner.bottom, innerWidth, bh, lx, ty + 1, 1, bh);
+    if (right)
+        m_image.BlitPart(dc, inner.right, inner.top, rw, innerHeight, lx + 1, ty, rw, 1);
+
+    BkFillSolid(dc, inner, m_crBg);
+}
+
+int CBkSkinImgHorzExtend::SetAttribute(const std::string& name, const std::string& value, bool loading)
+{
+    const int handled = CBkSkinBase::SetAttribute(name, value, loading);
+    if (handled >= 0)
+        return handled;
+    if (m_image.SetAttribute(name, value, loading) >= 0)
+        return 0;
+    if (name == "left") {
+        m_left = BkParseDecimal(value.c_str());
+        return 0;
+    }
+    return -1;
+}
+
+bool CBkSkinImgHorzExtend::Prepare()
+{
+    return m_image.Prepare();
+}
+
+SIZE CBkSkinImgHorzExtend::GetSkinSize()
+{
+    return SIZE{0, m_image.GetBitmapSize().cy};
+}
+
+bool CBkSkinImgHorzExtend::IgnoreState()
+{
+    return m_image.IgnoreState();
+}
+
+void CBkSkinImgHorzExtend::Draw(HDC dc, const RECT& rect, int state)
+{
+    DrawScaled(dc, rect, state, false, 255);
+}
+
+void CBkSkinImgHorzExtend::DrawScaled(HDC dc, const RECT& rect, int state, bool, BYTE)
+{
+    if (!m_image.GetBitmap())
+        return;
+    const SIZE size = m_image.GetBitmapSize();
+    int index = -1;
+    if (state != -1)
+        index = (state & 0x10) ? 3 : (state & 0x02) ? 2 : (state & 0x01) ? 1 : 0;
+    const int offset = index == -1 ? 0 : index * m_image.GetSubWidth();
+
+    RECT target = rect;
+    if (target.right - target.left < size.cx)
+        target.right = target.left + size.cx;
+    const int w0 = target.right - target.left;
+    const int sw = m_image.GetSubWidth() ? m_image.GetSubWidth() : size.cx;
+    const int a = m_left;
+    const int h = size.cy;
+    const int capRight = sw - a - 1;
+
+    m_image.BlitPart(dc, target.left, target.top, a, h, offset, 0, a, h);
+    m_image.BlitPart(dc, target.right - capRight, target.top, capRight, h, offset + a + 1, 0, capRight, h);
+    m_image.BlitPart(dc, target.left + a, target.top, w0 - sw + 1, h, offset + a, 0, 1, h);
+}
+
+}  // namespace BkWin

@@ -1,0 +1,98 @@
+// The GDI bitmap skins: `imglst` (a strip of state images), `imgframe` (a
+// frame stretched around its corners) and `imghorzex` (a three-part bar).
+#pragma once
+
+#include <windows.h>
+
+#include "ui/resources/bkbitmap.h"
+#include "ui/resources/bkskin.h"
+#include "ui/resources/bkvalue.h"
+
+namespace BkWin {
+
+// A GDI bitmap from the bitmap pool with a sub-image width, a blend mode and
+// a mask colour.
+class CBkImage {
+public:
+    enum class Mode { kNone, kMask, kAlpha };
+
+    HBITMAP GetBitmap() const noexcept { return m_bitmap; }
+    SIZE GetBitmapSize() const;
+    int GetSubWidth() const noexcept { return m_subWidth; }
+    Mode GetMode() const noexcept { return m_mode; }
+
+    // Copies (x, y, w, h) <- (sx, sy, sw, sh) in the blend mode: "none" a plain
+    // copy, "mask" without the mask colour, "alpha" blended with the straight
+    // per-pixel alpha of a 32-bit bitmap. The source is clipped to the bitmap.
+    void BlitPart(HDC dc, int x, int y, int w, int h, int sx, int sy, int sw, int sh) const;
+
+protected:
+    // Takes the imglst attributes; negative for any other name.
+    int SetImageAttribute(const std::string& name, const std::string& value);
+    void LoadBitmapOnce();
+
+    UINT m_src = 0;
+    bool m_srcSet = false;
+    bool m_loaded = false;
+    HBITMAP m_bitmap = nullptr;  // owned by the bitmap pool
+    Mode m_mode = Mode::kNone;
+    COLORREF m_maskColor = RGB(255, 0, 255);
+    int m_subWidth = 0;
+    int m_stretchX = 0;
+    int m_stretchY = 0;
+    // Premultiplied copy for "alpha" blending, made on first use.
+    mutable CBkBitmap m_premultiplied;
+    mutable bool m_premultipliedMade = false;
+};
+
+class CBkImageSkin : public CBkSkinBase, public CBkImage {
+    BKOBJ_DECLARE_CLASS_NAME("imglst")
+public:
+    int SetAttribute(const std::string& name, const std::string& value, bool loading) override;
+    // CBkSkinBase:
+    void Draw(HDC dc, const RECT& rect, int state) override;
+    SIZE GetSkinSize() override;
+    bool IgnoreState() override;
+    bool Prepare() override;
+
+    bool HasStretch() const noexcept { return m_stretchX != 0 && m_stretchY != 0; }
+};
+
+class CBkSkinImgFrame : public CBkSkinBase {
+    BKOBJ_DECLARE_CLASS_NAME("imgframe")
+public:
+    enum Part : unsigned { kTop = 0x01, kInner = 0x02, kBottom = 0x04, kLeft = 0x08, kRight = 0x20 };
+
+    int SetAttribute(const std::string& name, const std::string& value, bool loading) override;
+    // CBkSkinBase:
+    void Draw(HDC dc, const RECT& rect, int state) override;
+    void DrawScaled(HDC dc, const RECT& rect, int state, bool dpi, BYTE alpha) override;
+    SIZE GetSkinSize() override;
+    bool IgnoreState() override;
+    bool Prepare() override;
+
+private:
+    CBkImageSkin m_image;
+    int m_left = 0;
+    int m_top = 0;
+    COLORREF m_crBg = kBkColorNotSet;
+    unsigned m_parts = 0x2F;
+};
+
+class CBkSkinImgHorzExtend : public CBkSkinBase {
+    BKOBJ_DECLARE_CLASS_NAME("imghorzex")
+public:
+    int SetAttribute(const std::string& name, const std::string& value, bool loading) override;
+    // CBkSkinBase:
+    void Draw(HDC dc, const RECT& rect, int state) override;
+    void DrawScaled(HDC dc, const RECT& rect, int state, bool dpi, BYTE alpha) override;
+    SIZE GetSkinSize() override;
+    bool IgnoreState() override;
+    bool Prepare() override;
+
+private:
+    CBkImageSkin m_image;
+    int m_left = 0;
+};
+
+}  // namespace BkWin

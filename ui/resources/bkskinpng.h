@@ -1,0 +1,80 @@
+// The `png` skin: a PNG from the PNG pool (and its DPI variant) drawn as a
+// strip of state images or as a nine-grid, premultiplied once per skin.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "ui/resources/bkbitmap.h"
+#include "ui/resources/bkskin.h"
+
+namespace BkWin {
+
+class CBkPngSkin : public CBkSkinBase {
+    BKOBJ_DECLARE_CLASS_NAME("png")
+public:
+    int SetAttribute(const std::string& name, const std::string& value, bool loading) override;
+    // CBkSkinBase:
+    void DrawStretch(HDC dc, const RECT& rect, int state, bool fill) override;
+    void Draw(HDC dc, const RECT& rect, int state) override;
+    void DrawToGraphics(Gdiplus::Graphics& graphics, const Gdiplus::Rect& dest, const Gdiplus::Rect& source,
+                        Gdiplus::ImageAttributes* attributes) override;
+    void DrawToPoints(HDC dc, const POINT points[3], const RECT& source) override;
+    void DrawPartAlpha(HDC dc, const RECT& dest, const RECT& source, BYTE alpha) override;
+    void DrawPart(HDC dc, const RECT& dest, const RECT& source) override;
+    void DrawTiled(HDC dc, const RECT& rect) override;
+    void DrawGray(HDC dc, const RECT& dest, const RECT& source) override;
+    void DrawMirrored(HDC dc, const RECT& rect) override;
+    SIZE GetSkinSize() override;
+    bool IgnoreState() override;
+    bool Prepare() override;
+    void DrawScaled(HDC dc, const RECT& rect, int state, bool dpi, BYTE alpha) override;
+    void DrawNineGrid(HDC dc, int state, const RECT& rect, int left, int top, int right, int bottom,
+                      BYTE alpha) override;
+
+    void DrawPartToGraphics(Gdiplus::Graphics& graphics, const Gdiplus::Rect& dest, const Gdiplus::Rect& source);
+
+    // The premultiplied copy shared by Draw, DrawStretch, DrawScaled and
+    // DrawNineGrid; empty until the first of them runs.
+    const CBkBitmap& GetPremultipliedCopy() const noexcept { return m_copy; }
+
+private:
+    // The pooled image turned by `fliptype` (a private copy: other skins that
+    // name the same id are unaffected).
+    Gdiplus::Image* TurnedImage();
+    Gdiplus::Image* MirroredImage();
+    void DrawHighQuality(HDC dc, const RECT& rect, int state, bool dpi, BYTE alpha);
+    int FlipType() const noexcept { return m_flip ? 4 : m_flipType; }
+
+    UINT m_src = 0;
+    int m_subWidth = 0;
+    int m_left = 0;
+    int m_top = 0;
+    int m_marginLeft = 0;
+    int m_marginRight = 0;
+    int m_marginTop = 0;
+    int m_marginBottom = 0;
+    int m_middleTile = 0;
+    int m_flip = 0;
+    int m_flipType = 0;
+    int m_highQuality = 0;
+    int m_wantImgWidth = 0;
+
+    bool m_prepared = false;
+    Gdiplus::Image* m_image = nullptr;     // owned by the PNG pool
+    Gdiplus::Image* m_dpiImage = nullptr;  // owned by the PNG pool
+    double m_dpiRate = 1.0;
+    std::unique_ptr<Gdiplus::Image> m_turned;
+    std::unique_ptr<Gdiplus::Image> m_mirrored;
+    CBkBitmap m_copy;
+    bool m_copyMade = false;
+    CBkBitmap m_gray;
+    bool m_grayMade = false;
+    // State images cut out for the high-quality path, by image and rectangle.
+    std::unordered_map<std::string, std::unique_ptr<Gdiplus::Bitmap>> m_cutouts;
+};
+
+}  // namespace BkWin

@@ -234,8 +234,6 @@ protected:
     void OnPaint(HDC dc);
     // The measured text size (no margins) within `rect`.
     SIZE MeasureText(RECT rect);
-    // Sends WM_NCCALCSIZE (wParam 0, 0 x 0) and applies content width/height.
-    void RecalcContentSize(bool fromLeftTop);
     // The font code used for measuring: own or style (hover font while
     // hovered), else the nearest ancestor's.
     WORD GetMeasureFontCode() const;

@@ -1,0 +1,16 @@
+#include "ui/core/bkcontainer.h"
+
+namespace BkWin {
+
+CBkWindow* CBkContainerWnd::FindChildById(int)
+{
+    return nullptr;
+}
+
+void CBkContainerWnd::RepositionChildren() {}
+
+void CBkContainerWnd::RepositionChild(CBkWindow*) {}
+
+void CBkContainerWnd::OnChildAttributeChanged(CBkWindow*, const char*) {}
+
+}  // namespace BkWin

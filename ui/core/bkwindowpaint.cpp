@@ -1,0 +1,270 @@
+// Background and text painting and text measuring of CBkWindow.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "ui/core/bkhandle.h"
+#include "ui/core/bkwindow.h"
+#include "ui/resources/bkdpiconfig.h"
+#include "ui/resources/bkfontpool.h"
+#include "ui/resources/bkgdiplus.h"
+#include "ui/resources/bkskin.h"
+#include "ui/resources/bkstyle.h"
+
+namespace BkWin {
+namespace {
+
+bool IsSet(COLORREF color)
+{
+    return color != CLR_INVALID;
+}
+
+Gdiplus::Color ToGdiPlusColor(COLORREF color, int alpha)
+{
+    return Gdiplus::Color(static_cast<BYTE>(std::clamp(alpha, 0, 255)), GetRValue(color),
+                          GetGValue(color), GetBValue(color));
+}
+
+// The GDI+ string format for DrawText flags and the style's extra bits.
+void BuildStringFormat(Gdiplus::StringFormat& format, UINT textFormat, UINT textModeEx)
+{
+    if (textFormat & DT_CENTER)
+        format.SetAlignment(Gdiplus::StringAlignmentCenter);
+    if (textFormat & DT_VCENTER)
+        format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
+    if (textModeEx & 0x20)
+        format.SetFormatFlags(format.GetFormatFlags() | Gdiplus::StringFormatFlagsLineLimit);
+    if (textModeEx & 0x02)
+        format.SetAlignment(Gdiplus::StringAlignmentFar);
+    if (textModeEx & 0x01)
+        format.SetAlignment(Gdiplus::StringAlignmentCenter);
+    if (textModeEx & 0x04)
+        format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
+    if (textModeEx & 0x08)
+        format.SetLineAlignment(Gdiplus::StringAlignmentFar);
+    if (textFormat & DT_END_ELLIPSIS)
+        format.SetTrimming(Gdiplus::StringTrimmingEllipsisCharacter);
+    if (textFormat & DT_WORD_ELLIPSIS)
+        format.SetTrimming(Gdiplus::StringTrimmingEllipsisWord);
+    if (textFormat & DT_PATH_ELLIPSIS)
+        format.SetTrimming(Gdiplus::StringTrimmingEllipsisPath);
+}
+
+using DrawShadowTextFn = int(WINAPI*)(HDC, LPCWSTR, UINT, RECT*, DWORD, COLORREF, COLORREF, int, int);
+
+// Shadowed text through the common controls, loaded for this call only;
+// false when the library, the function or the call fails.
+bool DrawShadowedText(HDC dc, const std::wstring& text, RECT& rect, UINT format, COLORREF shadow)
+{
+    CBkLibrary library(::LoadLibraryW(L"comctl32.dll"));
+    if (!library)
+        return false;
+    const auto draw = reinterpret_cast<DrawShadowTextFn>(
+        reinterpret_cast<void*>(::GetProcAddress(library.get(), "DrawShadowText")));
+    if (!draw)
+        return false;
+    return draw(dc, text.c_str(), static_cast<UINT>(text.size()), &rect, format,
+                ::GetTextColor(dc), shadow, 2, 2) != 0;
+}
+
+}  // namespace
+
+void CBkWindow::DrawBackground(HDC dc)
+{
+    const BkStyle& style = GetStyle();
+    if (m_border)
+        ::Rectangle(dc, m_rect.left, m_rect.top, m_rect.right, m_rect.bottom);
+
+    if (!style.skin.empty()) {
+        // A named skin replaces the colour fill even when the table lacks it.
+        if (CBkSkinBase* skin = BkSkinTable::GetSkin(style.skin)) {
+            const int state = m_correctDrawBg ? GetStateIndex() : static_cast<int>(m_state);
+            skin->DrawScaled(dc, m_rect, state, IsDpiAware(), 255);
+        }
+        return;
+    }
+
+    const COLORREF color = GetStateBgColor();
+    if (!IsSet(color) || ::IsRectEmpty(&m_rect))
+        return;
+    if (style.bgGdiPlus && BkGdiPlusStartup()) {
+        Gdiplus::Graphics graphics(dc);
+        Gdiplus::SolidBrush brush(ToGdiPlusColor(color, style.alphaBg));
+        graphics.FillRectangle(&brush, static_cast<INT>(m_rect.left), static_cast<INT>(m_rect.top),
+                               static_cast<INT>(m_rect.right - m_rect.left),
+                               static_cast<INT>(m_rect.bottom - m_rect.top));
+        return;
+    }
+    const COLORREF old = ::SetBkColor(dc, color);
+    ::ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &m_rect, nullptr, 0, nullptr);
+    ::SetBkColor(dc, old);
+}
+
+RECT CBkWindow::PrepareDC(HDC dc, BkDCState& saved)
+{
+    saved.bkMode = ::GetBkMode(dc);
+    saved.bkColor = ::GetBkColor(dc);
+    saved.textColor = ::GetTextColor(dc);
+    saved.font = ::GetCurrentObject(dc, OBJ_FONT);
+
+    const BkStyle& style = GetStyle();
+    RECT textRect = m_rect;
+    ::InflateRect(&textRect, -style.xMargin, -style.yMargin);
+
+    if (!style.skin.empty())
+        ::SetBkMode(dc, TRANSPARENT);
+    const COLORREF background = IsSet(m_crBg) ? m_crBg : style.crBg;
+    if (IsSet(background))
+        ::SetBkColor(dc, background);
+
+    HFONT font = GetFont(true);
+    COLORREF textColor = CLR_INVALID;
+    if (IsDisabledDeep()) {
+        textColor = style.crDisabled;
+    } else {
+        textColor = IsSet(m_crText) ? m_crText : style.crText;
+        bool pushFontChosen = false;
+        bool pushColorChosen = false;
+        if (m_state & kBkStatePushed) {
+            if (style.pushFont) {
+                font = BkFontPool::Instance().GetFont(style.pushFont, IsDpiAware());
+                pushFontChosen = true;
+            }
+            if (IsSet(style.crPush)) {
+                textColor = style.crPush;
+                pushColorChosen = true;
+            }
+        }
+        if (m_state & kBkStateHover) {
+            if (style.hoverFont && !pushFontChosen)
+                font = BkFontPool::Instance().GetFont(style.hoverFont, IsDpiAware());
+            if (IsSet(style.crHover) && !pushColorChosen)
+                textColor = style.crHover;
+        }
+    }
+    if (font)
+        ::SelectObject(dc, font);
+    if (IsSet(textColor))
+        ::SetTextColor(dc, textColor);
+    return textRect;
+}
+
+void CBkWindow::RestoreDC(HDC dc, const BkDCState& saved)
+{
+    ::SetBkMode(dc, saved.bkMode);
+    ::SetBkColor(dc, saved.bkColor);
+    ::SetTextColor(dc, saved.textColor);
+    if (saved.font)
+        ::SelectObject(dc, saved.font);
+}
+
+void CBkWindow::OnPaint(HDC dc)
+{
+    if (m_text.empty() || !dc)
+        return;
+    BkDCState saved;
+    const RECT textRect = PrepareDC(dc, saved);
+    DrawElementText(dc, m_text, textRect, GetTextFormat());
+    RestoreDC(dc, saved);
+}
+
+void CBkWindow::DrawElementText(HDC dc, const std::wstring& text, RECT rect, UINT format)
+{
+    if (text.empty() || !dc)
+        return;
+    const BkStyle& style = GetStyle();
+    BkFontPool& fonts = BkFontPool::Instance();
+
+    // YaHei draws its glyphs lower in the cell than the fonts the layouts
+    // were designed with; lift the rectangle by the size difference.
+    if (fonts.IsYaHei() && style.yhResizeDisable != 1) {
+        HFONT font = static_cast<HFONT>(::GetCurrentObject(dc, OBJ_FONT));
+        const int step = fonts.GetHeightStep(font, IsDpiAware());
+        const int baseHeight = std::abs(ScaleValue(fonts.GetBaseHeight()));
+        if (format & DT_BOTTOM) {
+            const LONG originalTop = rect.top;
+            ::OffsetRect(&rect, 0, -(2 * step + 2));
+            if (m_autoFixTextRect) {
+                rect.bottom = std::max<LONG>(rect.bottom, rect.top + baseHeight + 4 + 3 * step);
+                rect.bottom = std::max<LONG>(rect.bottom, originalTop + baseHeight + 3 + step);
+            }
+        } else if (!(format & DT_VCENTER)) {
+            ::OffsetRect(&rect, 0, -(3 * step + 3));
+        }
+    }
+
+    if (!style.gdiPlus || !BkGdiPlusStartup()) {
+        if (style.shadow && DrawShadowedText(dc, text, rect, format, style.crShadow))
+            return;
+        ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, format);
+        return;
+    }
+
+    int alpha = m_alphaText != -1 ? m_alphaText : style.alphaText;
+    alpha = std::clamp(alpha, 0, 254);
+    Gdiplus::Graphics graphics(dc);
+    graphics.SetTextRenderingHint(
+        static_cast<Gdiplus::TextRenderingHint>(std::clamp(style.gdiTextRenderingHint, 0, 5)));
+    std::unique_ptr<Gdiplus::Font> font =
+        fonts.CreateGdiPlusFont(dc, static_cast<HFONT>(::GetCurrentObject(dc, OBJ_FONT)));
+    if (!font)
+        return;
+    Gdiplus::StringFormat stringFormat;
+    BuildStringFormat(stringFormat, format, style.textModeEx);
+    Gdiplus::SolidBrush brush(ToGdiPlusColor(::GetTextColor(dc), alpha));
+    const Gdiplus::RectF layout(static_cast<Gdiplus::REAL>(rect.left),
+                                static_cast<Gdiplus::REAL>(rect.top),
+                                static_cast<Gdiplus::REAL>(rect.right - rect.left),
+                                static_cast<Gdiplus::REAL>(rect.bottom - rect.top));
+    graphics.DrawString(text.c_str(), static_cast<INT>(text.size()), font.get(), layout,
+                        &stringFormat, &brush);
+}
+
+SIZE CBkWindow::MeasureText(RECT rect)
+{
+    SIZE size = {0, 0};
+    if (m_text.empty())
+        return size;
+    CBkClientDC screen(nullptr);
+    HDC dc = screen.get();
+    if (!dc)
+        return size;
+    const BkStyle& style = GetStyle();
+    const UINT format = GetTextFormat();
+    HFONT font = BkFontPool::Instance().GetFont(GetMeasureFontCode(), IsDpiAware());
+    CBkSelectObject selectFont(dc, font);
+
+    if (format & DT_WORDBREAK)
+        rect.bottom = rect.top + 0x3FFFFFF;
+
+    if (style.gdiPlusCalcText && BkGdiPlusStartup()) {
+        Gdiplus::Graphics graphics(dc);
+        std::unique_ptr<Gdiplus::Font> gdiFont = BkFontPool::Instance().CreateGdiPlusFont(dc, font);
+        if (!gdiFont)
+            return size;
+        Gdiplus::StringFormat stringFormat;
+        BuildStringFormat(stringFormat, format, style.textModeEx);
+        Gdiplus::RectF bounds;
+        const int width = rect.right - rect.left;
+        if (width > 0 && (format & DT_WORDBREAK)) {
+            const Gdiplus::RectF layout(0, 0, static_cast<Gdiplus::REAL>(width),
+                                        static_cast<Gdiplus::REAL>(rect.bottom - rect.top));
+            graphics.MeasureString(m_text.c_str(), static_cast<INT>(m_text.size()), gdiFont.get(),
+                                   layout, &stringFormat, &bounds);
+        } else {
+            graphics.MeasureString(m_text.c_str(), static_cast<INT>(m_text.size()), gdiFont.get(),
+                                   Gdiplus::PointF(0, 0), &stringFormat, &bounds);
+        }
+        size.cx = static_cast<LONG>(std::ceil(bounds.Width));
+        size.cy = static_cast<LONG>(std::ceil(bounds.Height));
+        return size;
+    }
+
+    RECT measured = rect;
+    ::DrawTextW(dc, m_text.c_str(), static_cast<int>(m_text.size()), &measured, format | DT_CALCRECT);
+    size.cx = std::max<LONG>(0, measured.right - measured.left);
+    size.cy = std::max<LONG>(0, measured.bottom - measured.top);
+    return size;
+}
+
+}  // namespace BkWin

@@ -1,0 +1,177 @@
+// The host window classes an application window derives from:
+//
+//   class CMyDlg : public BkDialogViewExtend<CMyDlg> {
+//   public:
+//       BK_BEGIN_MSG_MAP()
+//           BK_NOTIFY_CODE_HANDLER(BKNM_COMMAND, OnCommand)
+//           BK_CHAIN_MSG_MAP(BkDialogViewExtend<CMyDlg>)
+//       BK_END_MSG_MAP()
+//   };
+//
+// The application's handlers run first, then BkDialogViewExtend's, then the
+// host's own (CBkDialogViewCore), then the default window procedure.
+#pragma once
+
+#include "ui/host/bkdialogviewcore.h"
+#include "ui/host/bkhostnotify.h"
+
+namespace BkWin {
+
+// Operations on elements by id.
+template <typename T>
+class CBkViewImpl {
+public:
+    // Repaints the old and the new rectangle (the element may change size);
+    // false when no element has the id.
+    bool SetItemText(int id, const std::wstring& text)
+    {
+        T* self = static_cast<T*>(this);
+        CBkWindow* element = self->FindElementByCmdId(id);
+        if (!element)
+            return false;
+        self->RedrawRect(element->GetRect());
+        element->SetText(text);
+        self->RedrawRect(element->GetRect());
+        return true;
+    }
+    // False when no element has the id.
+    bool HideItem(int id)
+    {
+        T* self = static_cast<T*>(this);
+        CBkWindow* element = self->FindElementByCmdId(id);
+        if (!element)
+            return false;
+        SendElementMessage(element, WM_SHOWWINDOW, FALSE, 0);
+        self->RedrawRect(element->GetRect());
+        return true;
+    }
+
+protected:
+    ~CBkViewImpl() = default;
+};
+
+// List-element operations by id; nothing here needs any yet.
+template <typename T>
+class CBkViewImplForList {
+protected:
+    ~CBkViewImplForList() = default;
+};
+
+// The three sections, constructed before the host that points at them.
+template <typename TDialog>
+struct CBkDialogViewSections {
+    TDialog m_headerSection;
+    TDialog m_bodySection;
+    TDialog m_footerSection;
+};
+
+template <typename T, typename TDialog = CBkDialog, typename TBase = CBkDialogViewCore,
+          typename TWinTraits = CBkControlWinTraits>
+class CBkDialogViewImplEx : private CBkDialogViewSections<TDialog>,
+                            public CBkWindowImpl<T, TBase, TWinTraits>,
+                            public CBkViewImpl<T>,
+                            public CBkViewImplForList<T> {
+    using Sections = CBkDialogViewSections<TDialog>;
+    using WindowImpl = CBkWindowImpl<T, TBase, TWinTraits>;
+
+public:
+    CBkDialogViewImplEx()
+        : Sections(), WindowImpl(Sections::m_headerSection, Sections::m_bodySection, Sections::m_footerSection)
+    {
+    }
+    ~CBkDialogViewImplEx() override
+    {
+        // The window goes while the sections it paints still exist.
+        if (this->IsWindow())
+            ::DestroyWindow(this->GetHwnd());
+    }
+
+protected:
+    // CBkDialogViewCore:
+    HWND CreateRealWindow(HWND owner, const RECT& rect) override
+    {
+        return this->CreateWnd(owner, rect, this->GetTitle().c_str(), this->GetStyle(), this->GetExStyle());
+    }
+};
+
+// Adds what elements may ask of their host window: logical timers and a
+// cross-thread call queue. Its handlers run before the host's.
+template <typename T>
+class BkDialogViewExtend : public CBkDialogViewImplEx<T> {
+    using Host = CBkDialogViewImplEx<T>;
+
+public:
+    BK_BEGIN_MSG_MAP()
+        BK_MESSAGE_HANDLER(WM_CREATE, OnExtendCreate)
+        BK_MESSAGE_HANDLER(WM_DESTROY, OnExtendDestroy)
+        BK_MESSAGE_HANDLER(WM_TIMER, OnExtendTimer)
+        // Timer manager and call queue: their registered messages go here.
+        BK_CHAIN_MSG_MAP(Host)
+    BK_END_MSG_MAP()
+
+protected:
+    // Runs before anything else of the host sees WM_CREATE.
+    LRESULT OnExtendCreate(UINT, WPARAM, LPARAM)
+    {
+        this->SetMsgHandled(false);
+        // Timer manager and call queue start here.
+        return 0;
+    }
+    LRESULT OnExtendDestroy(UINT, WPARAM, LPARAM)
+    {
+        this->SetMsgHandled(false);
+        this->DestroySectionsForWindow();
+        // Timer manager and call queue stop here, after the sections are gone.
+        return 0;
+    }
+    // Timer ids that are not the timer manager's or the call queue's go on.
+    LRESULT OnExtendTimer(UINT, WPARAM, LPARAM)
+    {
+        this->SetMsgHandled(false);
+        return 0;
+    }
+};
+
+// Cuts the window to a rounded rectangle whenever its size changes. The owner
+// calls OnSize for every WM_SIZE the host did not keep.
+template <typename T>
+class CWHRoundRectFrameHelper {
+public:
+    explicit CWHRoundRectFrameHelper(int ellipseWidth = 13, int ellipseHeight = 12) noexcept
+        : m_ellipseWidth(ellipseWidth), m_ellipseHeight(ellipseHeight)
+    {
+    }
+
+    void OnSize(UINT type, int cx, int cy)
+    {
+        HWND window = static_cast<T*>(this)->GetHwnd();
+        if (!m_enabled || !window || type == SIZE_MINIMIZED || ::IsIconic(window))
+            return;
+        if (cx == m_lastWidth && cy == m_lastHeight)
+            return;
+        m_lastWidth = cx;
+        m_lastHeight = cy;
+        RECT rect;
+        ::GetWindowRect(window, &rect);
+        HRGN region = ::CreateRoundRectRgn(0, 0, rect.right - rect.left + 1, rect.bottom - rect.top + 1,
+                                           m_ellipseWidth, m_ellipseHeight);
+        // The window owns the region from here on.
+        if (region && !::SetWindowRgn(window, region, TRUE))
+            ::DeleteObject(region);
+    }
+    // The next OnSize sets the region again (a re-created window has none).
+    void ResetLastSize() noexcept { m_lastWidth = m_lastHeight = 0; }
+    void EnableRoundRect(bool enable) noexcept { m_enabled = enable; }
+
+protected:
+    ~CWHRoundRectFrameHelper() = default;
+
+private:
+    int m_ellipseWidth;
+    int m_ellipseHeight;
+    int m_lastWidth = 0;
+    int m_lastHeight = 0;
+    bool m_enabled = true;
+};
+
+}  // namespace BkWin

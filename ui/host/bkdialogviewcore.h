@@ -1,0 +1,257 @@
+// The host window: the real window that owns the element tree of one layout
+// document (root `layer` with up to three sections, header, body and footer),
+// renders it into an off-screen bitmap, presents it, runs itself modally and
+// routes mouse input to the elements. Everything that does not depend on the
+// application class lives here; CBkDialogViewImplEx adds the class binding.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "ui/core/bkhandle.h"
+#include "ui/host/bkhostelement.h"
+#include "ui/host/bkwndbase.h"
+
+namespace BkWin {
+
+class CBkDialogViewCore : public CBkWndBase {
+public:
+    static constexpr const wchar_t* kWndClassName = L"{9AAADD33-8C05-470b-BB1B-425496DA6DE6}";
+    static constexpr DWORD kDefaultStyle = WS_POPUP | WS_SYSMENU | WS_MAXIMIZEBOX;  // 0x80090000
+    static constexpr DWORD kDefaultExStyle = WS_EX_CONTROLPARENT;                   // 0x00010000
+    static constexpr WORD kDefaultLayoutId = 10000;
+
+    // The shared class of every host window.
+    static CBkWndClassInfo GetWndClassInfo() noexcept;
+
+    ~CBkDialogViewCore() override;
+
+    // Parses a `layer` document (UTF-8). Works on a live window too: the old
+    // sections are emptied first and the window is laid out and repainted.
+    bool LoadLayout(const std::string& text);
+    // Fetches the "xml" resource of this id and loads it.
+    bool LoadLayoutResource(WORD id);
+    // The document fetched by Create when none was loaded; 0 disables that.
+    void SetLayoutResourceId(WORD id) noexcept { m_layoutId = id; }
+
+    // Creates the real window (owned by owner, or its child for a `child`
+    // document); null on failure.
+    HWND Create(HWND owner);
+    // Creates the window, runs it modally and destroys it; the modal result,
+    // or 0 when no window could be created.
+    int DoModal();
+    void EndDialog(int result);
+
+    void Relayout();
+    void RedrawRect(const RECT& rect);
+    void RedrawAll();
+    void RedrawElement(CBkWindow* element);
+    // Header, then body, then footer.
+    CBkWindow* FindElementByCmdId(int id);
+
+    // Document and state accessors.
+    [[nodiscard]] bool IsLoaded() const noexcept { return m_loaded; }
+    [[nodiscard]] const std::wstring& GetTitle() const noexcept { return m_title; }
+    [[nodiscard]] int GetWidth() const noexcept { return m_width; }
+    [[nodiscard]] int GetHeight() const noexcept { return m_height; }
+    [[nodiscard]] int GetMinWidth() const noexcept { return m_minWidth; }
+    [[nodiscard]] int GetMinHeight() const noexcept { return m_minHeight; }
+    [[nodiscard]] bool IsResizable() const noexcept { return m_resizable; }
+    [[nodiscard]] bool IsHoldSize() const noexcept { return m_holdSize; }
+    [[nodiscard]] bool IsMovable() const noexcept { return m_movable; }
+    [[nodiscard]] bool IsHeaderFillingWindow() const noexcept { return m_headerFills; }
+    [[nodiscard]] bool IsChildWindow() const noexcept { return (m_style & WS_CHILD) != 0; }
+    [[nodiscard]] bool IsDirty() const noexcept { return m_dirty; }
+    [[nodiscard]] bool IsSizeChanged() const noexcept { return m_sizeChanged; }
+    [[nodiscard]] HRGN GetPendingRegion() const noexcept { return m_pendingRgn.get(); }
+    [[nodiscard]] HWND GetToolTipWindow() const noexcept { return m_toolTip.get(); }
+    [[nodiscard]] CBkWindow* GetHoverElement() const;
+    [[nodiscard]] CBkWindow* GetPushedElement() const;
+    [[nodiscard]] int GetHitCode() const noexcept { return m_hitCode; }
+    [[nodiscard]] int GetModalResult() const noexcept { return m_modalResult; }
+    // The off-screen bitmap (premultiplied ARGB, bottom-up rows), always the client size.
+    [[nodiscard]] HBITMAP GetOffscreenBitmap() const noexcept { return m_bitmap.get(); }
+    [[nodiscard]] const DWORD* GetOffscreenBits() const noexcept { return m_bits; }
+    [[nodiscard]] SIZE GetOffscreenSize() const noexcept { return {m_bitmapWidth, m_bitmapHeight}; }
+
+    CBkDialog& GetHeader() noexcept { return *m_header; }
+    CBkDialog& GetBody() noexcept { return *m_body; }
+    CBkDialog& GetFooter() noexcept { return *m_footer; }
+
+    void SetLayeredAlpha(BYTE alpha) noexcept { m_layeredAlpha = alpha; }
+    void SetDrawBorder(bool draw) noexcept { m_drawBorder = draw; }
+    void SetShadowEnabled(bool enabled) noexcept { m_shadowEnabled = enabled; }
+    [[nodiscard]] bool IsShadowEnabled() const noexcept { return m_shadowEnabled; }
+
+    // Host overrides, in slot order.
+    virtual DWORD GetStyle() { return m_style; }
+    virtual DWORD GetExStyle() { return m_exStyle; }
+    virtual void OnReserved() {}
+    virtual void DrawBorder(HDC dc);
+    // The rendered bitmap, just before it goes to the screen.
+    virtual void OnPrePresent(HBITMAP /*bitmap*/, int /*width*/, int /*height*/) {}
+    // Right after WM_INITDIALOG during creation.
+    virtual void OnInitHook() {}
+    // At the very end of a successful Create.
+    virtual void OnCreatedHook() {}
+    virtual void RunModalLoop();
+
+    // CBkWndBase:
+    bool ProcessWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult) override;
+
+protected:
+    // The sections belong to the class that binds the section type.
+    CBkDialogViewCore(CBkDialog& header, CBkDialog& body, CBkDialog& footer);
+
+    // Creates the real window with the layer's styles; the class binding supplies it.
+    virtual HWND CreateRealWindow(HWND owner, const RECT& rect) = 0;
+
+    // CBkWndBase:
+    void OnWindowHandleCreated() override;
+
+    // Shadow hooks: the drop shadow plugs in here. Relayed messages are the ten
+    // the shadow follows; nothing is consumed.
+    virtual void ShadowCreate() {}
+    virtual void ShadowRelay(UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/) {}
+    virtual void ShadowAfterPresent() {}
+
+    // The window is going away: the sections drop their elements.
+    void DestroySectionsForWindow();
+
+    // Sends a host notification record (wParam -1) to the window itself.
+    LRESULT SendNotify(NMHDR& header);
+    void NotifyItem(UINT code, int id);
+    void NotifyCommand(UINT code, int id, const char* tag);
+
+private:
+    // Loading.
+    void ApplyLayerAttributes(const TiXmlElement& root);
+    bool LoadSection(CBkDialog& section, const TiXmlElement* xml);
+    void DestroySections();
+    bool ReloadDocument();
+
+    // Painting.
+    void Paint(HDC target, bool print);
+    void Render();
+    void Present(HDC target, bool print);
+    bool EnsureBitmap(int width, int height);
+    void FreeBitmap();
+
+    // Modal run.
+    void CenterWindow(HWND owner, bool keepInWorkArea);
+    void ShowForModal();
+    bool PreTranslateMessage(MSG& msg);
+
+    // Input routing.
+    // Element handles under a client point; 0 for none.
+    UINT HitTestSections(int x, int y);
+    UINT HitTestHeader(int x, int y);
+    UINT HitTestBodyFooter(int x, int y);
+    int ComputeHitCode(POINT client) const;
+    void ChangeState(CBkWindow* element, DWORD add, DWORD remove);
+    void SetToolTipText(const std::wstring& text);
+    void CreateToolTip();
+    void LeaveHover(CBkWindow* element);
+
+    // Message handlers.
+    LRESULT OnShadowRelay(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnToolTipRelay(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnSize(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnPaint(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnPrint(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnEraseBackground(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnDestroy(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnMouseMove(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnMouseLeave(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnLButtonDown(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnLButtonUp(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnLButtonDblClk(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnRButtonDown(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnRButtonUp(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnSetCursor(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnGetDlgCode(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnSetFocus(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnNcCalcSize(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnWindowPosChanging(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnGetMinMaxInfo(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnCommand(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnNotify(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnShowWindow(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnMouseWheel(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnSetToolTipText(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnGetHostWindow(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnIsAlphaWindow(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnElementMouseMove(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnElementMouseLeave(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnMove(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnWindowPosChanged(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnNcHitTest(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnNcActivate(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnNcPaint(UINT message, WPARAM wParam, LPARAM lParam);
+    // Sends notifications of native children back to them (message + 0x2000).
+    bool ReflectNotifications(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+    CBkDialog* m_header;
+    CBkDialog* m_body;
+    CBkDialog* m_footer;
+    // Factory for tags outside the sections' built-in table.
+    CBkControlCreator m_creator;
+
+    // Document.
+    int m_dpiAware = 0;
+    std::string m_frameSkin;
+    std::wstring m_title;
+    int m_width = 0;
+    int m_height = 0;
+    int m_minWidth = 0;
+    int m_minHeight = 0;
+    DWORD m_style = 0;
+    DWORD m_exStyle = 0;
+    bool m_headerPresent = false;
+    bool m_bodyPresent = false;
+    bool m_footerPresent = false;
+    bool m_headerFills = false;
+    bool m_resizable = false;
+    bool m_holdSize = false;
+    bool m_movable = true;
+    bool m_loaded = false;
+    WORD m_layoutId = kDefaultLayoutId;
+    // The last document that loaded, so that a window created again after its
+    // predecessor was destroyed (which empties the sections) gets its elements back.
+    std::string m_layoutText;
+
+    // Off-screen rendering.
+    CBkHBitmap m_bitmap;
+    DWORD* m_bits = nullptr;
+    int m_bitmapWidth = 0;
+    int m_bitmapHeight = 0;
+    // Union of rectangles waiting to be repainted; none means "everything".
+    CBkRgn m_pendingRgn;
+    bool m_dirty = false;
+    bool m_sizeChanged = true;
+    BYTE m_layeredAlpha = 255;
+    bool m_drawBorder = true;
+
+    // Creation and modal run.
+    bool m_created = false;
+    bool m_relayoutPending = false;
+    bool m_showPending = true;
+    bool m_repaintOnShow = true;
+    bool m_endModal = false;
+    int m_modalResult = 0;
+    bool m_shadowEnabled = true;
+
+    // Input state: element handles, resolved on every use.
+    UINT m_hoverElement = 0;
+    UINT m_pushedElement = 0;
+    UINT m_rightPushedElement = 0;
+    UINT m_trackedElement = 0;
+    bool m_leaveTracking = false;
+    bool m_captured = false;
+    int m_hitCode = HTCLIENT;
+    CBkHwnd m_toolTip;
+    std::wstring m_toolTipText;
+};
+
+}  // namespace BkWin

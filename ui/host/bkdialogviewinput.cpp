@@ -1,0 +1,609 @@
+// Host window: mouse input routed to elements (hover, press, click), window
+// dragging and sizing, the cursor, the tooltip and the host notifications.
+#include <windows.h>
+#include <windowsx.h>
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <iterator>
+
+#include "ui/host/bkdialogviewcore.h"
+#include "ui/host/bkhostnotify.h"
+
+namespace BkWin {
+
+namespace {
+
+// Header elements with these tags take a left press instead of dragging the window.
+constexpr const char* kClickableTags[] = {"button", "imgbtn", "dlgbtn", "dlgbtnEx2", "tabctrl",
+                                          "link",   "skinbtn", "imgbtnsized", "check", "radio",
+                                          "slider", "imgradio", "listwnd"};
+// Header elements with these tags take a double click instead of toggling maximisation.
+constexpr const char* kDoubleClickTags[] = {"button", "imgbtn", "dlgbtn", "tabctrl", "link",
+                                            "skinbtn", "imgbtnsized", "slider", "check", "listwnd"};
+
+template <size_t N>
+bool IsOneOf(const CBkWindow& element, const char* const (&tags)[N])
+{
+    for (const char* tag : tags) {
+        if (element.IsClass(tag))
+            return true;
+    }
+    return false;
+}
+
+// Element messages carry the point rebuilt from its 16-bit coordinates.
+LPARAM PackPoint(int x, int y)
+{
+    return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
+}
+
+bool Contains(int left, int top, int right, int bottom, POINT pt)
+{
+    return pt.x >= left && pt.x < right && pt.y >= top && pt.y < bottom;
+}
+
+}  // namespace
+
+CBkWindow* CBkDialogViewCore::GetHoverElement() const
+{
+    return FindElement(m_hoverElement);
+}
+
+CBkWindow* CBkDialogViewCore::GetPushedElement() const
+{
+    return FindElement(m_pushedElement);
+}
+
+LRESULT CBkDialogViewCore::SendNotify(NMHDR& header)
+{
+    header.hwndFrom = m_hWnd;
+    header.idFrom = kBkHostNotifyId;
+    return ::SendMessageW(m_hWnd, WM_NOTIFY, static_cast<WPARAM>(kBkHostNotifyId), reinterpret_cast<LPARAM>(&header));
+}
+
+void CBkDialogViewCore::NotifyItem(UINT code, int id)
+{
+    BKNMITEM record = {};
+    record.hdr.code = code;
+    record.uItemID = id;
+    SendNotify(record.hdr);
+}
+
+void CBkDialogViewCore::NotifyCommand(UINT code, int id, const char* tag)
+{
+    BKNMCOMMAND record = {};
+    record.hdr.code = code;
+    record.uItemID = id;
+    record.szItemClass = tag ? tag : "";
+    SendNotify(record.hdr);
+}
+
+UINT CBkDialogViewCore::HitTestHeader(int x, int y)
+{
+    return m_headerPresent ? m_header->HitTest(x, y, 1) : 0;
+}
+
+UINT CBkDialogViewCore::HitTestBodyFooter(int x, int y)
+{
+    UINT hit = m_bodyPresent ? m_body->HitTest(x, y, 1) : 0;
+    if (!hit && m_footerPresent)
+        hit = m_footer->HitTest(x, y, 1);
+    return hit;
+}
+
+UINT CBkDialogViewCore::HitTestSections(int x, int y)
+{
+    const UINT hit = HitTestHeader(x, y);
+    return hit ? hit : HitTestBodyFooter(x, y);
+}
+
+int CBkDialogViewCore::ComputeHitCode(POINT pt) const
+{
+    if (!m_resizable || IsChildWindow())
+        return HTCLIENT;
+    RECT client;
+    ::GetClientRect(m_hWnd, &client);
+    const int w = client.right;
+    const int h = client.bottom;
+    constexpr int b = 4;
+    if (w == 0 || h == 0 || Contains(b, b, w - b, h - b, pt))
+        return HTCLIENT;
+    if (Contains(0, 0, b, b, pt))
+        return HTTOPLEFT;
+    if (Contains(w - b, 0, w, b, pt))
+        return HTTOPRIGHT;
+    if (Contains(b, 0, w - b, b, pt))
+        return HTTOP;
+    if (Contains(0, b, b, h - b, pt))
+        return HTLEFT;
+    if (Contains(0, h - b, b, h, pt))
+        return HTBOTTOMLEFT;
+    if (Contains(b, h - b, w - b, h, pt))
+        return HTBOTTOM;
+    if (Contains(w - b, h - b, w, h, pt))
+        return HTBOTTOMRIGHT;
+    if (Contains(w - b, b, w, h, pt))
+        return HTRIGHT;
+    return HTCLIENT;
+}
+
+void CBkDialogViewCore::ChangeState(CBkWindow* element, DWORD add, DWORD remove)
+{
+    element->ModifyState(add, remove);
+    if (element->NeedRedrawOnStateChange())
+        RedrawElement(element);
+}
+
+void CBkDialogViewCore::CreateToolTip()
+{
+    m_toolTip.reset(::CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, 0, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                      CW_USEDEFAULT, m_hWnd, nullptr, ::GetModuleHandleW(nullptr), nullptr));
+    m_toolTipText.clear();
+    if (!m_toolTip)
+        return;
+    TOOLINFOW tool = {};
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_IDISHWND;
+    tool.hwnd = m_hWnd;
+    tool.uId = reinterpret_cast<UINT_PTR>(m_hWnd);
+    tool.lpszText = LPSTR_TEXTCALLBACKW;
+    ::SendMessageW(m_toolTip.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    ::SendMessageW(m_toolTip.get(), TTM_ACTIVATE, TRUE, 0);
+    ::SendMessageW(m_toolTip.get(), TTM_SETMAXTIPWIDTH, 0, 5000);
+}
+
+void CBkDialogViewCore::SetToolTipText(const std::wstring& text)
+{
+    m_toolTipText = text;
+    if (!m_toolTip)
+        return;
+    TOOLINFOW tool = {};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = m_hWnd;
+    tool.uId = reinterpret_cast<UINT_PTR>(m_hWnd);
+    tool.lpszText = const_cast<wchar_t*>(m_toolTipText.c_str());
+    ::SendMessageW(m_toolTip.get(), TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+// Takes the hover state off an element that the pointer left and tells the owner.
+void CBkDialogViewCore::LeaveHover(CBkWindow* element)
+{
+    const UINT handle = element->GetHandle();
+    const int id = element->GetCmdID();
+    ChangeState(element, 0, kBkStateHover);
+    if (CBkWindow* still = FindElement(handle))
+        SendElementMessage(still, WM_MOUSELEAVE, 0, 0);
+    NotifyItem(BKNM_MOUSELEAVE, id);
+}
+
+LRESULT CBkDialogViewCore::OnMouseMove(UINT, WPARAM wParam, LPARAM lParam)
+{
+    const int x = GET_X_LPARAM(lParam);
+    const int y = GET_Y_LPARAM(lParam);
+    if (!m_leaveTracking) {
+        TRACKMOUSEEVENT track = {};
+        track.cbSize = sizeof(track);
+        track.dwFlags = TME_LEAVE;
+        track.hwndTrack = m_hWnd;
+        m_leaveTracking = ::TrackMouseEvent(&track) != FALSE;
+    }
+    // While the left button is held on an element, only that element sees moves.
+    if (CBkWindow* pushed = FindElement(m_pushedElement)) {
+        SendElementMessage(pushed, WM_MOUSEMOVE, wParam, PackPoint(x, y));
+        return 0;
+    }
+
+    CBkWindow* element = m_hitCode == HTCLIENT ? FindElement(HitTestSections(x, y)) : nullptr;
+    if (!element) {
+        if (m_hoverElement) {
+            CBkWindow* hover = FindElement(m_hoverElement);
+            m_hoverElement = 0;
+            if (hover && !hover->IsDisabledDeep())
+                LeaveHover(hover);
+        }
+        return 0;
+    }
+
+    // The owner may change the tree in its notification handlers: every step
+    // resolves the handle again.
+    const UINT handle = element->GetHandle();
+    const bool disabled = element->IsDisabledDeep();
+    if (!disabled)
+        SendElementMessage(element, WM_MOUSEMOVE, wParam, PackPoint(x, y));
+    if (CBkWindow* still = FindElement(handle))
+        NotifyItem(BKNM_MOUSEHOVER, still->GetCmdID());
+    if (handle == m_hoverElement)
+        return 0;
+    CBkWindow* hover = FindElement(m_hoverElement);
+    if (hover && !hover->IsDisabledDeep())
+        LeaveHover(hover);
+    element = FindElement(handle);
+    if (!element) {
+        m_hoverElement = 0;
+        return 0;
+    }
+    if (!disabled)
+        ChangeState(element, kBkStateHover, 0);
+    m_hoverElement = handle;
+    SetToolTipText(element->GetToolTipText());
+    return 0;
+}
+
+LRESULT CBkDialogViewCore::OnMouseLeave(UINT, WPARAM, LPARAM)
+{
+    m_leaveTracking = false;
+    m_captured = false;
+    int hoverId = 0;
+    int pushedId = 0;
+    const bool hadPushed = m_pushedElement != 0;
+    if (m_hoverElement) {
+        if (CBkWindow* hover = FindElement(m_hoverElement)) {
+            hoverId = hover->GetCmdID();
+            const UINT handle = hover->GetHandle();
+            ChangeState(hover, 0, kBkStateHover);
+            if (CBkWindow* still = FindElement(handle))
+                SendElementMessage(still, WM_MOUSELEAVE, 0, 0);
+        }
+        m_hoverElement = 0;
+    }
+    if (m_pushedElement) {
+        if (CBkWindow* pushed = FindElement(m_pushedElement)) {
+            pushedId = pushed->GetCmdID();
+            ChangeState(pushed, 0, kBkStatePushed);
+        }
+        m_pushedElement = 0;
+    }
+    NotifyItem(BKNM_MOUSELEAVE, hadPushed ? pushedId : hoverId);
+    return 0;
+}
+
+LRESULT CBkDialogViewCore::OnLButtonDown(UINT, WPARAM wParam, LPARAM lParam)
+{
+    const int x = GET_X_LPARAM(lParam);
+    const int y = GET_Y_LPARAM(lParam);
+    if (m_resizable && m_hitCode >= HTLEFT && m_hitCode <= HTBOTTOMRIGHT) {
+        POINT cursor;
+        ::GetCursorPos(&cursor);
+        ::SendMessageW(m_hWnd, WM_NCLBUTTONDOWN, m_hitCode, MAKELPARAM(cursor.x, cursor.y));
+        return 0;
+    }
+
+    CBkWindow* element = FindElement(HitTestHeader(x, y));
+    if (element) {
+        if (!IsOneOf(*element, kClickableTags) && element->GetHeadAcceptLButtonDownMsg() == 0 && !IsChildWindow()) {
+            ::SetFocus(m_hWnd);
+            if (!::IsIconic(m_hWnd) && m_movable)
+                ::SendMessageW(m_hWnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
+            return 0;
+        }
+    } else {
+        element = FindElement(HitTestBodyFooter(x, y));
+    }
+    if (!element || element->IsDisabledDeep() || m_captured)
+        return 0;
+
+    ::SetCapture(m_hWnd);
+    m_captured = true;
+    const UINT handle = element->GetHandle();
+    m_hoverElement = handle;
+    m_pushedElement = handle;
+    ChangeState(element, kBkStatePushed, 0);
+    if (CBkWindow* still = FindElement(handle))
+        SendElementMessage(still, WM_LBUTTONDOWN, wParam, PackPoint(x, y));
+    if (CBkWindow* still = FindElement(handle))
+        NotifyItem(BKNM_LBUTTONDOWN, still->GetCmdID());
+    return 0;
+}
+
+LRESULT CBkDialogViewCore::OnLButtonUp(UINT, WPARAM wParam, LPARAM lParam)
+{
+    const int x = GET_X_LPARAM(lParam);
+    const int y = GET_Y_LPARAM(lParam);
+    ::SetFocus(m_hWnd);
+    if (m_captured) {
+        m_captured = false;
+        ::ReleaseCapture();
+    }
+    const UINT hit = HitTestSections(x, y);
+    if (!m_pushedElement)
+        return 0;
+
+    const UINT pushedHandle = m_pushedElement;
+    bool clicked = false;
+    bool left = false;
+    int id = 0;
+    const char* tag = "";
+    if (CBkWindow* pushed = FindElement(pushedHandle)) {
+        id = pushed->GetCmdID();
+        ChangeState(pushed, 0, kBkStatePushed);
+        if ((pushed = FindElement(pushedHandle)) != nullptr)
+            SendElementMessage(pushed, WM_LBUTTONUP, wParam, PackPoint(x, y));
+        if ((pushed = FindElement(pushedHandle)) != nullptr) {
+            if (hit == pushedHandle) {
+                if (!pushed->GetHref().empty())
+                    ::ShellExecuteW(m_hWnd, L"open", pushed->GetHref().c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+                else if (id != 0) {
+                    clicked = true;
+                    tag = pushed->GetObjectClass();
+                }
+            } else {
+                ChangeState(pushed, 0, kBkStateHover);
+                if ((pushed = FindElement(pushedHandle)) != nullptr)
+                    SendElementMessage(pushed, WM_MOUSELEAVE, wParam, lParam);
+                left = true;
+            }
+        }
+    }
+    m_pushedElement = 0;
+    if (clicked) {
+        NotifyCommand(BKNM_COMMAND, id, tag);
+    } else if (left && id != 0) {
+        NotifyItem(BKNM_MOUSELEAVE, id);
+        if (m_hoverElement == pushedHandle)
+            m_hoverElement = 0;
+    }
+    return 0;
+}
+
+LRESULT CBkDialogViewCore::OnLButtonDblClk(UINT, WPARAM wParam, LPARAM lParam)
+{
+    const int x = GET_X_LPARAM(lParam);
+    const int y = GET_Y_LPARAM(lParam);
+    CBkWindow* element = FindElement(HitTestHeader(x, y));
+    if (element && !IsOneOf(*element, kDoubleClickTags) && element->GetHeadAcceptLButtonDownMsg() == 0 &&
+        m_resizable) {
+        ::SendMessageW(m_hWnd, WM_SYSCOMMAND, (::IsZoomed(m_hWnd) ? SC_RESTORE : SC_MAXIMIZE) | HTCAPTION, 0);
+        return 0;
+    }
+    ::SetFocus(m_hWnd);
+    if (!element)
+        element = FindElement(HitTestBodyFooter(x, y));
+    if (!element)
+        return 0;
+    const UINT handle = element->GetHandle();
+    SendElementMessage(element, WM_LBUTTONDBLCLK, wParam, PackPoint(x, y));
+    if ((element = FindElement(handle)) != nullptr)
+        NotifyCommand(BKNM_LBUTTONDBLCLK, element->GetCmdID(), element->GetObjectClass());
+    return 0;
+}
+
+LRESULT CBkDialogViewCore::OnRButtonDown(UINT, WPARAM wParam, LPARAM lParam)
+{
+    const int x = GET_X_LPARAM(lParam);
+    const int y = GET_Y_LPARAM(lParam);
+    CBkWindow* element = FindElement(HitTestSections(x, y));
+    if (!element)
+        return 0;
+    if (!m_captured) {
+        ::SetCapture(m_hWnd);
+        m_captured = true;
+    }
+    const UINT handle = element->GetHandle();
+    m_rightPushedElement = handle;
+    SendElementMessage(element, WM_RBUTTONDOWN, wParam, PackPoint(x, y));
+    if ((element = FindElement(handle)) != nullptr)
+        NotifyItem(BKNM_RBUTTONDOWN, element->GetCmdID());
+    return 0;
+}
+
+LRESULT CBkDialogViewCore::OnRButtonUp(UINT, WPARAM wParam, LPARAM lParam)
+{
+    const int x = GET_X_LPARAM(lParam);
+    const int y = GET_Y_LPARAM(lParam);
+    const UINT hit = HitTestSections(x, y);
+    if (!m_rightPushedElement)
+        return 0;
+    if (m_captured) {
+        m_captured = false;
+        ::ReleaseCapture();
+    }
+    const UINT handle = m_rightPushedElement;
+    m_rightPushedElement = 0;
+    CBkWindow* element = FindElement(handle);
+    if (hit == handle && element) {
+        SendElementMessage(element, WM_RBUTTONUP, wParam, PackPoint(x, y));
+        if ((element = FindElement(handle)) != nullptr)
+            NotifyItem(BKNM_RBUTTONUP, element->GetCmdID());
+    }
+    return 0;
+}
+
+LRESULT CBkDialogViewCore::OnSetCursor(UINT, WPARAM, LPARAM)
+{
+    if (CBkWindow* hover = FindElement(m_hoverElement)) {
+        // A native child window sets its own cursor.
+        if (hover->IsClass("realwnd") || hover->IsClass("realwnd2"))
+            return 0;
+        if (!hover->IsDisabledDeep()) {
+            hover->SetCursor();
+            return 1;
+        }
+    } else {
+        ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+    }
+    LPCWSTR cursor = nullptr;
+    switch (m_hitCode) {
+    case HTTOP:
+    case HTBOTTOM:
+        cursor = IDC_SIZENS;
+        break;
+    case HTLEFT:
+    case HTRIGHT:
+        cursor = IDC_SIZEWE;
+        break;
+    case HTTOPLEFT:
+    case HTBOTTOMRIGHT:
+        cursor = IDC_SIZENWSE;
+        break;
+    case HTTOPRIGHT:
+    case HTBOTTOMLEFT:
+        cursor = IDC_SIZENESW;
+        break;
+    default:
+        break;
+    }
+    if (cursor)
+        ::SetCursor(::LoadCursorW(nullptr, cursor));
+    return 1;
+}
+
+LRESULT CBkDialogViewCore::OnMouseWheel(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (CBkWindow* hover = FindElement(m_hoverElement))
+        SendElementMessage(hover, message, wParam, lParam);
+    return 0;
+}
+
+LRESULT CBkDialogViewCore::OnElementMouseMove(UINT message, WPARAM wParam, LPARAM)
+{
+    const int x = GET_X_LPARAM(wParam);
+    const int y = GET_Y_LPARAM(wParam);
+    const UINT hit = HitTestSections(x, y);
+    if (hit != m_trackedElement) {
+        if (CBkWindow* tracked = FindElement(m_trackedElement))
+            SendElementMessage(tracked, BkRegisterElementMessages().mouseLeave, 0, 0);
+    }
+    if (CBkWindow* element = FindElement(hit))
+        SendElementMessage(element, message, wParam, 0);
+    m_trackedElement = hit;
+    return 0;
+}
+
+LRESULT CBkDialogViewCore::OnElementMouseLeave(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const UINT tracked = m_trackedElement;
+    m_trackedElement = 0;
+    if (CBkWindow* element = FindElement(tracked))
+        SendElementMessage(element, message, wParam, lParam);
+    return 0;
+}
+
+LRESULT CBkDialogViewCore::OnToolTipRelay(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    SetMsgHandled(false);
+    if (m_toolTip) {
+        MSG msg = {m_hWnd, message, wParam, lParam, 0, {0, 0}};
+        ::SendMessageW(m_toolTip.get(), TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
+    }
+    return 0;
+}
+
+LRESULT CBkDialogViewCore::OnSetToolTipText(UINT, WPARAM wParam, LPARAM)
+{
+    const auto* text = reinterpret_cast<const wchar_t*>(wParam);
+    SetToolTipText(text ? text : L"");
+    return 0;
+}
+
+LRESULT CBkDialogViewCore::OnGetHostWindow(UINT, WPARAM, LPARAM lParam)
+{
+    if (auto* target = reinterpret_cast<HWND*>(lParam))
+        *target = m_hWnd;
+    return 1;
+}
+
+LRESULT CBkDialogViewCore::OnIsAlphaWindow(UINT, WPARAM, LPARAM)
+{
+    const bool layered = (::GetWindowLongW(m_hWnd, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
+    return !IsChildWindow() && layered ? 1 : 0;
+}
+
+LRESULT CBkDialogViewCore::OnNcHitTest(UINT, WPARAM, LPARAM lParam)
+{
+    SetMsgHandled(false);
+    POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    ::ScreenToClient(m_hWnd, &pt);
+    m_hitCode = ComputeHitCode(pt);
+    return 0;
+}
+
+LRESULT CBkDialogViewCore::OnCommand(UINT, WPARAM wParam, LPARAM)
+{
+    const WORD id = LOWORD(wParam);
+    if (id != IDOK && id != IDCANCEL) {
+        SetMsgHandled(false);
+        return 0;
+    }
+    NotifyCommand(BKNM_COMMAND, id, "");
+    return 0;
+}
+
+LRESULT CBkDialogViewCore::OnNotify(UINT, WPARAM, LPARAM lParam)
+{
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (!header || header->code != kBkNotifyRepaintRequest) {
+        SetMsgHandled(false);
+        return 0;
+    }
+    RedrawRect(reinterpret_cast<const BKNMREPAINT*>(lParam)->rect);
+    return 0;
+}
+
+LRESULT CBkDialogViewCore::OnGetDlgCode(UINT, WPARAM, LPARAM)
+{
+    return DLGC_WANTARROWS | DLGC_WANTALLKEYS | DLGC_WANTCHARS;
+}
+
+LRESULT CBkDialogViewCore::OnSetFocus(UINT, WPARAM, LPARAM)
+{
+    SetMsgHandled(false);
+    if (HWND first = ::GetNextDlgTabItem(m_hWnd, nullptr, FALSE))
+        ::SetFocus(first);
+    return 0;
+}
+
+bool CBkDialogViewCore::ReflectNotifications(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    HWND child = nullptr;
+    switch (message) {
+    case WM_COMMAND:
+        child = reinterpret_cast<HWND>(lParam);
+        break;
+    case WM_NOTIFY:
+        child = reinterpret_cast<const NMHDR*>(lParam)->hwndFrom;
+        break;
+    case WM_PARENTNOTIFY:
+        if (LOWORD(wParam) == WM_CREATE || LOWORD(wParam) == WM_DESTROY)
+            child = reinterpret_cast<HWND>(lParam);
+        else
+            child = ::GetDlgItem(m_hWnd, HIWORD(wParam));
+        break;
+    case WM_DRAWITEM:
+        if (wParam)
+            child = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->hwndItem;
+        break;
+    case WM_MEASUREITEM:
+        if (wParam)
+            child = ::GetDlgItem(m_hWnd, reinterpret_cast<const MEASUREITEMSTRUCT*>(lParam)->CtlID);
+        break;
+    case WM_COMPAREITEM:
+        if (wParam)
+            child = reinterpret_cast<const COMPAREITEMSTRUCT*>(lParam)->hwndItem;
+        break;
+    case WM_DELETEITEM:
+        if (wParam)
+            child = reinterpret_cast<const DELETEITEMSTRUCT*>(lParam)->hwndItem;
+        break;
+    case WM_VKEYTOITEM:
+    case WM_CHARTOITEM:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        child = reinterpret_cast<HWND>(lParam);
+        break;
+    default:
+        if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC)
+            child = reinterpret_cast<HWND>(lParam);
+        break;
+    }
+    // Only the host's own child windows get their notifications back.
+    if (!child || !::IsChild(m_hWnd, child))
+        return false;
+    constexpr UINT kReflectedBase = 0x2000;
+    result = ::SendMessageW(child, kReflectedBase + message, wParam, lParam);
+    if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC && result == 0)
+        return false;
+    return true;
+}
+
+}  // namespace BkWin

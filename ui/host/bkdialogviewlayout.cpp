@@ -1,0 +1,430 @@
+// Host window: loading the layer document, creating the window, placing the
+// sections and the size rules of the real window.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "ui/host/bkdialogviewcore.h"
+#include "ui/resources/bkdpiconfig.h"
+#include "ui/resources/bkres.h"
+#include "ui/resources/bkvalue.h"
+
+namespace BkWin {
+
+namespace {
+
+// A leading decimal integer; the value stays as it was when the attribute is
+// missing or does not start with a number.
+void ReadInt(const TiXmlElement& xml, const char* name, int& value)
+{
+    xml.QueryIntAttribute(name, &value);
+}
+
+bool ReadFlag(const TiXmlElement& xml, const char* name)
+{
+    int value = 0;
+    ReadInt(xml, name, value);
+    return value != 0;
+}
+
+std::string SectionPos(const char* format, int height)
+{
+    char pos[48];
+    std::snprintf(pos, sizeof(pos), format, height);
+    return pos;
+}
+
+// Puts the thread's DPI awareness back when creation ends, on every path.
+class CBkThreadAwarenessScope {
+public:
+    explicit CBkThreadAwarenessScope(bool enable)
+    {
+        if (enable)
+            m_previous = BkDpiConfig::Instance().SetThreadAwareness(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+    }
+    ~CBkThreadAwarenessScope()
+    {
+        if (m_previous)
+            BkDpiConfig::Instance().SetThreadAwareness(m_previous);
+    }
+    CBkThreadAwarenessScope(const CBkThreadAwarenessScope&) = delete;
+    CBkThreadAwarenessScope& operator=(const CBkThreadAwarenessScope&) = delete;
+
+private:
+    DPI_AWARENESS_CONTEXT m_previous = nullptr;
+};
+
+}  // namespace
+
+CBkWndClassInfo CBkDialogViewCore::GetWndClassInfo() noexcept
+{
+    return {kWndClassName, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS,
+            reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1)), IDC_ARROW};
+}
+
+CBkDialogViewCore::CBkDialogViewCore(CBkDialog& header, CBkDialog& body, CBkDialog& footer)
+    : m_header(&header), m_body(&body), m_footer(&footer)
+{
+    for (CBkDialog* section : {m_header, m_body, m_footer})
+        section->SetCreator(&m_creator);
+}
+
+CBkDialogViewCore::~CBkDialogViewCore() = default;
+
+void CBkDialogViewCore::DestroySections()
+{
+    for (CBkDialog* section : {m_header, m_body, m_footer})
+        SendElementMessage(section, WM_DESTROY, 0, 0);
+}
+
+bool CBkDialogViewCore::LoadLayoutResource(WORD id)
+{
+    BkResBuffer buffer;
+    if (!BkResLoadData(id, "xml", buffer))
+        return false;
+    return LoadLayout(buffer);
+}
+
+bool CBkDialogViewCore::LoadLayout(const std::string& text)
+{
+    m_loaded = false;
+    m_headerFills = false;
+    m_style = kDefaultStyle;
+    m_exStyle = kDefaultExStyle;
+    DestroySections();
+    m_headerPresent = m_bodyPresent = m_footerPresent = false;
+
+    m_layoutText.clear();
+
+    TiXmlDocument doc;
+    doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    if (doc.Error()) {
+        char line[512];
+        std::snprintf(line, sizeof(line), "%s, errorid=%d, errorrow=%d, errorcolom=%d\n", doc.ErrorDesc(),
+                      doc.ErrorId(), doc.ErrorRow(), doc.ErrorCol());
+        ::OutputDebugStringA(line);
+        RedrawAll();
+        return false;
+    }
+    const TiXmlElement* root = doc.RootElement();
+    if (!root || std::string(root->Value()) != "layer") {
+        RedrawAll();
+        return false;
+    }
+
+    ApplyLayerAttributes(*root);
+
+    int headerHeight = 0;
+    bool headerFull = false;
+    const TiXmlElement* header = root->FirstChildElement("header");
+    m_headerPresent = LoadSection(*m_header, header);
+    if (m_headerPresent) {
+        ReadInt(*header, "height", headerHeight);
+        const char* height = header->Attribute("height");
+        headerFull = height && ::lstrcmpiA(height, "full") == 0;
+        m_header->SetAttribute("pos", SectionPos("0,0,-0,%d", headerHeight), true);
+    }
+
+    const TiXmlElement* footer = root->FirstChildElement("footer");
+    m_footerPresent = LoadSection(*m_footer, footer);
+    if (m_footerPresent) {
+        int footerHeight = 0;
+        ReadInt(*footer, "height", footerHeight);
+        m_footer->SetAttribute("pos", SectionPos("0,-%d,-0,-0", footerHeight), true);
+    }
+
+    m_bodyPresent = LoadSection(*m_body, root->FirstChildElement("body"));
+    if (m_bodyPresent)
+        m_body->SetAttribute("pos", "0,0,-0,-0", true);
+
+    if (!m_bodyPresent && !m_footerPresent && m_headerPresent && headerFull) {
+        m_header->SetAttribute("pos", "0,0,-0,-0", true);
+        m_headerFills = true;
+    }
+
+    m_loaded = true;
+    m_layoutText = text;
+    if (IsWindow()) {
+        Relayout();
+        m_hoverElement = 0;
+        m_pushedElement = 0;
+    }
+    return true;
+}
+
+void CBkDialogViewCore::ApplyLayerAttributes(const TiXmlElement& root)
+{
+    const char* frame = root.Attribute("frame");
+    m_frameSkin = frame ? frame : "";
+    const char* title = root.Attribute("title");
+    m_title = BkExpandStringRefs(BkUtf8ToWide(title ? title : ""));
+
+    m_width = 0;
+    m_height = 0;
+    ReadInt(root, "width", m_width);
+    ReadInt(root, "height", m_height);
+    m_dpiAware = 0;
+    ReadInt(root, "dpiaware", m_dpiAware);
+    if (m_dpiAware && BkDpiConfig::Instance().IsScalingOn()) {
+        m_width = BkDpiConfig::Instance().ScaleValue(m_width);
+        m_height = BkDpiConfig::Instance().ScaleValue(m_height);
+    }
+    m_minWidth = 0;
+    m_minHeight = 0;
+    ReadInt(root, "min_width", m_minWidth);
+    ReadInt(root, "min_height", m_minHeight);
+
+    // A reload starts from the defaults, not from the previous document.
+    m_holdSize = false;
+    m_resizable = false;
+    m_movable = true;
+
+    if (ReadFlag(root, "appwin"))
+        m_exStyle |= WS_EX_APPWINDOW;
+    if (ReadFlag(root, "layered"))
+        m_exStyle |= WS_EX_LAYERED;
+    if (ReadFlag(root, "child")) {
+        m_exStyle &= ~WS_EX_LAYERED;
+        m_style &= ~(WS_POPUP | WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SYSMENU);
+        m_style |= WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+        return;
+    }
+    m_holdSize = ReadFlag(root, "holdsize");
+    if (ReadFlag(root, "resize")) {
+        m_style |= WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+        m_resizable = true;
+    } else {
+        m_style &= ~WS_MAXIMIZEBOX;
+        m_style |= WS_MINIMIZEBOX;
+    }
+    if (ReadFlag(root, "noborder"))
+        m_exStyle |= WS_EX_TOPMOST | WS_EX_TOOLWINDOW;
+    else
+        m_exStyle |= WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE;
+    if (ReadFlag(root, "nomove"))
+        m_movable = false;
+}
+
+bool CBkDialogViewCore::LoadSection(CBkDialog& section, const TiXmlElement* xml)
+{
+    section.SetDpiAware(m_dpiAware);
+    return xml && section.Load(xml);
+}
+
+bool CBkDialogViewCore::ReloadDocument()
+{
+    if (!m_layoutText.empty()) {
+        const std::string text = m_layoutText;
+        return LoadLayout(text);
+    }
+    return m_layoutId != 0 && LoadLayoutResource(m_layoutId);
+}
+
+void CBkDialogViewCore::DestroySectionsForWindow()
+{
+    DestroySections();
+    m_loaded = false;
+}
+
+HWND CBkDialogViewCore::Create(HWND owner)
+{
+    // A leftover window goes first: its destruction empties the sections.
+    if (IsWindow())
+        ::DestroyWindow(m_hWnd);
+    if (!m_loaded && !ReloadDocument())
+        return nullptr;
+
+    const RECT rect = {0, 0, std::max(m_width, m_minWidth), std::max(m_height, m_minHeight)};
+    m_created = false;
+
+    CBkThreadAwarenessScope awareness(m_dpiAware != 0);
+    HWND window = CreateRealWindow(owner, rect);
+    if (!window)
+        return nullptr;
+
+    m_showPending = true;
+    m_created = true;
+    ::SendMessageW(window, WM_INITDIALOG, reinterpret_cast<WPARAM>(window), 0);
+    OnInitHook();
+
+    m_relayoutPending = true;
+    ::MoveWindow(window, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+    if (m_relayoutPending)
+        Relayout();
+
+    if (m_headerPresent)
+        m_header->ShowRealWindows(true);
+    if (m_footerPresent)
+        m_footer->ShowRealWindows(true);
+    if (m_bodyPresent)
+        m_body->ShowRealWindows(true);
+
+    OnCreatedHook();
+    return window;
+}
+
+void CBkDialogViewCore::OnWindowHandleCreated()
+{
+    for (CBkDialog* section : {m_header, m_body, m_footer})
+        section->SetHostWindow(m_hWnd);
+    if (m_shadowEnabled && !IsChildWindow())
+        ShadowCreate();
+    CreateToolTip();
+    m_pendingRgn.reset();
+    m_repaintOnShow = true;
+}
+
+void CBkDialogViewCore::Relayout()
+{
+    if (!IsWindow())
+        return;
+    RECT client;
+    ::GetClientRect(m_hWnd, &client);
+    const int width = client.right;
+    const int height = client.bottom;
+    if (width == 0)
+        return;
+
+    m_relayoutPending = false;
+    WINDOWPOS place = {};
+    place.cx = width;
+    place.cy = height;
+    place.flags = SWP_SHOWWINDOW;
+
+    int headerBottom = 0;
+    if (m_headerPresent) {
+        SendElementMessage(m_header, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&place));
+        headerBottom = m_header->GetRect().bottom;
+    }
+    int footerHeight = 0;
+    if (m_footerPresent) {
+        SendElementMessage(m_footer, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&place));
+        const RECT footer = m_footer->GetRect();
+        footerHeight = footer.bottom - footer.top;
+        place.y = height - footerHeight;
+        place.cy = footerHeight;
+        SendElementMessage(m_footer, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&place));
+    }
+    if (m_bodyPresent) {
+        place.y = headerBottom;
+        place.cy = height - footerHeight - headerBottom;
+        SendElementMessage(m_body, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&place));
+    }
+    RedrawAll();
+}
+
+CBkWindow* CBkDialogViewCore::FindElementByCmdId(int id)
+{
+    for (CBkDialog* section : {m_header, m_body, m_footer}) {
+        if (CBkWindow* found = section->FindChildById(id))
+            return found;
+    }
+    return nullptr;
+}
+
+LRESULT CBkDialogViewCore::OnSize(UINT, WPARAM wParam, LPARAM lParam)
+{
+    SetMsgHandled(false);
+    if (wParam == SIZE_MINIMIZED)
+        return 0;
+    if (wParam == SIZE_MAXIMIZED && !m_resizable) {
+        // A fixed-size window cannot be maximised: undo it and put it back in the middle.
+        ::SetWindowLongPtrW(m_hWnd, GWL_STYLE, ::GetWindowLongPtrW(m_hWnd, GWL_STYLE) & ~WS_MAXIMIZE);
+        HWND owner = IsChildWindow() ? ::GetParent(m_hWnd) : ::GetWindow(m_hWnd, GW_OWNER);
+        CenterWindow(owner, true);
+        return 0;
+    }
+    const int width = LOWORD(lParam);
+    const int height = HIWORD(lParam);
+    if (width == 0) {
+        SetMsgHandled(true);
+        return 0;
+    }
+    if (!m_bitmap || m_bitmapWidth != width || m_bitmapHeight != height) {
+        EnsureBitmap(width, height);
+        if (m_created)
+            Relayout();
+    }
+    m_sizeChanged = true;
+    return 0;
+}
+
+LRESULT CBkDialogViewCore::OnNcCalcSize(UINT, WPARAM wParam, LPARAM lParam)
+{
+    if (!wParam)
+        return 0;
+    auto* params = reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam);
+    const WINDOWPOS* pos = params->lppos;
+    RECT start = params->rgrc[0];
+    if (!IsChildWindow())
+        ::GetWindowRect(m_hWnd, &start);
+    if (pos && (pos->flags & SWP_NOSIZE))
+        return 0;
+    if (pos && !(pos->flags & SWP_NOMOVE)) {
+        start.left = pos->x;
+        start.top = pos->y;
+    }
+    const int proposedWidth = pos ? pos->cx : params->rgrc[0].right - params->rgrc[0].left;
+    const int proposedHeight = pos ? pos->cy : params->rgrc[0].bottom - params->rgrc[0].top;
+    int width = std::max(proposedWidth, m_minWidth);
+    int height = std::max(proposedHeight, m_minHeight);
+    if (m_holdSize && m_width && m_height) {
+        width = m_width;
+        height = m_height;
+    }
+    params->rgrc[0] = {start.left, start.top, start.left + width, start.top + height};
+    return 0;
+}
+
+LRESULT CBkDialogViewCore::OnWindowPosChanging(UINT, WPARAM, LPARAM lParam)
+{
+    SetMsgHandled(false);
+    auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+    if (!pos)
+        return 0;
+    if (m_holdSize && m_width && m_height) {
+        pos->cx = m_width;
+        pos->cy = m_height;
+    } else if (!(pos->flags & SWP_NOSIZE)) {
+        // The client always equals the window; a window below the minimum would
+        // cut off the part of the client that lies outside it.
+        pos->cx = std::max(pos->cx, m_minWidth);
+        pos->cy = std::max(pos->cy, m_minHeight);
+    }
+    return 0;
+}
+
+LRESULT CBkDialogViewCore::OnGetMinMaxInfo(UINT, WPARAM, LPARAM lParam)
+{
+    auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+    HMONITOR monitor = ::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONULL);
+    MONITORINFO monitorInfo = {};
+    monitorInfo.cbSize = sizeof(monitorInfo);
+    if (!monitor || !::GetMonitorInfoW(monitor, &monitorInfo))
+        return 0;
+    RECT maximised = {0, 0, m_width, m_height};
+    if (m_resizable) {
+        const RECT& work = monitorInfo.rcWork;
+        const RECT& area = monitorInfo.rcMonitor;
+        maximised = {work.left - area.left, work.top - area.top, work.right - area.left, work.bottom - area.top};
+    }
+    info->ptMaxPosition = {std::abs(maximised.left), std::abs(maximised.top)};
+    info->ptMaxSize = {std::abs(maximised.right - maximised.left), std::abs(maximised.bottom - maximised.top)};
+    info->ptMaxTrackSize = info->ptMaxSize;
+    info->ptMinTrackSize = {m_width, m_height};
+    return 0;
+}
+
+LRESULT CBkDialogViewCore::OnWindowPosChanged(UINT message, WPARAM, LPARAM lParam)
+{
+    // The default procedure turns the change into WM_SIZE and WM_MOVE.
+    ::DefWindowProcW(m_hWnd, message, 0, lParam);
+    return 0;
+}
+
+LRESULT CBkDialogViewCore::OnMove(UINT, WPARAM, LPARAM)
+{
+    return 1;
+}
+
+}  // namespace BkWin

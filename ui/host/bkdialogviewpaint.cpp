@@ -1,0 +1,212 @@
+// Host window: the off-screen bitmap, the pending region and presenting the
+// rendered bitmap (copied, or blended for layered windows).
+#include <cstring>
+#include <memory>
+
+#include "ui/host/bkdialogviewcore.h"
+#include "ui/resources/bkfontpool.h"
+#include "ui/resources/bkgdiplus.h"
+#include "ui/resources/bkres.h"
+#include "ui/resources/bkskin.h"
+
+namespace BkWin {
+
+namespace {
+
+// The UI manager's lock, when a manager exists, for the time of one render.
+class CBkRenderLock {
+public:
+    CBkRenderLock() : m_manager(BkWinManager::Get())
+    {
+        if (m_manager)
+            m_manager->GetLock().Lock();
+    }
+    ~CBkRenderLock()
+    {
+        if (m_manager)
+            m_manager->GetLock().Unlock();
+    }
+    CBkRenderLock(const CBkRenderLock&) = delete;
+    CBkRenderLock& operator=(const CBkRenderLock&) = delete;
+
+private:
+    BkWinManager* m_manager;
+};
+
+}  // namespace
+
+bool CBkDialogViewCore::EnsureBitmap(int width, int height)
+{
+    if (m_bitmap && m_bitmapWidth == width && m_bitmapHeight == height)
+        return true;
+    FreeBitmap();
+    if (width <= 0 || height <= 0)
+        return false;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;  // bottom-up
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    m_bitmap.reset(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!m_bitmap)
+        return false;
+    m_bits = static_cast<DWORD*>(bits);
+    m_bitmapWidth = width;
+    m_bitmapHeight = height;
+    return true;
+}
+
+void CBkDialogViewCore::FreeBitmap()
+{
+    m_bitmap.reset();
+    m_bits = nullptr;
+    m_bitmapWidth = 0;
+    m_bitmapHeight = 0;
+}
+
+void CBkDialogViewCore::RedrawRect(const RECT& rect)
+{
+    CBkRgn area(::CreateRectRgnIndirect(&rect));
+    if (!m_pendingRgn)
+        m_pendingRgn = std::move(area);
+    else if (area)
+        ::CombineRgn(m_pendingRgn.get(), m_pendingRgn.get(), area.get(), RGN_OR);
+    m_dirty = true;
+    if (IsWindow())
+        ::InvalidateRect(m_hWnd, &rect, FALSE);
+}
+
+void CBkDialogViewCore::RedrawAll()
+{
+    m_sizeChanged = true;
+    m_dirty = true;
+    m_pendingRgn.reset();
+    if (IsWindow())
+        ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+void CBkDialogViewCore::RedrawElement(CBkWindow* element)
+{
+    if (element && element->IsVisibleDeep())
+        RedrawRect(element->GetRect());
+}
+
+void CBkDialogViewCore::Paint(HDC target, bool print)
+{
+    if (m_sizeChanged) {
+        m_pendingRgn.reset();
+        m_dirty = true;
+    }
+    if (!m_bitmap && IsWindow()) {
+        RECT client;
+        ::GetClientRect(m_hWnd, &client);
+        EnsureBitmap(client.right, client.bottom);
+    }
+    if (m_bitmap) {
+        if (m_dirty)
+            Render();
+        Present(target, print);
+    }
+    m_sizeChanged = false;
+    m_dirty = false;
+}
+
+void CBkDialogViewCore::Render()
+{
+    CBkRenderLock lock;
+    CBkMemDC dc(::CreateCompatibleDC(nullptr));
+    if (!dc)
+        return;
+    CBkSelectObject bitmap(dc.get(), m_bitmap.get());
+    const bool perPixelAlpha = !IsChildWindow() && (::GetWindowLongW(m_hWnd, GWL_EXSTYLE) & WS_EX_LAYERED);
+    if (m_sizeChanged)
+        std::memset(m_bits, 0, static_cast<size_t>(m_bitmapWidth) * m_bitmapHeight * sizeof(DWORD));
+    else if (m_pendingRgn && perPixelAlpha)
+        ::FillRgn(dc.get(), m_pendingRgn.get(), static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+
+    {
+        CBkSaveDC saved(dc.get());
+        ::SelectObject(dc.get(), BkFontPool::Instance().GetFont(0, false));
+        ::SetBkMode(dc.get(), TRANSPARENT);
+        if (m_pendingRgn)
+            ::SelectClipRgn(dc.get(), m_pendingRgn.get());
+
+        const RECT client = {0, 0, m_bitmapWidth, m_bitmapHeight};
+        if (!m_frameSkin.empty()) {
+            if (CBkSkinBase* skin = BkSkinTable::GetSkin(m_frameSkin))
+                skin->Draw(dc.get(), client, 0);
+        }
+        if (m_headerPresent)
+            m_header->RedrawRegion(dc.get(), m_pendingRgn.get());
+        if (m_bodyPresent)
+            m_body->RedrawRegion(dc.get(), m_pendingRgn.get());
+        if (m_footerPresent)
+            m_footer->RedrawRegion(dc.get(), m_pendingRgn.get());
+        if (m_drawBorder && !IsChildWindow())
+            DrawBorder(dc.get());
+    }
+    m_pendingRgn.reset();
+}
+
+void CBkDialogViewCore::DrawBorder(HDC dc)
+{
+    if (!BkGdiPlusStartup())
+        return;
+    const int w = m_bitmapWidth;
+    const int h = m_bitmapHeight;
+    const Gdiplus::Point points[] = {{3, 0},         {w - 4, 0},     {w - 1, 3}, {w - 1, h - 4}, {w - 4, h - 1},
+                                     {3, h - 1},     {0, h - 4},     {0, 3},     {3, 0}};
+    Gdiplus::Graphics graphics(dc);
+    Gdiplus::Pen pen(Gdiplus::Color(0x6E, 0, 0, 0), 1.0f);
+    graphics.DrawLines(&pen, points, static_cast<INT>(std::size(points)));
+}
+
+void CBkDialogViewCore::Present(HDC target, bool print)
+{
+    CBkMemDC dc(::CreateCompatibleDC(nullptr));
+    if (!dc)
+        return;
+    CBkSelectObject bitmap(dc.get(), m_bitmap.get());
+    if (print) {
+        ::BitBlt(target, 0, 0, m_bitmapWidth, m_bitmapHeight, dc.get(), 0, 0, SRCCOPY);
+        return;
+    }
+    OnPrePresent(m_bitmap.get(), m_bitmapWidth, m_bitmapHeight);
+    if (::GetWindowLongW(m_hWnd, GWL_EXSTYLE) & WS_EX_LAYERED) {
+        RECT window;
+        ::GetWindowRect(m_hWnd, &window);
+        POINT position = {window.left, window.top};
+        SIZE size = {window.right - window.left, window.bottom - window.top};
+        POINT source = {0, 0};
+        BLENDFUNCTION blend = {AC_SRC_OVER, 0, m_layeredAlpha, AC_SRC_ALPHA};
+        ::UpdateLayeredWindow(m_hWnd, nullptr, &position, &size, dc.get(), &source, 0, &blend, ULW_ALPHA);
+    } else if (target) {
+        ::BitBlt(target, 0, 0, m_bitmapWidth, m_bitmapHeight, dc.get(), 0, 0, SRCCOPY);
+    }
+    ShadowAfterPresent();
+}
+
+LRESULT CBkDialogViewCore::OnPaint(UINT, WPARAM, LPARAM)
+{
+    PAINTSTRUCT paint;
+    HDC dc = ::BeginPaint(m_hWnd, &paint);
+    Paint(dc, false);
+    ::EndPaint(m_hWnd, &paint);
+    return 0;
+}
+
+LRESULT CBkDialogViewCore::OnPrint(UINT, WPARAM wParam, LPARAM)
+{
+    Paint(reinterpret_cast<HDC>(wParam), true);
+    return 0;
+}
+
+LRESULT CBkDialogViewCore::OnEraseBackground(UINT, WPARAM, LPARAM)
+{
+    return 1;
+}
+
+}  // namespace BkWin

@@ -1,0 +1,83 @@
+#include "ui/host/bkwndbase.h"
+
+namespace BkWin {
+
+namespace {
+
+HINSTANCE ThisModule() noexcept
+{
+    return ::GetModuleHandleW(nullptr);
+}
+
+}  // namespace
+
+CBkWndBase::~CBkWndBase()
+{
+    // A window must not outlive the object that answers its messages.
+    if (m_hWnd && ::IsWindow(m_hWnd)) {
+        ::SetWindowLongPtrW(m_hWnd, GWLP_USERDATA, 0);
+        ::DestroyWindow(m_hWnd);
+    }
+}
+
+bool CBkWndBase::RegisterWndClass(const CBkWndClassInfo& info)
+{
+    WNDCLASSEXW existing = {};
+    existing.cbSize = sizeof(existing);
+    if (::GetClassInfoExW(ThisModule(), info.name, &existing))
+        return true;
+    WNDCLASSEXW cls = {};
+    cls.cbSize = sizeof(cls);
+    cls.style = info.style;
+    cls.lpfnWndProc = &CBkWndBase::WindowProc;
+    cls.hInstance = ThisModule();
+    cls.hCursor = ::LoadCursorW(nullptr, info.cursor ? info.cursor : IDC_ARROW);
+    cls.hbrBackground = info.background;
+    cls.lpszClassName = info.name;
+    return ::RegisterClassExW(&cls) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+HWND CBkWndBase::CreateWindowObject(const CBkWndClassInfo& info, HWND parent, const RECT& rect,
+                                    const wchar_t* title, DWORD style, DWORD exStyle, HMENU menu)
+{
+    if (m_hWnd || !RegisterWndClass(info))
+        return nullptr;
+    return ::CreateWindowExW(exStyle, info.name, title ? title : L"", style, rect.left, rect.top,
+                             rect.right - rect.left, rect.bottom - rect.top, parent, menu, ThisModule(),
+                             static_cast<CBkWndBase*>(this));
+}
+
+LRESULT CALLBACK CBkWndBase::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* self = reinterpret_cast<CBkWndBase*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!self && message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        self = static_cast<CBkWndBase*>(create->lpCreateParams);
+        if (self) {
+            ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+            self->m_hWnd = window;
+            self->OnWindowHandleCreated();
+        }
+    }
+    if (!self)
+        return ::DefWindowProcW(window, message, wParam, lParam);
+
+    // Handlers send messages to their own window; each message keeps its own flag.
+    const bool outerHandled = self->m_msgHandled;
+    LRESULT result = 0;
+    const bool kept = self->ProcessWindowMessage(window, message, wParam, lParam, result);
+    self->m_msgHandled = outerHandled;
+    if (!kept)
+        result = ::CallWindowProcW(self->GetWindowProc(), window, message, wParam, lParam);
+
+    if (message == WM_NCDESTROY) {
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        if (self->m_hWnd == window) {
+            self->m_hWnd = nullptr;
+            self->OnFinalMessage(window);
+        }
+    }
+    return result;
+}
+
+}  // namespace BkWin

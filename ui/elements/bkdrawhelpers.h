@@ -1,0 +1,39 @@
+// Small drawing and parsing helpers shared by the element families: GDI+
+// colours from framework colours, the rounded outline path, and the integer
+// attribute forms the elements read.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ui/resources/bkgdiplus.h"
+
+namespace BkWin {
+
+class CBkWindow;
+
+// A GDI+ colour from a Win32 RGB value (red in the low byte) and an alpha.
+Gdiplus::Color BkGdiPlusColor(COLORREF color, int alpha);
+// An identity colour matrix whose alpha row scales by `factor`.
+Gdiplus::ColorMatrix BkAlphaColorMatrix(float factor);
+
+// The rounded outline: four arcs of a (cornerWidth x cornerHeight) ellipse
+// joined by straight edges, the right and bottom edges pulled in by `inset`;
+// the plain rectangle when either corner size is 0 or less.
+void BkAddRoundRectPath(Gdiplus::GraphicsPath& path, const RECT& rect, int cornerWidth,
+                        int cornerHeight, int inset);
+
+// The decimal rule of StrToInt widened to 64 bits, for attributes that carry
+// handles and addresses.
+std::int64_t BkParseDecimal64(const char* text);
+// Comma-separated decimals; empty pieces are skipped, at most `limit` kept.
+std::vector<int> BkParseIntList(const std::string& text, size_t limit);
+
+// The DPI flag elements hand to skins: the element is DPI-aware and display
+// scaling is on, so images follow the scaled positions.
+bool BkSkinDpiFlag(CBkWindow& element);
+
+}  // namespace BkWin

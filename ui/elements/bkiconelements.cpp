@@ -1,0 +1,112 @@
+// icon and hicon.
+#include "ui/elements/bkbasic.h"
+
+#include "ui/elements/bkdrawhelpers.h"
+#include "ui/resources/bkvalue.h"
+
+namespace BkWin {
+
+// ---------------------------------------------------------------------------
+// icon
+
+bool CBkIconWnd::Load(const TiXmlElement* xml)
+{
+    const bool loaded = CBkWindow::Load(xml);
+    LoadIconOfSrc();
+    return loaded;
+}
+
+int CBkIconWnd::SetAttribute(const std::string& name, const std::string& value, bool loading)
+{
+    const int result = CBkWindow::SetAttribute(name, value, loading);
+    if (result >= 0)
+        return result;
+    const int number = BkParseDecimal(value.c_str());
+    if (name == "src")
+        m_src = number;
+    else if (name == "oem")
+        m_oem = number;
+    else if (name == "size")
+        m_size = number;
+    else
+        return -1;
+    return 1;
+}
+
+void CBkIconWnd::LoadIconOfSrc()
+{
+    m_owned.reset();
+    m_shared = nullptr;
+    m_loadedSrc = m_src;
+    m_loadTried = true;
+    // Resource ids are 16-bit; anything else names no icon.
+    if (m_src <= 0 || m_src > 0xFFFF)
+        return;
+    if (m_oem != 0) {
+        // The predefined icons are shared system objects: never destroyed here.
+        m_shared = static_cast<HICON>(::LoadImageW(nullptr, MAKEINTRESOURCEW(m_src), IMAGE_ICON, 0, 0,
+                                                   LR_SHARED | LR_DEFAULTSIZE));
+        return;
+    }
+    const int size = m_size > 0 ? m_size : 0;
+    m_owned.reset(static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(m_src),
+                                                  IMAGE_ICON, size, size, LR_DEFAULTCOLOR)));
+}
+
+void CBkIconWnd::OnPaintIcon(HDC dc)
+{
+    if (!m_loadTried || m_loadedSrc != m_src)
+        LoadIconOfSrc();
+    const HICON icon = GetIcon();
+    if (icon == nullptr)
+        return;
+    ::DrawIconEx(dc, m_rect.left, m_rect.top, icon, m_rect.right - m_rect.left, m_rect.bottom - m_rect.top,
+                 0, nullptr, DI_NORMAL);
+}
+
+LRESULT CBkIconWnd::OnMeasure(BOOL /*calcValidRects*/, SIZE* size)
+{
+    if (size != nullptr) {
+        size->cx = m_size;
+        size->cy = m_size;
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// hicon
+
+CBkHIcon::~CBkHIcon()
+{
+    if (m_autoDelete == 1 && m_icon != nullptr)
+        ::DestroyIcon(m_icon);
+}
+
+int CBkHIcon::SetAttribute(const std::string& name, const std::string& value, bool loading)
+{
+    const int result = CBkWindow::SetAttribute(name, value, loading);
+    if (result >= 0)
+        return result;
+    if (name == "handle") {
+        const auto handle = reinterpret_cast<HICON>(static_cast<INT_PTR>(BkParseDecimal64(value.c_str())));
+        if (handle == m_icon)
+            return 1;
+        if (m_autoDelete == 1 && m_icon != nullptr)
+            ::DestroyIcon(m_icon);
+        m_icon = handle;
+    } else if (name == "autodel")
+        m_autoDelete = BkParseDecimal(value.c_str());
+    else
+        return -1;
+    return 1;
+}
+
+void CBkHIcon::OnPaintIcon(HDC dc)
+{
+    if (m_icon == nullptr)
+        return;
+    ::DrawIconEx(dc, m_rect.left, m_rect.top, m_icon, m_rect.right - m_rect.left, m_rect.bottom - m_rect.top,
+                 0, nullptr, DI_NORMAL);
+}
+
+}  // namespace BkWin

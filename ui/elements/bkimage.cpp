@@ -1,0 +1,229 @@
+// img and imgbtn: skin images, their clipped drawings, and the image button
+// with icon, mask, caption and group.
+#include "ui/elements/bkbasic.h"
+
+#include "ui/core/bkelementregistry.h"
+#include "ui/elements/bkdrawhelpers.h"
+#include "ui/resources/bkskin.h"
+#include "ui/resources/bkvalue.h"
+
+namespace BkWin {
+
+namespace {
+
+enum BkClipType { kClipNone = 0, kClipPie = 1, kClipRectangle = 2, kClipPoints = 3 };
+
+int Width(const RECT& rect) { return rect.right - rect.left; }
+int Height(const RECT& rect) { return rect.bottom - rect.top; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// img
+
+CBkImageWnd::~CBkImageWnd()
+{
+    if (m_joined)
+        BkElementRegistry::LeaveGroup(m_group, this);
+}
+
+bool CBkImageWnd::Load(const TiXmlElement* xml)
+{
+    const bool loaded = CBkWindow::Load(xml);
+    if (loaded && !m_group.empty() && !m_joined) {
+        BkElementRegistry::JoinGroup(m_group, this);
+        m_joined = true;
+    }
+    return loaded;
+}
+
+int CBkImageWnd::SetAttribute(const std::string& name, const std::string& value, bool loading)
+{
+    const int result = CBkWindow::SetAttribute(name, value, loading);
+    if (result >= 0)
+        return result;
+    const char* text = value.c_str();
+    if (name == "skin")
+        m_skin = value;
+    else if (name == "ico")
+        m_icon = value;
+    else if (name == "ico_top")
+        m_iconTop = BkParseDecimal(text);
+    else if (name == "caption")
+        m_caption = BkUtf8ToWide(value);
+    else if (name == "caption_top")
+        m_captionTop = BkParseDecimal(text);
+    else if (name == "group") {
+        // A group named again after loading moves the element to the new group.
+        if (m_joined && value != m_group) {
+            BkElementRegistry::LeaveGroup(m_group, this);
+            m_joined = false;
+        }
+        m_group = value;
+        if (!loading && !m_group.empty() && !m_joined) {
+            BkElementRegistry::JoinGroup(m_group, this);
+            m_joined = true;
+        }
+    } else if (name == "mask")
+        m_mask = value;
+    else if (name == "sub")
+        m_sub = BkParseDecimal(text);
+    else if (name == "cliptype")
+        m_clipType = BkParseDecimal(text);
+    else if (name == "clipparam")
+        m_clipParams = BkParseIntList(value, kMaxClipParams);
+    else if (name == "alpha")
+        m_alpha = BkParseDecimal(text);
+    else if (name == "use_pos_size")
+        m_usePosSize = BkParseDecimal(text);
+    else
+        return -1;
+    return 1;
+}
+
+void CBkImageWnd::OnPaintImage(HDC dc)
+{
+    CBkSkinBase* skin = m_skin.empty() ? nullptr : BkSkinTable::GetSkin(m_skin);
+    if (skin == nullptr)
+        return;
+    if (m_clipType <= kClipNone)
+        skin->DrawScaled(dc, m_rect, m_sub, BkSkinDpiFlag(*this), 255);
+    else if (m_clipType == kClipPie || m_clipType == kClipRectangle)
+        DrawClipped(dc, skin);
+    else if (m_clipType == kClipPoints)
+        DrawOntoPoints(dc, skin);
+}
+
+void CBkImageWnd::DrawClipped(HDC dc, CBkSkinBase* skin)
+{
+    const int left = m_rect.left;
+    const int top = m_rect.top;
+    Gdiplus::GraphicsPath path;
+    if (m_clipType == kClipPie)
+        path.AddPie(left + ClipParam(0), top + ClipParam(1), ClipParam(2), ClipParam(3),
+                    static_cast<Gdiplus::REAL>(ClipParam(4)), static_cast<Gdiplus::REAL>(ClipParam(5)));
+    else
+        path.AddRectangle(Gdiplus::Rect(left + ClipParam(0), top + ClipParam(1), ClipParam(2), ClipParam(3)));
+    path.CloseFigure();
+
+    Gdiplus::Graphics graphics(dc);
+    graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+    graphics.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
+    graphics.SetClip(&path, Gdiplus::CombineModeReplace);
+
+    Gdiplus::ImageAttributes attributes;
+    Gdiplus::ImageAttributes* useAttributes = nullptr;
+    if (m_alpha >= 0) {
+        Gdiplus::ColorMatrix matrix = BkAlphaColorMatrix(static_cast<float>(m_alpha) / 100.0f);
+        attributes.SetColorMatrix(&matrix, Gdiplus::ColorMatrixFlagsDefault, Gdiplus::ColorAdjustTypeBitmap);
+        useAttributes = &attributes;
+    }
+    // The image is cut from its top-left corner, unscaled.
+    const Gdiplus::Rect dest(left, top, Width(m_rect), Height(m_rect));
+    const Gdiplus::Rect source(0, 0, Width(m_rect), Height(m_rect));
+    skin->DrawToGraphics(graphics, dest, source, useAttributes);
+}
+
+void CBkImageWnd::DrawOntoPoints(HDC dc, CBkSkinBase* skin)
+{
+    const int left = m_rect.left;
+    const int top = m_rect.top;
+    const POINT points[3] = {
+        {left + ClipParam(0), top + ClipParam(1)},  // upper-left
+        {left + ClipParam(2), top + ClipParam(3)},  // upper-right
+        {left + ClipParam(4), top + ClipParam(5)},  // lower-left
+    };
+    const RECT source = {0, 0, Width(m_rect), Height(m_rect)};
+    skin->DrawToPoints(dc, points, source);
+}
+
+LRESULT CBkImageWnd::OnMeasure(BOOL calcValidRects, SIZE* size)
+{
+    OnNcCalcSize(calcValidRects != FALSE, size);
+    if (size == nullptr || m_usePosSize != 0 || m_skin.empty())
+        return 0;
+    if (CBkSkinBase* skin = BkSkinTable::GetSkin(m_skin)) {
+        const SIZE skinSize = skin->GetSkinSize();
+        if (skinSize.cx != 0)
+            size->cx = ScaleValue(skinSize.cx);
+        if (skinSize.cy != 0)
+            size->cy = ScaleValue(skinSize.cy);
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// imgbtn
+
+int CBkImageBtnWnd::GetSkinState() const
+{
+    if (!m_group.empty() && BkElementRegistry::IsAnyChecked(m_group)) {
+        if (m_state & (kBkStateChecked | kBkStatePushed))
+            return 2;
+        return (m_state & kBkStateHover) ? 1 : 0;
+    }
+    return GetStateIndex();
+}
+
+void CBkImageBtnWnd::OnPaintButton(HDC dc)
+{
+    BkDCState saved;
+    PrepareDC(dc, saved);
+    const bool dpi = BkSkinDpiFlag(*this);
+
+    if (CBkSkinBase* skin = m_skin.empty() ? nullptr : BkSkinTable::GetSkin(m_skin))
+        skin->DrawScaled(dc, m_rect, GetSkinState(), dpi, 255);
+
+    CBkSkinBase* icon = m_icon.empty() ? nullptr : BkSkinTable::GetSkin(m_icon);
+    if (icon != nullptr) {
+        const SIZE iconSize = icon->GetSkinSize();
+        RECT iconRect;
+        iconRect.left = m_rect.left + (Width(m_rect) - iconSize.cx) / 2;
+        iconRect.right = iconRect.left + iconSize.cx;
+        iconRect.top = m_iconTop >= 1 ? m_rect.top + m_iconTop
+                                      : m_rect.top + (Height(m_rect) - iconSize.cy) / 2;
+        iconRect.bottom = iconRect.top + iconSize.cy;
+        icon->DrawScaled(dc, iconRect, 0, dpi, 255);
+
+        if (!m_mask.empty() && (m_state & (kBkStateChecked | kBkStateHover)) == 0) {
+            if (CBkSkinBase* mask = BkSkinTable::GetSkin(m_mask))
+                mask->DrawScaled(dc, m_rect, 0, dpi, 255);
+        }
+    }
+
+    if (!m_caption.empty())
+        DrawCaption(dc);
+    RestoreDC(dc, saved);
+}
+
+void CBkImageBtnWnd::DrawCaption(HDC dc)
+{
+    // Measured with the font PrepareDC selected.
+    RECT measured = {0, 0, 0, 0};
+    ::DrawTextW(dc, m_caption.c_str(), static_cast<int>(m_caption.size()), &measured,
+                DT_SINGLELINE | DT_CALCRECT);
+    const int textWidth = Width(measured);
+
+    RECT rect = m_rect;
+    rect.top = m_rect.top + m_captionTop;
+    rect.bottom = rect.top + Height(measured);
+    if (Width(m_rect) < textWidth) {
+        // Centred on the element, overhanging both sides equally.
+        const int grow = (textWidth - Width(m_rect)) / 2;
+        rect.left -= grow;
+        rect.right += grow;
+    }
+    DrawElementText(dc, m_caption, rect, DT_SINGLELINE | DT_CENTER);
+}
+
+void CBkImageBtnWnd::OnLButtonUp(UINT /*keys*/, POINT /*point*/)
+{
+    if (m_group.empty())
+        return;
+    if (m_state & kBkStateChecked)
+        ModifyState(0, kBkStateChecked);
+    else
+        BkElementRegistry::CheckExclusively(m_group, this);
+}
+
+}  // namespace BkWin

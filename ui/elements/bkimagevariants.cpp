@@ -1,0 +1,300 @@
+// The other members of the skin image family: imgbtnsized, imgex, imgrotale,
+// imggray, imgbg and scrollimg.
+#include "ui/elements/bkbasic.h"
+
+#include <algorithm>
+
+#include "ui/elements/bkdrawhelpers.h"
+#include "ui/resources/bkskin.h"
+#include "ui/resources/bkvalue.h"
+
+namespace BkWin {
+
+namespace {
+
+int Width(const RECT& rect) { return rect.right - rect.left; }
+int Height(const RECT& rect) { return rect.bottom - rect.top; }
+
+CBkSkinBase* FindSkin(const std::string& name)
+{
+    return name.empty() ? nullptr : BkSkinTable::GetSkin(name);
+}
+
+// The skin's own size, unscaled, over each non-zero dimension.
+void ApplyUnscaledSkinSize(const std::string& name, SIZE* size)
+{
+    if (size == nullptr)
+        return;
+    if (CBkSkinBase* skin = FindSkin(name)) {
+        const SIZE skinSize = skin->GetSkinSize();
+        if (skinSize.cx != 0)
+            size->cx = skinSize.cx;
+        if (skinSize.cy != 0)
+            size->cy = skinSize.cy;
+    }
+}
+
+// Frame `sub` of a strip whose frames are the skin's size wide.
+RECT FrameSource(CBkSkinBase* skin, int sub)
+{
+    const SIZE size = skin->GetSkinSize();
+    return RECT{size.cx * sub, 0, size.cx * (sub + 1), size.cy};
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// imgbtnsized
+
+int CBkImgbtnsized::SetAttribute(const std::string& name, const std::string& value, bool loading)
+{
+    const int result = CBkWindow::SetAttribute(name, value, loading);
+    if (result >= 0)
+        return result;
+    if (name == "skin")
+        m_skin = value;
+    else if (name == "skinmid")
+        m_skinMid = value;
+    else if (name == "left")
+        m_left = BkParseDecimal(value.c_str());
+    else
+        return -1;
+    return 1;
+}
+
+void CBkImgbtnsized::OnPaintSized(HDC dc)
+{
+    // No disabled look: only pushed and hover count.
+    const int state = (m_state & kBkStatePushed) ? 2 : (m_state & kBkStateHover) ? 1 : 0;
+    const bool dpi = BkSkinDpiFlag(*this);
+    if (CBkSkinBase* skin = FindSkin(m_skin))
+        skin->DrawScaled(dc, m_rect, state, dpi, 255);
+    if (CBkSkinBase* middle = FindSkin(m_skinMid)) {
+        RECT rect = m_rect;
+        rect.left += m_left;
+        rect.right -= m_left;
+        middle->DrawScaled(dc, rect, state, dpi, 255);
+    }
+}
+
+LRESULT CBkImgbtnsized::OnMeasure(BOOL calcValidRects, SIZE* size)
+{
+    OnNcCalcSize(calcValidRects != FALSE, size);
+    ApplyUnscaledSkinSize(m_skin, size);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// imgex
+
+int CBkImageEx::SetAttribute(const std::string& name, const std::string& value, bool loading)
+{
+    const int result = CBkWindow::SetAttribute(name, value, loading);
+    if (result >= 0)
+        return result;
+    if (name == "skin")
+        m_skin = value;
+    else if (name == "alpha")
+        m_alpha = std::clamp(BkParseDecimal(value.c_str()), 0, 255);
+    else if (name == "sub")
+        m_sub = BkParseDecimal(value.c_str());
+    else
+        return -1;
+    return 1;
+}
+
+void CBkImageEx::OnPaintFrame(HDC dc)
+{
+    if (CBkSkinBase* skin = FindSkin(m_skin))
+        skin->DrawPartAlpha(dc, m_rect, FrameSource(skin, m_sub), static_cast<BYTE>(m_alpha));
+}
+
+LRESULT CBkImageEx::OnMeasure(BOOL calcValidRects, SIZE* size)
+{
+    OnNcCalcSize(calcValidRects != FALSE, size);
+    ApplyUnscaledSkinSize(m_skin, size);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// imgrotale
+
+int CBkImageRotale::SetAttribute(const std::string& name, const std::string& value, bool loading)
+{
+    const int result = CBkWindow::SetAttribute(name, value, loading);
+    if (result >= 0)
+        return result;
+    if (name == "skin")
+        m_skin = value;
+    else if (name == "angle")
+        m_angle = BkParseDecimal(value.c_str());
+    else if (name == "sub")
+        m_sub = BkParseDecimal(value.c_str());
+    else
+        return -1;
+    return 1;
+}
+
+void CBkImageRotale::OnPaintRotated(HDC dc)
+{
+    CBkSkinBase* skin = FindSkin(m_skin);
+    if (skin == nullptr)
+        return;
+    const RECT source = FrameSource(skin, m_sub);
+    if (m_angle == 0) {
+        skin->DrawPart(dc, m_rect, source);
+        return;
+    }
+    const int width = Width(m_rect);
+    const int height = Height(m_rect);
+    Gdiplus::Graphics graphics(dc);
+    graphics.TranslateTransform(static_cast<Gdiplus::REAL>(m_rect.left + width / 2),
+                                static_cast<Gdiplus::REAL>(m_rect.top + height / 2));
+    graphics.RotateTransform(static_cast<Gdiplus::REAL>(m_angle));
+    skin->DrawToGraphics(graphics, Gdiplus::Rect(-width / 2, -height / 2, width, height),
+                         Gdiplus::Rect(source.left, source.top, Width(source), Height(source)), nullptr);
+    graphics.ResetTransform();
+}
+
+LRESULT CBkImageRotale::OnMeasure(BOOL calcValidRects, SIZE* size)
+{
+    OnNcCalcSize(calcValidRects != FALSE, size);
+    ApplyUnscaledSkinSize(m_skin, size);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// imggray
+
+int CBkImgGray::SetAttribute(const std::string& name, const std::string& value, bool loading)
+{
+    const int result = CBkWindow::SetAttribute(name, value, loading);
+    if (result >= 0)
+        return result;
+    if (name == "skin")
+        m_skin = value;
+    else if (name == "gray")
+        m_gray = BkParseDecimal(value.c_str());
+    else
+        return -1;
+    return 1;
+}
+
+void CBkImgGray::OnPaintGray(HDC dc)
+{
+    CBkSkinBase* skin = FindSkin(m_skin);
+    if (skin == nullptr)
+        return;
+    const SIZE size = skin->GetSkinSize();
+    const RECT source = {0, 0, size.cx, size.cy};
+    if (m_gray != 0)
+        skin->DrawGray(dc, m_rect, source);
+    else
+        skin->DrawPart(dc, m_rect, source);
+}
+
+LRESULT CBkImgGray::OnMeasure(BOOL calcValidRects, SIZE* size)
+{
+    OnNcCalcSize(calcValidRects != FALSE, size);
+    ApplyUnscaledSkinSize(m_skin, size);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// imgbg
+
+int CBkImageBg::SetAttribute(const std::string& name, const std::string& value, bool loading)
+{
+    const int result = CBkWindow::SetAttribute(name, value, loading);
+    if (result >= 0)
+        return result;
+    const int number = BkParseDecimal(value.c_str());
+    if (name == "skin")
+        m_skin = value;
+    else if (name == "fill")
+        m_fill = number;
+    else if (name == "cx")
+        m_cx = number;
+    else if (name == "cy")
+        m_cy = number;
+    else
+        return -1;
+    return 1;
+}
+
+void CBkImageBg::OnPaintTiles(HDC dc)
+{
+    if (m_fill == 0)
+        return;
+    if (CBkSkinBase* skin = FindSkin(m_skin))
+        skin->DrawTiled(dc, m_rect);
+}
+
+LRESULT CBkImageBg::OnMeasure(BOOL calcValidRects, SIZE* size)
+{
+    OnNcCalcSize(calcValidRects != FALSE, size);
+    if (size != nullptr) {
+        size->cx = m_cx;
+        size->cy = m_cy;
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// scrollimg
+
+int CBkImageScroll::SetAttribute(const std::string& name, const std::string& value, bool loading)
+{
+    const int result = CBkWindow::SetAttribute(name, value, loading);
+    if (result >= 0)
+        return result;
+    const int number = BkParseDecimal(value.c_str());
+    if (name == "skin")
+        m_skin = value;
+    else if (name == "hscroll")
+        m_hScroll = number;
+    else if (name == "vscroll")
+        m_vScroll = number;
+    else if (name == "cx")
+        m_cx = number;
+    else if (name == "cy")
+        m_cy = number;
+    else if (name == "hpos")
+        m_hPos = number;
+    else if (name == "vpos")
+        m_vPos = number;
+    else
+        return -1;
+    return 1;
+}
+
+RECT CBkImageScroll::GetSourceRect(int imageHeight) const
+{
+    const int width = Width(m_rect);
+    const int height = Height(m_rect);
+    if (m_hScroll != 0)
+        return RECT{m_hPos, 0, width + m_hPos, height};
+    if (m_vScroll != 0)
+        return RECT{0, imageHeight - height - m_vPos, width, imageHeight - m_vPos};
+    return RECT{0, 0, 0, 0};
+}
+
+void CBkImageScroll::OnPaintWindow(HDC dc)
+{
+    CBkSkinBase* skin = FindSkin(m_skin);
+    if (skin == nullptr)
+        return;
+    skin->DrawPart(dc, m_rect, GetSourceRect(skin->GetSkinSize().cy));
+}
+
+LRESULT CBkImageScroll::OnMeasure(BOOL calcValidRects, SIZE* size)
+{
+    OnNcCalcSize(calcValidRects != FALSE, size);
+    if (size != nullptr) {
+        size->cx = m_cx;
+        size->cy = m_cy;
+    }
+    return 0;
+}
+
+}  // namespace BkWin

@@ -1,0 +1,219 @@
+// roundrectdlgbtn, rundrect and rundrectpath: the shapes drawn along the
+// rounded outline path.
+#include "ui/elements/bkdlgbtn.h"
+
+#include <cstring>
+
+#include "ui/core/bkhandle.h"
+#include "ui/elements/bkdrawhelpers.h"
+#include "ui/resources/bkstyle.h"
+#include "ui/resources/bkvalue.h"
+
+namespace BkWin {
+
+namespace {
+
+bool IsEmptyRect(const RECT& rect)
+{
+    return rect.right <= rect.left || rect.bottom <= rect.top;
+}
+
+// False when an update region is given and misses the rectangle.
+bool TouchesRegion(HRGN region, const RECT& rect)
+{
+    return region == nullptr || ::RectInRegion(region, &rect) != FALSE;
+}
+
+// Hexadecimal 0xAARRGGBB; a value written with fewer than eight digits is opaque.
+DWORD ParseArgbColor(const std::string& value)
+{
+    DWORD color = BkParseHexNumber(value.c_str());
+    if (value.size() < 8)
+        color |= 0xFF000000u;
+    return color;
+}
+
+// The state background colour filled at the style's background alpha.
+void FillStatePath(Gdiplus::Graphics& graphics, Gdiplus::GraphicsPath& path, const CBkWindow& element)
+{
+    const COLORREF color = element.GetStateBgColor();
+    if (color == CLR_INVALID)
+        return;
+    Gdiplus::SolidBrush brush(BkGdiPlusColor(color, element.GetStyle().alphaBg));
+    graphics.FillPath(&brush, &path);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// roundrectdlgbtn
+
+int BkRoundRectDlgBtn::SetAttribute(const std::string& name, const std::string& value, bool loading)
+{
+    const int result = CBkDialogButton::SetAttribute(name, value, loading);
+    if (result >= 0)
+        return result;
+    const int number = BkParseDecimal(value.c_str());
+    if (name == "rndwidth" || name == "rndwidht")
+        m_roundWidth = number;
+    else if (name == "rndheight")
+        m_roundHeight = number;
+    else if (name == "bdrawbg")
+        m_drawBackground = number;
+    else if (name == "linesize")
+        m_lineSize = number;
+    else if (name == "clipregion")
+        m_clipRegion = number;
+    else if (name == "linecolor")
+        m_lineColor = ParseArgbColor(value);
+    else if (name == "linecolorhover")
+        m_lineColorHover = ParseArgbColor(value);
+    else if (name == "linecolorpush")
+        m_lineColorPush = ParseArgbColor(value);
+    else
+        return -1;
+    return 1;
+}
+
+DWORD BkRoundRectDlgBtn::GetLineColorForState() const
+{
+    const bool enabled = (m_state & kBkStateDisabled) == 0;
+    if (enabled && (m_state & kBkStatePushed) && m_lineColorPush != 0)
+        return m_lineColorPush;
+    if (enabled && (m_state & kBkStateHover) && m_lineColorHover != 0)
+        return m_lineColorHover;
+    return m_lineColor;
+}
+
+void BkRoundRectDlgBtn::DrawBackground(HDC dc)
+{
+    const int inset = ScaleValue(m_lineSize);
+    Gdiplus::GraphicsPath path;
+    BkAddRoundRectPath(path, m_rect, 2 * ScaleValue(m_roundWidth), 2 * ScaleValue(m_roundHeight), inset);
+
+    Gdiplus::Graphics graphics(dc);
+    graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+    FillStatePath(graphics, path, *this);
+
+    const DWORD lineColor = GetLineColorForState();
+    if (lineColor != 0 && m_lineSize > 0) {
+        Gdiplus::Pen pen(Gdiplus::Color(static_cast<Gdiplus::ARGB>(lineColor)),
+                         static_cast<Gdiplus::REAL>(inset));
+        graphics.DrawPath(&pen, &path);
+    }
+}
+
+HRGN BkRoundRectDlgBtn::CreateClipRegion()
+{
+    if (m_roundWidth > 0 && m_roundHeight > 0)
+        return ::CreateRoundRectRgn(m_rect.left, m_rect.top, m_rect.right, m_rect.bottom,
+                                    2 * ScaleValue(m_roundHeight), 2 * ScaleValue(m_roundWidth));
+    return ::CreateRectRgnIndirect(&m_rect);
+}
+
+bool BkRoundRectDlgBtn::RedrawRegion(HDC dc, HRGN region)
+{
+    if (IsEmptyRect(m_rect) || !TouchesRegion(region, m_rect))
+        return false;
+    if (m_clipRegion == 0)
+        return CBkDialogButton::RedrawRegion(dc, region);
+
+    CBkRgn clip(CreateClipRegion());
+    if (!clip)
+        return CBkDialogButton::RedrawRegion(dc, region);
+    if (region != nullptr)
+        ::CombineRgn(clip.get(), clip.get(), region, RGN_AND);
+    // The children's update region: those wholly outside the shape are skipped.
+    CBkRgn update(::CreateRectRgn(0, 0, 0, 0));
+    ::CombineRgn(update.get(), clip.get(), nullptr, RGN_COPY);
+
+    bool painted;
+    {
+        CBkSaveDC saved(dc);
+        // Clip regions are in device units; the elements draw in logical ones.
+        POINT origin = {0, 0};
+        ::GetViewportOrgEx(dc, &origin);
+        ::OffsetRgn(clip.get(), origin.x, origin.y);
+        ::ExtSelectClipRgn(dc, clip.get(), RGN_AND);
+        painted = CBkDialogButton::RedrawRegion(dc, update.get());
+    }
+    return painted;
+}
+
+// ---------------------------------------------------------------------------
+// rundrect
+
+int CBkRoundRect::SetAttribute(const std::string& name, const std::string& value, bool loading)
+{
+    const int result = CBkWindow::SetAttribute(name, value, loading);
+    if (result >= 0)
+        return result;
+    if (name == "rndwidth" || name == "rndwidht")
+        m_roundWidth = BkParseDecimal(value.c_str());
+    else if (name == "rndheight")
+        m_roundHeight = BkParseDecimal(value.c_str());
+    else
+        return -1;
+    return 1;
+}
+
+bool CBkRoundRect::RedrawRegion(HDC dc, HRGN region)
+{
+    if (!TouchesRegion(region, m_rect))
+        return false;
+    // No rectangular background: the shape is the background.
+    BkDCState saved;
+    PrepareDC(dc, saved);
+    SendElementMessage(this, WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+    RestoreDC(dc, saved);
+    return true;
+}
+
+void CBkRoundRect::PaintShape(HDC dc, bool fill, bool stroke, COLORREF lineColor, int lineAlpha, int lineSize)
+{
+    Gdiplus::GraphicsPath path;
+    const int cornerWidth = m_roundWidth < 1 || m_roundHeight < 1 ? 0 : 2 * ScaleValue(m_roundWidth);
+    BkAddRoundRectPath(path, m_rect, cornerWidth, 2 * ScaleValue(m_roundHeight), 1);
+
+    Gdiplus::Graphics graphics(dc);
+    graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+    if (fill)
+        FillStatePath(graphics, path, *this);
+    if (stroke) {
+        Gdiplus::Pen pen(BkGdiPlusColor(lineColor, lineAlpha), static_cast<Gdiplus::REAL>(ScaleValue(lineSize)));
+        graphics.DrawPath(&pen, &path);
+    }
+}
+
+void CBkRoundRect::OnPaintRoundRect(HDC dc)
+{
+    PaintShape(dc, true, false, 0, 0, 0);
+}
+
+// ---------------------------------------------------------------------------
+// rundrectpath
+
+int CBkRoundRectPath::SetAttribute(const std::string& name, const std::string& value, bool loading)
+{
+    const int result = CBkRoundRect::SetAttribute(name, value, loading);
+    if (result >= 0)
+        return result;
+    if (name == "bdrawbg")
+        m_drawBackground = BkParseDecimal(value.c_str());
+    else if (name == "crline")
+        m_lineColor = BkParseHexColor(value.c_str());
+    else if (name == "crlinealpha")
+        m_lineAlpha = BkParseDecimal(value.c_str());
+    else if (name == "linesize")
+        m_lineSize = BkParseDecimal(value.c_str());
+    else
+        return -1;
+    return 1;
+}
+
+void CBkRoundRectPath::OnPaintOutline(HDC dc)
+{
+    PaintShape(dc, m_drawBackground != 0, true, m_lineColor, m_lineAlpha, m_lineSize);
+}
+
+}  // namespace BkWin

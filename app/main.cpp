@@ -6,12 +6,14 @@
 
 #include "app/single_instance.h"
 #include "ui/host/bkwinmodule.h"
+#include "ui/resources/bkres.h"
 
 namespace {
 
 // The UI phase: resource bootstrap, then the tool box until it closes.
 void MainRun()
 {
+    BkWin::BkUiBootstrap();
 }
 
 void MainPhase()

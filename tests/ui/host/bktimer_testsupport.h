@@ -100,7 +100,7 @@ inline bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs)
     const DWORD start = ::GetTickCount();
     for (;;) {
         MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             ::TranslateMessage(&msg);
             ::DispatchMessageW(&msg);
         }
@@ -109,7 +109,11 @@ inline bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs)
         const DWORD elapsed = ::GetTickCount() - start;
         if (elapsed >= timeoutMs)
             return false;
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, timeoutMs - elapsed, QS_ALLINPUT);
+        if (::GetQueueStatus(QS_ALLINPUT) != 0)
+            continue;
+        // Short slices: `done` may be made true by another thread without a message.
+        const DWORD left = timeoutMs - elapsed;
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, left < 10 ? left : 10, QS_ALLINPUT);
     }
 }
 

@@ -1,0 +1,138 @@
+#include "bkcoretest.h"
+
+#include <cstring>
+
+#include "ui/core/bkcontrolcreator.h"
+#include "ui/core/bkelementregistry.h"
+#include "ui/resources/bkstring.h"
+#include "ui/resources/bkstyle.h"
+
+namespace BkWin {
+
+bool BkTestLayout::Load(const std::string& xml, IBkControlCreator* creator)
+{
+    m_document.Clear();
+    m_document.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    if (m_document.Error())
+        return false;
+    m_root.SetCreator(creator);
+    return m_root.Load(m_document.RootElement());
+}
+
+void BkTestLayout::Layout(int width, int height)
+{
+    m_root.SetAttribute("pos", "0,0,-0,-0", true);
+    WINDOWPOS record = {};
+    record.cx = width;
+    record.cy = height;
+    record.flags = SWP_SHOWWINDOW;
+    SendElementMessage(&m_root, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&record));
+}
+
+int BkTestLayout::HitId(int x, int y)
+{
+    CBkWindow* element = FindElement(m_root.HitTest(x, y, 1));
+    return element ? element->GetCmdID() : -1;
+}
+
+BkTestSurface::BkTestSurface(int width, int height, DWORD fillRgb)
+{
+    m_bitmap.Create(width, height);
+    m_dc.reset(::CreateCompatibleDC(nullptr));
+    m_oldBitmap = ::SelectObject(m_dc.get(), m_bitmap.GetHandle());
+    const DWORD pixel = 0xFF000000 | fillRgb;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            m_bitmap.SetPixel(x, y, pixel);
+    ::SetBkMode(m_dc.get(), TRANSPARENT);
+}
+
+BkTestSurface::~BkTestSurface()
+{
+    if (m_oldBitmap)
+        ::SelectObject(m_dc.get(), m_oldBitmap);
+}
+
+void BkTestSurface::Render(CBkWindow& element, HRGN region)
+{
+    element.RedrawRegion(m_dc.get(), region);
+    ::GdiFlush();
+}
+
+int BkTestSurface::CountRgb(const RECT& rect, DWORD rgb) const
+{
+    int count = 0;
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x)
+            count += Rgb(x, y) == rgb ? 1 : 0;
+    return count;
+}
+
+BkTestHostWindow::BkTestHostWindow()
+{
+    static const wchar_t* const kClass = L"BkCoreTestHost";
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = &BkTestHostWindow::WindowProc;
+    windowClass.hInstance = ::GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = kClass;
+    ::RegisterClassW(&windowClass);  // fails harmlessly when already registered
+    m_wnd.reset(::CreateWindowExW(0, kClass, L"core test host", WS_POPUP, 0, 0, 100, 100, nullptr,
+                                  nullptr, windowClass.hInstance, this));
+}
+
+LRESULT CALLBACK BkTestHostWindow::WindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        ::SetWindowLongPtrW(wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<BkTestHostWindow*>(::GetWindowLongPtrW(wnd, GWLP_USERDATA));
+    if (msg == WM_NOTIFY && self) {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        Record record = {};
+        record.wParam = wParam;
+        record.code = header->code;
+        record.idFrom = header->idFrom;
+        record.hwndFrom = header->hwndFrom;
+        if (header->code == kBkNotifyRepaintRequest) {
+            const auto* repaint = reinterpret_cast<const BKNMREPAINT*>(lParam);
+            record.element = repaint->element;
+            record.rect = repaint->rect;
+        } else if (header->code == kBkNotifyMouseReport) {
+            const auto* report = reinterpret_cast<const BKNMMOUSEREPORT*>(lParam);
+            record.id = report->id;
+            record.source = report->source ? report->source : "";
+            record.event = report->event;
+        }
+        self->m_records.push_back(record);
+        return 0;
+    }
+    return ::DefWindowProcW(wnd, msg, wParam, lParam);
+}
+
+std::unique_ptr<CBkWindow> BkTestCreator::CreateControl(const char* tag)
+{
+    ++calls;
+    if (std::strcmp(tag, BkTestLeaf::kTagName) == 0)
+        return std::make_unique<BkTestLeaf>();
+    if (std::strcmp(tag, BkTestRealWnd::kTagName) == 0)
+        return std::make_unique<BkTestRealWnd>();
+    return nullptr;
+}
+
+std::string BkTestDlg(const std::string& body)
+{
+    return "<dlg>" + body + "</dlg>";
+}
+
+void BkTestAddStyles(const std::string& classes)
+{
+    BkStyle::ReadDocument("<style>" + classes + "</style>");
+}
+
+void BkTestAddStrings(const std::string& strings)
+{
+    BkString::ReadDocument("<string>" + strings + "</string>");
+}
+
+}  // namespace BkWin

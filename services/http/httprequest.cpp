@@ -1,0 +1,204 @@
+// The transfer itself. libcurl calls back into C++ here: nothing may throw
+// through it, so every callback turns a failure into libcurl's abort answer.
+#include "services/http/httprequest.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+
+namespace {
+
+// libcurl's global state must be set up once before any thread uses it;
+// a function-local static is initialised exactly once, thread-safely.
+void EnsureCurlGlobal()
+{
+    static const CURLcode init = curl_global_init(CURL_GLOBAL_DEFAULT);
+    (void)init;
+}
+
+struct EasyCleanup {
+    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+using EasyHandle = std::unique_ptr<CURL, EasyCleanup>;
+
+// Calls the sink's End on every way out once Begin may have run.
+class SinkEnd {
+public:
+    explicit SinkEnd(IHttpSink* sink) : m_sink(sink) {}
+    ~SinkEnd()
+    {
+        if (m_sink)
+            m_sink->End();
+    }
+    SinkEnd(const SinkEnd&) = delete;
+    SinkEnd& operator=(const SinkEnd&) = delete;
+
+private:
+    IHttpSink* m_sink;
+};
+
+size_t CollectBody(char* data, size_t size, size_t count, void* user)
+{
+    const size_t length = size * count;
+    try {
+        static_cast<std::string*>(user)->append(data, length);
+    } catch (...) {
+        return 0;  // out of memory: libcurl ends the transfer with a write error
+    }
+    return length;
+}
+
+size_t WriteToSink(char* data, size_t size, size_t count, void* user)
+{
+    const size_t length = size * count;
+    auto* sink = static_cast<IHttpSink*>(user);
+    if (!sink)
+        return length;
+    try {
+        return sink->Write(data, length) < 0 ? 0 : length;
+    } catch (...) {
+        return 0;
+    }
+}
+
+int ReportProgress(void* user, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t, curl_off_t)
+{
+    auto* sink = static_cast<IHttpSink*>(user);
+    if (!sink)
+        return 0;
+    const double total = static_cast<double>(downloadTotal);
+    const double ratio = total <= 0.000001 ? 0.0 : static_cast<double>(downloaded) / total;
+    try {
+        return sink->Progress(ratio) != 0 ? 1 : 0;
+    } catch (...) {
+        return 1;
+    }
+}
+
+size_t ReadFromSource(char* buffer, size_t size, size_t count, void* user)
+{
+    auto* source = static_cast<IHttpUploadSource*>(user);
+    if (!source)
+        return CURL_READFUNC_ABORT;
+    try {
+        return source->Read(buffer, size * count);
+    } catch (...) {
+        return CURL_READFUNC_ABORT;
+    }
+}
+
+// Runs the option calls in order and stops at the first failure.
+class Options {
+public:
+    explicit Options(CURL* handle) : m_handle(handle) {}
+    template <typename T>
+    Options& Set(CURLoption option, T value)
+    {
+        if (m_result == CURLE_OK)
+            m_result = curl_easy_setopt(m_handle, option, value);
+        return *this;
+    }
+    [[nodiscard]] CURLcode Result() const { return m_result; }
+
+private:
+    CURL* m_handle;
+    CURLcode m_result = CURLE_OK;
+};
+
+}  // namespace
+
+CHttpRequest::~CHttpRequest()
+{
+    ClearHeaders();
+}
+
+void CHttpRequest::AddHeader(const std::string& line)
+{
+    if (curl_slist* list = curl_slist_append(m_headers, line.c_str()))
+        m_headers = list;
+}
+
+void CHttpRequest::ClearHeaders()
+{
+    curl_slist_free_all(m_headers);
+    m_headers = nullptr;
+}
+
+int CHttpRequest::Perform()
+{
+    response.clear();
+    EnsureCurlGlobal();
+    EasyHandle handle(curl_easy_init());
+    SinkEnd sinkEnd(sink);  // declared after the handle: End runs before the clean-up
+    if (!handle)
+        return CURLE_FAILED_INIT;
+    CURL* curl = handle.get();
+
+    Options options(curl);
+    if (!skipTlsSettings) {
+        options.Set(CURLOPT_SSL_VERIFYPEER, verify ? 1L : 0L).Set(CURLOPT_SSL_VERIFYHOST, verify ? 2L : 0L);
+        if (verify)
+            options.Set(CURLOPT_CAINFO, caFile.c_str());
+    }
+
+    std::string body;
+    if (mode == kModeDownload) {
+        options.Set(CURLOPT_WRITEFUNCTION, &WriteToSink).Set(CURLOPT_WRITEDATA, static_cast<void*>(sink));
+    } else {
+        options.Set(CURLOPT_WRITEFUNCTION, &CollectBody).Set(CURLOPT_WRITEDATA, static_cast<void*>(&body));
+    }
+
+    switch (mode) {
+    case kModeGet:
+        options.Set(CURLOPT_HTTPGET, 1L);
+        break;
+    case kModePost:
+        options.Set(CURLOPT_POST, 1L);
+        if (rawBody) {
+            options.Set(CURLOPT_POSTFIELDSIZE, static_cast<long>(rawBodyLength))
+                .Set(CURLOPT_POSTFIELDS, static_cast<const void*>(rawBody));
+        } else {
+            options.Set(CURLOPT_POSTFIELDSIZE, static_cast<long>(bodyText.size()))
+                .Set(CURLOPT_POSTFIELDS, bodyText.c_str());
+        }
+        break;
+    case kModeDownload:
+        options.Set(CURLOPT_HTTPGET, 1L)
+            .Set(CURLOPT_NOPROGRESS, 0L)
+            .Set(CURLOPT_XFERINFOFUNCTION, &ReportProgress)
+            .Set(CURLOPT_XFERINFODATA, static_cast<void*>(sink))
+            .Set(CURLOPT_FOLLOWLOCATION, 1L);
+        break;
+    case kModeUpload:
+        AddHeader("boundary=---------------------------7db29f20205d0\r\n");
+        options.Set(CURLOPT_POST, 1L)
+            .Set(CURLOPT_POSTFIELDSIZE, static_cast<long>(bodyText.size()))
+            .Set(CURLOPT_READFUNCTION, &ReadFromSource)
+            .Set(CURLOPT_READDATA, static_cast<void*>(uploadSource));
+        break;
+    default:
+        return 0;
+    }
+
+    options.Set(CURLOPT_URL, url.c_str())
+        .Set(CURLOPT_FOLLOWLOCATION, 1L)
+        .Set(CURLOPT_TIMEOUT, totalTimeout)
+        .Set(CURLOPT_CONNECTTIMEOUT, connectTimeout)
+        .Set(CURLOPT_HTTPHEADER, m_headers);
+    if (options.Result() != CURLE_OK)
+        return options.Result();
+
+    if (sink)
+        sink->Begin();
+    const CURLcode performed = curl_easy_perform(curl);
+    if (performed != CURLE_OK)
+        return performed;
+
+    long status = 0;
+    const CURLcode info = curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    if (info != CURLE_OK || status == 200) {
+        response = std::move(body);
+        return info;
+    }
+    return static_cast<int>(status);
+}

@@ -1,0 +1,72 @@
+// One synchronous HTTP request over libcurl's easy interface: GET, POST of a
+// body in memory, download into a sink with progress, or streamed upload.
+// The caller fills the record, then Perform runs the transfer on the calling
+// thread and collects the response body in memory.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+struct curl_slist;
+
+// Receives the body and the progress of a download (mode 3).
+class IHttpSink {
+public:
+    virtual ~IHttpSink() = default;
+    virtual void Begin() = 0;
+    // A negative answer stops the transfer.
+    virtual int Write(const char* data, size_t length) = 0;
+    virtual void End() = 0;
+    // Received share of the expected size (0 while the size is unknown); a
+    // non-zero answer aborts the transfer.
+    virtual int Progress(double ratio) = 0;
+};
+
+// Supplies the body of a streamed upload (mode 4).
+class IHttpUploadSource {
+public:
+    virtual ~IHttpUploadSource() = default;
+    // Fills up to `length` bytes; 0 at the end of the body.
+    virtual size_t Read(char* buffer, size_t length) = 0;
+};
+
+class CHttpRequest {
+public:
+    enum Mode {
+        kModeGet = 1,
+        kModePost = 2,      // body from rawBody/rawBodyLength, else bodyText
+        kModeDownload = 3,  // body to the sink, redirects followed, progress reported
+        kModeUpload = 4,    // body from the upload source, bodyText.size() bytes
+    };
+
+    CHttpRequest() = default;
+    ~CHttpRequest();
+    CHttpRequest(const CHttpRequest&) = delete;
+    CHttpRequest& operator=(const CHttpRequest&) = delete;
+
+    // Appends one request header line ("Name: value").
+    void AddHeader(const std::string& line);
+    void ClearHeaders();
+
+    // 0 on success (status 200); libcurl's error code when the transfer
+    // failed (2 when no easy handle could be made); otherwise the HTTP status,
+    // and the body is dropped. libcurl codes stay below 100.
+    int Perform();
+
+    long connectTimeout = 0;       // seconds; 0 is libcurl's default
+    long totalTimeout = 0;         // seconds; 0 is no limit
+    bool skipTlsSettings = false;  // leave every TLS option at libcurl's default
+    int mode = kModeGet;
+    bool verify = false;           // verify the peer and host (with caFile)
+    std::string url;               // UTF-8
+    std::string bodyText;
+    std::string caFile;
+    std::string response;          // the body of a 200 answer, as received
+    IHttpSink* sink = nullptr;
+    IHttpUploadSource* uploadSource = nullptr;
+    int rawBodyLength = 0;
+    const unsigned char* rawBody = nullptr;
+
+private:
+    curl_slist* m_headers = nullptr;  // owned; freed with the request
+};

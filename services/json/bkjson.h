@@ -1,0 +1,271 @@
+// BkJsonEx: a small JSON library on UTF-16 text. A tree of typed values owned
+// by a Document, Handles that read and build the tree (creating missing members
+// on the way), a parser with line and column of the first error, and a writer
+// with a compact and a pretty form. Converting to and from bytes is the
+// caller's business.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace BkJsonEx {
+
+// Type codes of the values; kTypeNone means that no value could be recognised.
+enum ValueType {
+    kTypeNone = 0,
+    kTypeNull = 1,
+    kTypeObject = 2,
+    kTypeBool = 3,
+    kTypeString = 4,
+    kTypeLong = 5,
+    kTypeLongLong = 6,
+    kTypeDouble = 7,
+    kTypeArray = 9,
+};
+
+// Parse error codes.
+enum ErrorCode {
+    kErrorNone = 0,
+    kErrorObjectExpected = 1,        // "{" expected
+    kErrorQuoteExpected = 3,         // a string (or key) must start with a quotation mark
+    kErrorStringNotClosed = 4,       // the text ended inside a string
+    kErrorBadNumber = 5,             // no digits, more than one ".", or a fraction too long
+    kErrorColonExpected = 6,         // ":" after a key
+    kErrorCommaOrCloseExpected = 7,  // "," or the closing bracket
+    kErrorBadEscape = 8,             // unknown escape letter, or \u with 0 or non-hex digits
+    kErrorValueExpected = 9,         // no value starts here (also: nested too deeply)
+    kErrorArrayExpected = 10,        // "[" expected
+};
+
+// Where and why a parse failed; line and column are 1-based, -1 when unset.
+struct Error {
+    int code = kErrorNone;
+    int line = -1;
+    int column = -1;
+};
+
+class Value;
+class Document;
+class Reader;
+
+// A light, non-owning reference to a value in a tree. Reading a missing value
+// yields nothing; member and element access create what is missing. A handle
+// must not outlive the document it points into, and a handle to a value that
+// was replaced (by another handle turning it into another type) is stale.
+class Handle {
+public:
+    Handle() = default;
+    Handle(Value* container, Value* value) : m_container(container), m_value(value) {}
+
+    // Member of an object: creates an empty object where there is no value yet
+    // (or turns a value of another type inside a container into one), and a
+    // null member when the key is missing. Where neither is possible (a root of
+    // another type, a detached handle) the result is an empty handle.
+    Handle operator[](const std::wstring& key);
+    // Element 0 of an array, created the same way (an empty array gets one
+    // null element).
+    Handle First();
+
+    // Turns the value into a string with this text; false when it cannot
+    // (a root of another type, a detached handle).
+    bool SetString(const std::wstring& text);
+
+    // The text of a string value, else null.
+    [[nodiscard]] const wchar_t* GetString() const;
+    // A 64-bit or (sign-extended) 32-bit integer, else 0.
+    [[nodiscard]] int64_t GetInt64() const;
+    // A boolean value, else false.
+    [[nodiscard]] bool GetBool() const;
+    // True when the value is an object that has the key.
+    [[nodiscard]] bool HasMember(const std::wstring& key) const;
+
+    // The value written compactly; empty when there is no value.
+    [[nodiscard]] std::wstring ToString() const;
+    // The value written with line breaks and `step` spaces per level.
+    [[nodiscard]] std::wstring ToPrettyString(int step = 4) const;
+
+    [[nodiscard]] Value* GetValue() const;
+    // kTypeNone when there is no value.
+    [[nodiscard]] int GetType() const;
+
+protected:
+    // Puts `value` where this handle's value is (replacing and destroying the
+    // old one) and returns it; null when there is no place for it.
+    Value* Install(std::unique_ptr<Value> value);
+
+    Value* m_container = nullptr;
+    Value* m_value = nullptr;
+    // Set for handles to a document's root, which is looked up on every use
+    // so that copies see a root created later.
+    Document* m_document = nullptr;
+
+    friend class Value;
+    friend class Document;
+};
+
+// Base of every value. A value is also a handle to itself; it knows the
+// container that owns it (none for a root) and its place there.
+class Value : public Handle {
+public:
+    explicit Value(int type) : Handle(nullptr, this), m_type(type) {}
+    virtual ~Value() = default;
+    Value(const Value&) = delete;
+    Value& operator=(const Value&) = delete;
+
+    // Reads this value's text at the reader's position; true on success.
+    virtual bool Parse(Reader& reader) = 0;
+    // Appends this value's text. `indent` is the current indentation and
+    // `step` what each level adds, both used only when `pretty`.
+    virtual bool Write(std::wstring& out, bool pretty, int indent, int step) const = 0;
+
+    [[nodiscard]] int Type() const { return m_type; }
+    [[nodiscard]] Value* Container() const { return m_container; }
+    // Place in the container: the index in an array, the key in an object.
+    [[nodiscard]] size_t Index() const { return m_index; }
+    [[nodiscard]] const std::wstring& Key() const { return m_key; }
+
+private:
+    friend class ValueObject;
+    friend class ValueArray;
+    void Attach(Value* container, size_t index, const std::wstring& key)
+    {
+        m_container = container;
+        m_index = index;
+        m_key = key;
+    }
+
+    const int m_type;
+    size_t m_index = 0;
+    std::wstring m_key;
+};
+
+class ValueNull : public Value {
+public:
+    ValueNull() : Value(kTypeNull) {}
+    bool Parse(Reader& reader) override;
+    bool Write(std::wstring& out, bool pretty, int indent, int step) const override;
+};
+
+// Members ordered by key, compared code unit by code unit.
+class ValueObject : public Value {
+public:
+    ValueObject() : Value(kTypeObject) {}
+    bool Parse(Reader& reader) override;
+    bool Write(std::wstring& out, bool pretty, int indent, int step) const override;
+
+    [[nodiscard]] size_t Size() const { return m_members.size(); }
+    // The member of the key, or null.
+    [[nodiscard]] Value* Find(const std::wstring& key) const;
+    // Stores the value under the key, destroying a value already there.
+    Value* Set(const std::wstring& key, std::unique_ptr<Value> value);
+    [[nodiscard]] const std::map<std::wstring, std::unique_ptr<Value>>& Members() const { return m_members; }
+
+private:
+    std::map<std::wstring, std::unique_ptr<Value>> m_members;
+};
+
+class ValueBool : public Value {
+public:
+    explicit ValueBool(bool value = false) : Value(kTypeBool), m_value(value) {}
+    bool Parse(Reader& reader) override;
+    bool Write(std::wstring& out, bool pretty, int indent, int step) const override;
+    [[nodiscard]] bool Get() const { return m_value; }
+
+private:
+    bool m_value;
+};
+
+class ValueString : public Value {
+public:
+    explicit ValueString(std::wstring value = {}) : Value(kTypeString), m_value(std::move(value)) {}
+    bool Parse(Reader& reader) override;
+    bool Write(std::wstring& out, bool pretty, int indent, int step) const override;
+    [[nodiscard]] const std::wstring& Get() const { return m_value; }
+    void Set(const std::wstring& value) { m_value = value; }
+
+    // Reads a quoted string at the reader's position (also used for keys).
+    static bool ParseText(Reader& reader, std::wstring& text);
+    // Appends the text quoted and escaped, up to its first NUL.
+    static void WriteText(std::wstring& out, const std::wstring& text);
+
+private:
+    std::wstring m_value;
+};
+
+class ValueLong : public Value {
+public:
+    explicit ValueLong(int32_t value = 0) : Value(kTypeLong), m_value(value) {}
+    bool Parse(Reader& reader) override;
+    bool Write(std::wstring& out, bool pretty, int indent, int step) const override;
+    [[nodiscard]] int32_t Get() const { return m_value; }
+
+private:
+    int32_t m_value;
+};
+
+class ValueLongLong : public Value {
+public:
+    explicit ValueLongLong(int64_t value = 0) : Value(kTypeLongLong), m_value(value) {}
+    bool Parse(Reader& reader) override;
+    bool Write(std::wstring& out, bool pretty, int indent, int step) const override;
+    [[nodiscard]] int64_t Get() const { return m_value; }
+
+private:
+    int64_t m_value;
+};
+
+class ValueDOUBLE : public Value {
+public:
+    explicit ValueDOUBLE(double value = 0.0) : Value(kTypeDouble), m_value(value) {}
+    bool Parse(Reader& reader) override;
+    bool Write(std::wstring& out, bool pretty, int indent, int step) const override;
+    [[nodiscard]] double Get() const { return m_value; }
+
+private:
+    double m_value;
+};
+
+class ValueArray : public Value {
+public:
+    ValueArray() : Value(kTypeArray) { m_elements.reserve(5); }
+    bool Parse(Reader& reader) override;
+    bool Write(std::wstring& out, bool pretty, int indent, int step) const override;
+
+    [[nodiscard]] size_t Size() const { return m_elements.size(); }
+    [[nodiscard]] Value* At(size_t index) const { return index < m_elements.size() ? m_elements[index].get() : nullptr; }
+    Value* Append(std::unique_ptr<Value> value);
+    // Puts `value` at the index, destroying the element there.
+    Value* Replace(size_t index, std::unique_ptr<Value> value);
+
+private:
+    std::vector<std::unique_ptr<Value>> m_elements;
+};
+
+// Owns a tree. Its own handle is the root handle.
+class Document : public Handle {
+public:
+    Document() { m_document = this; }
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    // Parses the text into a new root; on failure the root is none and the
+    // error record tells the code, line and column. Text after the root value
+    // is not looked at.
+    bool Parse(const std::wstring& text);
+    bool Parse(const wchar_t* text, size_t length);
+
+    [[nodiscard]] const Error& GetError() const { return m_error; }
+    [[nodiscard]] Value* Root() const { return m_root.get(); }
+    void Clear();
+
+private:
+    friend class Handle;
+    std::unique_ptr<Value> m_root;
+    Error m_error;
+};
+
+}  // namespace BkJsonEx

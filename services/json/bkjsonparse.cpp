@@ -1,0 +1,378 @@
+// The parser: the reader's cursor operations and each value type's Parse.
+#include "services/json/bkjsonreader.h"
+
+#include <cwchar>
+#include <string>
+
+namespace BkJsonEx {
+
+namespace {
+
+bool IsWhitespace(wchar_t c)
+{
+    return c == L'\t' || c == L'\n' || c == L'\r' || c == L' ';
+}
+
+bool IsDigit(wchar_t c)
+{
+    return c >= L'0' && c <= L'9';
+}
+
+int HexDigit(wchar_t c)
+{
+    if (c >= L'0' && c <= L'9')
+        return c - L'0';
+    if (c >= L'a' && c <= L'f')
+        return c - L'a' + 10;
+    if (c >= L'A' && c <= L'F')
+        return c - L'A' + 10;
+    return -1;
+}
+
+// Fractions of this many characters or more are refused.
+constexpr size_t kMaxFractionLength = 261;
+
+// Optional "-" and decimal digits, wrapping around on overflow as the
+// unsigned arithmetic of the target width does.
+template <typename Int>
+bool ParseInteger(Reader& reader, Int& result)
+{
+    using Unsigned = std::make_unsigned_t<Int>;
+    reader.SkipWhitespace();
+    const bool negative = reader.Peek() == L'-';
+    if (negative)
+        reader.Advance();
+    if (!IsDigit(reader.Peek())) {
+        reader.SetError(kErrorBadNumber);
+        return false;
+    }
+    Unsigned value = 0;
+    while (IsDigit(reader.Peek())) {
+        value = static_cast<Unsigned>(value * 10u + static_cast<Unsigned>(reader.Peek() - L'0'));
+        reader.Advance();
+    }
+    if (negative)
+        value = static_cast<Unsigned>(0u - value);
+    result = static_cast<Int>(value);
+    return true;
+}
+
+// A failed element or member value: error 9 unless the value said why.
+void ValueFailed(Reader& reader, size_t start)
+{
+    reader.SetErrorAt(kErrorValueExpected, start);
+}
+
+// Detects and parses one element or member value.
+std::unique_ptr<Value> ParseNestedValue(Reader& reader)
+{
+    std::unique_ptr<Value> value = DetectValue(reader);
+    const size_t start = reader.Position();
+    if (!value || !value->Parse(reader)) {
+        ValueFailed(reader, start);
+        return nullptr;
+    }
+    return value;
+}
+
+// Keeps the nesting count balanced on every way out of a container's Parse.
+class NestingScope {
+public:
+    explicit NestingScope(Reader& reader) : m_reader(reader), m_entered(reader.Enter()) {}
+    ~NestingScope()
+    {
+        if (m_entered)
+            m_reader.Leave();
+    }
+    NestingScope(const NestingScope&) = delete;
+    NestingScope& operator=(const NestingScope&) = delete;
+    [[nodiscard]] bool Entered() const { return m_entered; }
+
+private:
+    Reader& m_reader;
+    bool m_entered;
+};
+
+}  // namespace
+
+void Reader::SkipWhitespace()
+{
+    while (!AtEnd() && IsWhitespace(m_text[m_position]))
+        ++m_position;
+}
+
+bool Reader::Expect(wchar_t c)
+{
+    SkipWhitespace();
+    if (AtEnd() || m_text[m_position] != c)
+        return false;
+    ++m_position;
+    return true;
+}
+
+bool Reader::Consume(const wchar_t* word)
+{
+    const size_t length = std::wcslen(word);
+    if (Remaining() < length || std::wmemcmp(m_text + m_position, word, length) != 0)
+        return false;
+    m_position += length;
+    return true;
+}
+
+void Reader::SetErrorAt(int code, size_t position)
+{
+    if (m_error.code != kErrorNone)
+        return;
+    if (position > m_length)
+        position = m_length;
+    int line = 1;
+    int column = 1;
+    for (size_t i = 0; i < position; ++i) {
+        if (m_text[i] == L'\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    m_error.code = code;
+    m_error.line = line;
+    m_error.column = column;
+}
+
+bool Reader::Enter()
+{
+    if (m_depth >= kMaxNesting) {
+        SetError(kErrorValueExpected);
+        return false;
+    }
+    ++m_depth;
+    return true;
+}
+
+std::unique_ptr<Value> DetectNumber(const Reader& reader)
+{
+    size_t offset = 0;
+    while (offset < reader.Remaining() && IsWhitespace(reader.Peek(offset)))
+        ++offset;
+    if (reader.Peek(offset) == L'-')
+        ++offset;
+    while (IsDigit(reader.Peek(offset)))
+        ++offset;
+    if (offset < reader.Remaining() && reader.Peek(offset) == L'.')
+        return std::make_unique<ValueDOUBLE>();
+    return std::make_unique<ValueLongLong>();
+}
+
+std::unique_ptr<Value> DetectValue(Reader& reader)
+{
+    reader.SkipWhitespace();
+    if (reader.AtEnd())
+        return nullptr;
+    const wchar_t c = reader.Peek();
+    if (c == L'"')
+        return std::make_unique<ValueString>();
+    if (c == L'-' || IsDigit(c))
+        return DetectNumber(reader);
+    if (c == L'[')
+        return std::make_unique<ValueArray>();
+    if (c == L'f' || c == L't')
+        return std::make_unique<ValueBool>();
+    if (c == L'n')
+        return std::make_unique<ValueNull>();
+    if (c == L'{')
+        return std::make_unique<ValueObject>();
+    return nullptr;
+}
+
+bool ValueNull::Parse(Reader& reader)
+{
+    reader.SkipWhitespace();
+    return reader.Consume(L"null");
+}
+
+bool ValueBool::Parse(Reader& reader)
+{
+    reader.SkipWhitespace();
+    if (reader.Consume(L"true")) {
+        m_value = true;
+        return true;
+    }
+    if (reader.Consume(L"false")) {
+        m_value = false;
+        return true;
+    }
+    return false;
+}
+
+bool ValueLong::Parse(Reader& reader)
+{
+    return ParseInteger(reader, m_value);
+}
+
+bool ValueLongLong::Parse(Reader& reader)
+{
+    return ParseInteger(reader, m_value);
+}
+
+bool ValueDOUBLE::Parse(Reader& reader)
+{
+    reader.SkipWhitespace();
+    const size_t start = reader.Position();
+    const bool negative = reader.Peek() == L'-';
+    if (negative)
+        reader.Advance();
+    std::wstring digits;
+    int stops = 0;
+    bool anyDigit = false;
+    for (wchar_t c = reader.Peek(); !reader.AtEnd() && (IsDigit(c) || c == L'.'); c = reader.Peek()) {
+        stops += c == L'.';
+        anyDigit = anyDigit || IsDigit(c);
+        if (stops > 1 || digits.size() + 1 >= kMaxFractionLength) {
+            reader.SetErrorAt(kErrorBadNumber, start);
+            return false;
+        }
+        digits += c;
+        reader.Advance();
+    }
+    if (!anyDigit) {
+        reader.SetErrorAt(kErrorBadNumber, start);
+        return false;
+    }
+    const double value = std::wcstod(digits.c_str(), nullptr);
+    m_value = negative ? -value : value;
+    return true;
+}
+
+bool ValueString::ParseText(Reader& reader, std::wstring& text)
+{
+    reader.SkipWhitespace();
+    if (reader.Peek() != L'"' || reader.AtEnd()) {
+        reader.SetError(kErrorQuoteExpected);
+        return false;
+    }
+    reader.Advance();
+    text.clear();
+    for (;;) {
+        if (reader.AtEnd()) {
+            reader.SetError(kErrorStringNotClosed);
+            return false;
+        }
+        const wchar_t c = reader.Peek();
+        if (c == L'"') {
+            reader.Advance();
+            return true;
+        }
+        if (c != L'\\') {
+            text += c;
+            reader.Advance();
+            continue;
+        }
+        const size_t escape = reader.Position();
+        reader.Advance();
+        if (reader.AtEnd()) {
+            reader.SetError(kErrorStringNotClosed);
+            return false;
+        }
+        const wchar_t letter = reader.Peek();
+        reader.Advance();
+        switch (letter) {
+        case L'"': text += L'"'; break;
+        case L'/': text += L'/'; break;
+        case L'\\': text += L'\\'; break;
+        case L'b': text += L'\b'; break;
+        case L'f': text += L'\f'; break;
+        case L'n': text += L'\n'; break;
+        case L'r': text += L'\r'; break;
+        case L't': text += L'\t'; break;
+        case L'u': {
+            unsigned unit = 0;
+            for (size_t i = 0; i < 4; ++i) {
+                const int digit = reader.AtEnd() ? -1 : HexDigit(reader.Peek());
+                if (digit < 0) {
+                    reader.SetErrorAt(kErrorBadEscape, escape);
+                    return false;
+                }
+                unit = unit * 16 + static_cast<unsigned>(digit);
+                reader.Advance();
+            }
+            // A NUL would cut the text short when it is written again.
+            if (unit == 0) {
+                reader.SetErrorAt(kErrorBadEscape, escape);
+                return false;
+            }
+            text += static_cast<wchar_t>(unit);
+            break;
+        }
+        default:
+            reader.SetErrorAt(kErrorBadEscape, escape);
+            return false;
+        }
+    }
+}
+
+bool ValueString::Parse(Reader& reader)
+{
+    return ParseText(reader, m_value);
+}
+
+bool ValueArray::Parse(Reader& reader)
+{
+    if (!reader.Expect(L'[')) {
+        reader.SetError(kErrorArrayExpected);
+        return false;
+    }
+    NestingScope nesting(reader);
+    if (!nesting.Entered())
+        return false;
+    if (reader.Expect(L']'))
+        return true;
+    for (;;) {
+        std::unique_ptr<Value> element = ParseNestedValue(reader);
+        if (!element)
+            return false;
+        Append(std::move(element));
+        reader.SkipWhitespace();
+        if (reader.Expect(L']'))
+            return true;
+        if (!reader.Expect(L',')) {
+            reader.SetError(kErrorCommaOrCloseExpected);
+            return false;
+        }
+    }
+}
+
+bool ValueObject::Parse(Reader& reader)
+{
+    if (!reader.Expect(L'{')) {
+        reader.SetError(kErrorObjectExpected);
+        return false;
+    }
+    NestingScope nesting(reader);
+    if (!nesting.Entered())
+        return false;
+    if (reader.Expect(L'}'))
+        return true;
+    for (;;) {
+        std::wstring key;
+        if (!ValueString::ParseText(reader, key))
+            return false;
+        if (!reader.Expect(L':')) {
+            reader.SetError(kErrorColonExpected);
+            return false;
+        }
+        std::unique_ptr<Value> value = ParseNestedValue(reader);
+        if (!value)
+            return false;
+        Set(key, std::move(value));
+        reader.SkipWhitespace();
+        if (reader.Expect(L'}'))
+            return true;
+        if (!reader.Expect(L',')) {
+            reader.SetError(kErrorCommaOrCloseExpected);
+            return false;
+        }
+    }
+}
+
+}  // namespace BkJsonEx

@@ -1,0 +1,63 @@
+// The parser's cursor over a UTF-16 text, with the record of the first error.
+#pragma once
+
+#include "services/json/bkjson.h"
+
+#include <cstddef>
+#include <memory>
+
+namespace BkJsonEx {
+
+class Reader {
+public:
+    Reader(const wchar_t* text, size_t length) : m_text(text), m_length(length) {}
+
+    [[nodiscard]] bool AtEnd() const { return m_position >= m_length; }
+    [[nodiscard]] size_t Remaining() const { return m_length - m_position; }
+    [[nodiscard]] size_t Position() const { return m_position; }
+    // The character at the cursor plus `offset`; 0 past the end.
+    [[nodiscard]] wchar_t Peek(size_t offset = 0) const
+    {
+        return offset < Remaining() ? m_text[m_position + offset] : L'\0';
+    }
+    void Advance(size_t count = 1) { m_position = count < Remaining() ? m_position + count : m_length; }
+
+    // Tab, line feed, carriage return and space.
+    void SkipWhitespace();
+    // Skips whitespace, then consumes `c` when it is next.
+    bool Expect(wchar_t c);
+    // Consumes `word` when the text continues with it.
+    bool Consume(const wchar_t* word);
+
+    // Records an error at the cursor (or at `position`). The first error
+    // wins: the innermost failure says best what is wrong.
+    void SetError(int code) { SetErrorAt(code, m_position); }
+    void SetErrorAt(int code, size_t position);
+    [[nodiscard]] const Error& GetError() const { return m_error; }
+    [[nodiscard]] bool HasError() const { return m_error.code != kErrorNone; }
+
+    // Nesting guard for arrays and objects, so that hostile input cannot
+    // exhaust the stack.
+    bool Enter();
+    void Leave() { --m_depth; }
+
+private:
+    const wchar_t* m_text;
+    size_t m_length;
+    size_t m_position = 0;
+    int m_depth = 0;
+    Error m_error;
+};
+
+// Skips whitespace and creates an empty value of the type the next character
+// starts (string, number, array, boolean, null or object); null when none.
+std::unique_ptr<Value> DetectValue(Reader& reader);
+
+// Looks at the number at the cursor (after whitespace) without consuming it:
+// a ValueDOUBLE when a full stop follows the digits, else a ValueLongLong.
+std::unique_ptr<Value> DetectNumber(const Reader& reader);
+
+// Deepest nesting of arrays and objects the parser accepts.
+constexpr int kMaxNesting = 512;
+
+}  // namespace BkJsonEx

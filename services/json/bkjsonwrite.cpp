@@ -1,0 +1,139 @@
+// The writer: each value type's Write, compact or pretty.
+#include "services/json/bkjson.h"
+
+#include <cwchar>
+
+namespace BkJsonEx {
+
+namespace {
+
+void AppendIndent(std::wstring& out, int count)
+{
+    if (count > 0)
+        out.append(static_cast<size_t>(count), L' ');
+}
+
+bool IsContainer(const Value* value)
+{
+    return value->Type() == kTypeObject || value->Type() == kTypeArray;
+}
+
+}  // namespace
+
+bool ValueNull::Write(std::wstring& out, bool, int, int) const
+{
+    out += L"null";
+    return true;
+}
+
+bool ValueBool::Write(std::wstring& out, bool, int, int) const
+{
+    out += m_value ? L"true" : L"false";
+    return true;
+}
+
+bool ValueLong::Write(std::wstring& out, bool, int, int) const
+{
+    out += std::to_wstring(m_value);
+    return true;
+}
+
+bool ValueLongLong::Write(std::wstring& out, bool, int, int) const
+{
+    out += std::to_wstring(m_value);
+    return true;
+}
+
+bool ValueDOUBLE::Write(std::wstring& out, bool, int, int) const
+{
+    // Six decimals; the largest doubles need a little over 300 digits.
+    wchar_t text[400] = {};
+    std::swprintf(text, sizeof(text) / sizeof(text[0]), L"%lf", m_value);
+    out += text;
+    return true;
+}
+
+void ValueString::WriteText(std::wstring& out, const std::wstring& text)
+{
+    out += L'"';
+    for (wchar_t c : text) {
+        if (c == L'\0')
+            break;
+        switch (c) {
+        case L'\b': out += L"\\b"; continue;
+        case L'\t': out += L"\\t"; continue;
+        case L'\n': out += L"\\n"; continue;
+        case L'\f': out += L"\\f"; continue;
+        case L'\r': out += L"\\r"; continue;
+        case L'"': out += L"\\\""; continue;
+        case L'/': out += L"\\/"; continue;
+        case L'\\': out += L"\\\\"; continue;
+        default: break;
+        }
+        if (c < 32 || (c >= 127 && c <= 255)) {
+            wchar_t escape[8] = {};
+            std::swprintf(escape, 8, L"\\u%04x", static_cast<unsigned>(c));
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    out += L'"';
+}
+
+bool ValueString::Write(std::wstring& out, bool, int, int) const
+{
+    WriteText(out, m_value);
+    return true;
+}
+
+bool ValueObject::Write(std::wstring& out, bool pretty, int indent, int step) const
+{
+    out += L'{';
+    if (pretty)
+        out += L"\r\n";
+    size_t written = 0;
+    for (const auto& member : m_members) {
+        if (pretty)
+            AppendIndent(out, indent + step);
+        ValueString::WriteText(out, member.first);
+        out += pretty ? L" : " : L":";
+        member.second->Write(out, pretty, indent + step, step);
+        if (++written < m_members.size())
+            out += L',';
+        if (pretty)
+            out += L"\r\n";
+    }
+    if (pretty)
+        AppendIndent(out, indent);
+    out += L'}';
+    return true;
+}
+
+bool ValueArray::Write(std::wstring& out, bool pretty, int indent, int step) const
+{
+    bool ownLines = false;
+    if (pretty) {
+        ownLines = m_elements.size() > 1;
+        for (const auto& element : m_elements)
+            ownLines = ownLines || IsContainer(element.get());
+    }
+    out += L'[';
+    for (size_t i = 0; i < m_elements.size(); ++i) {
+        if (i > 0)
+            out += pretty ? L", " : L",";
+        if (ownLines) {
+            out += L"\r\n";
+            AppendIndent(out, indent + step);
+        }
+        m_elements[i]->Write(out, pretty, indent + step, step);
+    }
+    if (ownLines) {
+        out += L"\r\n";
+        AppendIndent(out, indent);
+    }
+    out += L']';
+    return true;
+}
+
+}  // namespace BkJsonEx

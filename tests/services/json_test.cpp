@@ -1,0 +1,422 @@
+// BkJsonEx: parsing (types, errors with line and column, hostile input),
+// writing (escapes, number formats, key order, pretty form) and building trees
+// through handles.
+#include "services/json/bkjson.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace {
+
+using namespace BkJsonEx;
+
+const Value* Member(const Document& doc, const wchar_t* key)
+{
+    const Value* root = doc.Root();
+    if (!root || root->Type() != kTypeObject)
+        return nullptr;
+    return static_cast<const ValueObject*>(root)->Find(key);
+}
+
+// --- Parsing -----------------------------------------------------------------
+
+TEST(JsonParse, WhitespaceThenEmptyBracesIsAnEmptyObject)
+{
+    Document doc;
+    ASSERT_TRUE(doc.Parse(L"  {}"));
+    ASSERT_EQ(doc.GetType(), kTypeObject);
+    EXPECT_EQ(static_cast<ValueObject*>(doc.Root())->Size(), 0u);
+    EXPECT_EQ(doc.GetError().code, kErrorNone);
+}
+
+TEST(JsonParse, ArrayElementsGetTheirTypes)
+{
+    Document doc;
+    ASSERT_TRUE(doc.Parse(L"[1, 2.5, \"x\", true, null, -7, {\"k\":[]}]"));
+    ASSERT_EQ(doc.GetType(), kTypeArray);
+    const auto* array = static_cast<const ValueArray*>(doc.Root());
+    ASSERT_EQ(array->Size(), 7u);
+    EXPECT_EQ(array->At(0)->Type(), kTypeLongLong);
+    EXPECT_EQ(array->At(0)->GetInt64(), 1);
+    ASSERT_EQ(array->At(1)->Type(), kTypeDouble);
+    EXPECT_DOUBLE_EQ(static_cast<const ValueDOUBLE*>(array->At(1))->Get(), 2.5);
+    ASSERT_EQ(array->At(2)->Type(), kTypeString);
+    EXPECT_STREQ(array->At(2)->GetString(), L"x");
+    EXPECT_EQ(array->At(3)->Type(), kTypeBool);
+    EXPECT_TRUE(array->At(3)->GetBool());
+    EXPECT_EQ(array->At(4)->Type(), kTypeNull);
+    EXPECT_EQ(array->At(5)->GetInt64(), -7);
+    EXPECT_EQ(array->At(6)->Type(), kTypeObject);
+    // Every value knows its container and its place there.
+    EXPECT_EQ(array->At(2)->Container(), array);
+    EXPECT_EQ(array->At(2)->Index(), 2u);
+}
+
+TEST(JsonParse, RootNumberIgnoresTrailingText)
+{
+    Document doc;
+    ASSERT_TRUE(doc.Parse(L"12abc"));
+    EXPECT_EQ(doc.GetType(), kTypeLongLong);
+    EXPECT_EQ(doc.GetInt64(), 12);
+}
+
+TEST(JsonParse, RootFractionIsADouble)
+{
+    // Read as an integer, "2.5" would quietly become 2.
+    Document doc;
+    ASSERT_TRUE(doc.Parse(L" -2.5"));
+    ASSERT_EQ(doc.GetType(), kTypeDouble);
+    EXPECT_DOUBLE_EQ(static_cast<const ValueDOUBLE*>(doc.Root())->Get(), -2.5);
+}
+
+TEST(JsonParse, RootsOfOtherTypes)
+{
+    Document doc;
+    ASSERT_TRUE(doc.Parse(L"false"));
+    EXPECT_EQ(doc.GetType(), kTypeBool);
+    ASSERT_TRUE(doc.Parse(L"\"text\""));
+    EXPECT_STREQ(doc.GetString(), L"text");
+    ASSERT_TRUE(doc.Parse(L"-9223372036854775808"));
+    EXPECT_EQ(doc.GetInt64(), INT64_MIN);
+    // Integers wrap around instead of failing.
+    ASSERT_TRUE(doc.Parse(L"18446744073709551617"));
+    EXPECT_EQ(doc.GetInt64(), 1);
+}
+
+TEST(JsonParse, StringEscapes)
+{
+    Document doc;
+    ASSERT_TRUE(doc.Parse(L"{\"s\":\"\\u00e9\\u00C9\\\"\\/\\\\\\b\\f\\n\\r\\t\\ud83d\"}"));
+    EXPECT_STREQ(doc[L"s"].GetString(), L"\u00e9\u00c9\"/\\\b\f\n\r\t\xd83d");
+}
+
+TEST(JsonParse, DuplicateKeyKeepsTheLastValue)
+{
+    Document doc;
+    ASSERT_TRUE(doc.Parse(L"{\"a\":1,\"a\":\"two\"}"));
+    EXPECT_STREQ(doc[L"a"].GetString(), L"two");
+}
+
+TEST(JsonParse, FractionLengthLimit)
+{
+    const std::wstring ok = L"{\"d\":1." + std::wstring(258, L'5') + L"}";  // 260 characters
+    const std::wstring tooLong = L"{\"d\":1." + std::wstring(259, L'5') + L"}";
+    Document doc;
+    EXPECT_TRUE(doc.Parse(ok));
+    EXPECT_EQ(Member(doc, L"d")->Type(), kTypeDouble);
+    EXPECT_FALSE(doc.Parse(tooLong));
+    EXPECT_EQ(doc.GetError().code, kErrorBadNumber);
+}
+
+struct ErrorCase {
+    const char* name;
+    const wchar_t* text;
+    int code;
+    int line;
+    int column;
+};
+
+class JsonParseError : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(JsonParseError, FailsWithCodeLineAndColumn)
+{
+    const ErrorCase c = GetParam();
+    Document doc;
+    EXPECT_FALSE(doc.Parse(c.text));
+    EXPECT_EQ(doc.Root(), nullptr);
+    EXPECT_EQ(doc.GetError().code, c.code);
+    EXPECT_EQ(doc.GetError().line, c.line);
+    EXPECT_EQ(doc.GetError().column, c.column);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JsonParseError,
+    testing::Values(
+        ErrorCase{"TrailingComma", L"{\"a\":1,}", kErrorQuoteExpected, 1, 8},
+        ErrorCase{"ThirdLineFifthCharacter", L"{\n  \"a\": 1,\n\"bc\"x 2}", kErrorColonExpected, 3, 5},
+        ErrorCase{"EscapedNul", L"{\"s\":\"\\u0000\"}", kErrorBadEscape, 1, 7},
+        ErrorCase{"NonHexEscape", L"{\"s\":\"\\u12G4\"}", kErrorBadEscape, 1, 7},
+        ErrorCase{"UnknownEscape", L"{\"s\":\"\\q\"}", kErrorBadEscape, 1, 7},
+        ErrorCase{"ShortEscape", L"{\"s\":\"\\u00", kErrorBadEscape, 1, 7},
+        ErrorCase{"UnclosedString", L"{\"s\":\"abc", kErrorStringNotClosed, 1, 10},
+        ErrorCase{"BackslashAtEnd", L"{\"s\":\"abc\\", kErrorStringNotClosed, 1, 11},
+        ErrorCase{"LoneMinus", L"{\"n\":-}", kErrorBadNumber, 1, 7},
+        ErrorCase{"MinusAtEnd", L"{\"n\":-", kErrorBadNumber, 1, 7},
+        ErrorCase{"TwoFullStops", L"{\"n\":1.2.3}", kErrorBadNumber, 1, 6},
+        ErrorCase{"MissingColon", L"{\"a\" 1}", kErrorColonExpected, 1, 6},
+        ErrorCase{"MissingComma", L"{\"a\":[1 2]}", kErrorCommaOrCloseExpected, 1, 9},
+        ErrorCase{"UnclosedObject", L"{\"a\":1", kErrorCommaOrCloseExpected, 1, 7},
+        ErrorCase{"TrailingCommaInArray", L"{\"a\":[1,]}", kErrorValueExpected, 1, 9},
+        ErrorCase{"NoValue", L"{\"a\":x}", kErrorValueExpected, 1, 6},
+        ErrorCase{"MisspelledNull", L"{\"a\":nul}", kErrorValueExpected, 1, 6},
+        ErrorCase{"MissingValue", L"{\"a\":}", kErrorValueExpected, 1, 6},
+        ErrorCase{"KeyNotQuoted", L"{1:2}", kErrorQuoteExpected, 1, 2},
+        // A root that is no object reports the object attempt's error.
+        ErrorCase{"ArrayRoot", L"\r\n  [1 2]", kErrorObjectExpected, 2, 3},
+        ErrorCase{"EmptyText", L"", kErrorObjectExpected, 1, 1},
+        ErrorCase{"NullRoot", L"null", kErrorObjectExpected, 1, 1}),
+    [](const testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
+
+TEST(JsonParse, DeepNestingIsRefusedNotFatal)
+{
+    std::wstring deep = L"{\"a\":" + std::wstring(100000, L'[');
+    Document doc;
+    EXPECT_FALSE(doc.Parse(deep));
+    EXPECT_EQ(doc.GetError().code, kErrorValueExpected);
+
+    std::wstring nested = std::wstring(200, L'[') + std::wstring(200, L']');
+    EXPECT_TRUE(doc.Parse(L"{\"a\":" + nested + L"}"));
+    EXPECT_EQ(doc.ToString(), L"{\"a\":" + nested + L"}");
+}
+
+// Mutations of a valid document and random texts of JSON characters: every
+// parse returns, failures carry a known code and a position, and successes
+// write text that parses again to the same text.
+TEST(JsonParse, MalformedInputNeverCrashes)
+{
+    const std::wstring valid =
+        L"{\"eid1\":\"200\",\"list\":[1,-2.5,true,false,null,{\"k\":\"\\u00e9\\n\"}],\"o\":{\"x\":[[]],\"y\":{}}}";
+    const std::wstring alphabet = L"{}[]\":,.-0123456789truefalsn \\u\t\r\nxE\u4e2d";
+    std::mt19937 random(20261222);
+    auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); };
+
+    int failures = 0;
+    for (int i = 0; i < 4000; ++i) {
+        std::wstring text;
+        if (i % 4 == 3) {
+            const size_t length = pick(40);
+            for (size_t j = 0; j < length; ++j)
+                text += alphabet[pick(alphabet.size())];
+        } else {
+            text = valid;
+            const size_t edits = 1 + pick(4);
+            for (size_t e = 0; e < edits && !text.empty(); ++e) {
+                const size_t at = pick(text.size());
+                switch (pick(4)) {
+                case 0: text.erase(at, 1 + pick(3)); break;
+                case 1: text.insert(at, 1, alphabet[pick(alphabet.size())]); break;
+                case 2: text[at] = alphabet[pick(alphabet.size())]; break;
+                default: text.resize(at); break;
+                }
+            }
+        }
+        Document doc;
+        if (doc.Parse(text)) {
+            const std::wstring written = doc.ToString();
+            Document again;
+            ASSERT_TRUE(again.Parse(written)) << "written: " << testing::PrintToString(written);
+            EXPECT_EQ(again.ToString(), written);
+            continue;
+        }
+        ++failures;
+        const Error& error = doc.GetError();
+        ASSERT_TRUE(error.code == 1 || (error.code >= 3 && error.code <= 10)) << error.code;
+        ASSERT_GE(error.line, 1);
+        ASSERT_GE(error.column, 1);
+        ASSERT_EQ(doc.Root(), nullptr);
+    }
+    // The generator must really produce malformed text.
+    EXPECT_GT(failures, 2000);
+}
+
+// --- Writing -----------------------------------------------------------------
+
+TEST(JsonWrite, StringEscapes)
+{
+    Document doc;
+    doc[L"s"].SetString(L"\b\t\n\f\r\"/\\\x01\x1f\x7f\u00e9\u00ff\u0100\u4e2d\u6587 ok");
+    EXPECT_EQ(doc.ToString(),
+              L"{\"s\":\"\\b\\t\\n\\f\\r\\\"\\/\\\\\\u0001\\u001f\\u007f\\u00e9\\u00ff\u0100\u4e2d\u6587 ok\"}");
+}
+
+TEST(JsonWrite, StringEndsAtItsFirstNul)
+{
+    Document doc;
+    doc[L"s"].SetString(std::wstring(L"ab\0cd", 5));
+    EXPECT_EQ(doc.ToString(), L"{\"s\":\"ab\"}");
+}
+
+TEST(JsonWrite, MembersComeInKeyOrder)
+{
+    Document doc;
+    Handle object = doc.First();
+    object[L"userid"].SetString(L"u");
+    object[L"iid"].SetString(L"200");
+    object[L"eid1"].SetString(L"200");
+    EXPECT_EQ(doc.ToString(), L"[{\"eid1\":\"200\",\"iid\":\"200\",\"userid\":\"u\"}]");
+}
+
+TEST(JsonWrite, KeysAreOrderedByCodeUnit)
+{
+    Document doc;
+    for (const wchar_t* key : {L"\u4e2d", L"b", L"B", L"a", L"_", L"aa"})
+        doc[key].SetString(L"");
+    EXPECT_EQ(doc.ToString(), L"{\"B\":\"\",\"_\":\"\",\"a\":\"\",\"aa\":\"\",\"b\":\"\",\"\u4e2d\":\"\"}");
+}
+
+TEST(JsonWrite, NumberAndLiteralFormats)
+{
+    auto object = std::make_unique<ValueObject>();
+    object->Set(L"a", std::make_unique<ValueDOUBLE>(2.5));
+    object->Set(L"b", std::make_unique<ValueLong>(-2147483647 - 1));
+    object->Set(L"c", std::make_unique<ValueLongLong>(INT64_MAX));
+    object->Set(L"d", std::make_unique<ValueBool>(true));
+    object->Set(L"e", std::make_unique<ValueBool>(false));
+    object->Set(L"f", std::make_unique<ValueNull>());
+    object->Set(L"g", std::make_unique<ValueDOUBLE>(-0.1234567));
+    std::wstring out;
+    object->Write(out, false, 0, 4);
+    EXPECT_EQ(out,
+              L"{\"a\":2.500000,\"b\":-2147483648,\"c\":9223372036854775807,\"d\":true,\"e\":false,"
+              L"\"f\":null,\"g\":-0.123457}");
+}
+
+TEST(JsonWrite, CompactTextHasNoWhitespace)
+{
+    auto array = std::make_unique<ValueArray>();
+    auto* object = static_cast<ValueObject*>(array->Append(std::make_unique<ValueObject>()));
+    object->Set(L"b", std::make_unique<ValueLong>(1));
+    object->Set(L"a", std::make_unique<ValueString>(L"x"));
+    std::wstring out;
+    array->Write(out, false, 0, 4);
+    EXPECT_EQ(out, L"[{\"a\":\"x\",\"b\":1}]");
+}
+
+TEST(JsonWrite, PrettyForm)
+{
+    Document doc;
+    ASSERT_TRUE(doc.Parse(L"{\"a\":[1,2],\"b\":[3],\"c\":[{}],\"d\":{\"e\":\"f\"}}"));
+    EXPECT_EQ(doc.ToPrettyString(2),
+              L"{\r\n"
+              L"  \"a\" : [\r\n    1, \r\n    2\r\n  ],\r\n"
+              L"  \"b\" : [3],\r\n"
+              L"  \"c\" : [\r\n    {\r\n    }\r\n  ],\r\n"
+              L"  \"d\" : {\r\n    \"e\" : \"f\"\r\n  }\r\n"
+              L"}");
+    // The pretty form reads back as the same tree.
+    Document again;
+    ASSERT_TRUE(again.Parse(doc.ToPrettyString()));
+    EXPECT_EQ(again.ToString(), doc.ToString());
+}
+
+TEST(JsonWrite, EmptyDocumentWritesNothing)
+{
+    Document doc;
+    EXPECT_EQ(doc.ToString(), L"");
+    EXPECT_EQ(Handle().ToString(), L"");
+}
+
+// --- Handles -----------------------------------------------------------------
+
+TEST(JsonHandle, MemberAccessCreatesWhatIsMissing)
+{
+    Document doc;
+    doc[L"a"][L"b"].SetString(L"x");
+    Handle c = doc[L"c"];
+    EXPECT_EQ(c.GetType(), kTypeNull);
+    EXPECT_EQ(doc.ToString(), L"{\"a\":{\"b\":\"x\"},\"c\":null}");
+    EXPECT_TRUE(doc.HasMember(L"a"));
+    EXPECT_FALSE(doc.HasMember(L"z"));
+    EXPECT_FALSE(doc[L"a"].HasMember(L"z"));
+}
+
+TEST(JsonHandle, ValuesOfAnotherTypeAreReplacedInTheirContainer)
+{
+    Document doc;
+    ASSERT_TRUE(doc.Parse(L"{\"a\":\"text\",\"b\":[1],\"c\":5}"));
+    doc[L"a"][L"k"].SetString(L"v");    // string -> object
+    doc[L"b"][L"k"].SetString(L"w");    // array -> object
+    doc[L"c"].First().SetString(L"e");  // number -> array
+    EXPECT_EQ(doc.ToString(), L"{\"a\":{\"k\":\"v\"},\"b\":{\"k\":\"w\"},\"c\":[\"e\"]}");
+}
+
+TEST(JsonHandle, SetStringKeepsTheHandleUsable)
+{
+    Document doc;
+    Handle h = doc[L"n"];
+    ASSERT_TRUE(h.SetString(L"one"));
+    EXPECT_STREQ(h.GetString(), L"one");
+    ASSERT_TRUE(h.SetString(L"two"));
+    EXPECT_STREQ(doc[L"n"].GetString(), L"two");
+}
+
+TEST(JsonHandle, AValueCanReplaceItself)
+{
+    Document doc;
+    doc[L"a"].SetString(L"x");
+    Value* value = doc[L"a"].GetValue();
+    // The value is destroyed by this call; only the returned handle is used.
+    Handle member = (*value)[L"k"];
+    member.SetString(L"v");
+    EXPECT_EQ(doc.ToString(), L"{\"a\":{\"k\":\"v\"}}");
+}
+
+TEST(JsonHandle, FirstElement)
+{
+    Document doc;
+    Handle first = doc.First();
+    EXPECT_EQ(first.GetType(), kTypeNull);
+    EXPECT_EQ(doc.ToString(), L"[null]");
+    first[L"k"].SetString(L"v");
+    EXPECT_EQ(doc.ToString(), L"[{\"k\":\"v\"}]");
+    // An existing first element is returned, not a new one.
+    EXPECT_STREQ(doc.First()[L"k"].GetString(), L"v");
+}
+
+TEST(JsonHandle, ARootOfAnotherTypeIsLeftAlone)
+{
+    Document doc;
+    ASSERT_TRUE(doc.Parse(L"true"));
+    Handle member = doc[L"k"];
+    EXPECT_EQ(member.GetType(), kTypeNone);
+    EXPECT_FALSE(member.SetString(L"v"));
+    EXPECT_EQ(member[L"x"].GetType(), kTypeNone);
+    EXPECT_EQ(doc.First().GetType(), kTypeNone);
+    EXPECT_FALSE(doc.SetString(L"s"));
+    EXPECT_EQ(doc.ToString(), L"true");
+}
+
+TEST(JsonHandle, CopiesOfTheDocumentHandleSeeALaterRoot)
+{
+    Document doc;
+    Handle root = doc;
+    doc[L"a"].SetString(L"1");
+    EXPECT_TRUE(root.HasMember(L"a"));
+    root[L"b"].SetString(L"2");
+    EXPECT_EQ(doc.ToString(), L"{\"a\":\"1\",\"b\":\"2\"}");
+}
+
+TEST(JsonHandle, ReadingGivesNothingForOtherTypes)
+{
+    Document doc;
+    ASSERT_TRUE(doc.Parse(L"{\"s\":\"x\",\"i\":-5,\"b\":true,\"d\":1.5}"));
+    EXPECT_EQ(doc[L"s"].GetInt64(), 0);
+    EXPECT_EQ(doc[L"i"].GetString(), nullptr);
+    EXPECT_EQ(doc[L"i"].GetInt64(), -5);
+    EXPECT_FALSE(doc[L"s"].GetBool());
+    EXPECT_TRUE(doc[L"b"].GetBool());
+    EXPECT_EQ(doc[L"d"].GetInt64(), 0);
+    EXPECT_EQ(Handle().GetString(), nullptr);
+    EXPECT_EQ(Handle().GetInt64(), 0);
+    EXPECT_FALSE(Handle().GetBool());
+
+    // A 32-bit integer is sign-extended.
+    ValueLong negative(-3);
+    EXPECT_EQ(negative.GetInt64(), -3);
+}
+
+TEST(JsonHandle, ParsingAgainReplacesTheTree)
+{
+    Document doc;
+    ASSERT_TRUE(doc.Parse(L"{\"a\":1}"));
+    EXPECT_FALSE(doc.Parse(L"{"));
+    EXPECT_EQ(doc.Root(), nullptr);
+    EXPECT_EQ(doc.ToString(), L"");
+    ASSERT_TRUE(doc.Parse(L"[]"));
+    EXPECT_EQ(doc.GetError().code, kErrorNone);
+    EXPECT_EQ(doc.GetError().line, -1);
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 
 #include "bkcoretest.h"
 #include "ui/core/bkcontrolcreator.h"
@@ -34,6 +35,11 @@ struct PosCase {
     int height;
     RECT expected;
 };
+
+void PrintTo(const PosCase& c, std::ostream* os)
+{
+    *os << '"' << c.pos << "\" in " << c.width << "x" << c.height;
+}
 
 class PosLayoutTest : public ::testing::TestWithParam<PosCase> {};
 

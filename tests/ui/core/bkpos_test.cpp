@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
 #include <string>
 
 #include "ui/core/bkpos.h"
@@ -15,6 +16,11 @@ struct ParseCase {
     // center, farEdge, value for each of the first `count` items
     BkPosItem items[4];
 };
+
+void PrintTo(const ParseCase& c, std::ostream* os)
+{
+    *os << '"' << c.text << '"';
+}
 
 class PosParseTest : public ::testing::TestWithParam<ParseCase> {};
 
@@ -75,6 +81,12 @@ struct ResolveCase {
     int farEdge;
     int expected;
 };
+
+void PrintTo(const ResolveCase& c, std::ostream* os)
+{
+    *os << (c.item.center ? "|" : "") << (c.item.farEdge ? "-" : "") << c.item.value << " in ["
+        << c.nearEdge << ", " << c.farEdge << "]";
+}
 
 class PosResolveTest : public ::testing::TestWithParam<ResolveCase> {};
 

@@ -3,9 +3,12 @@
 // notifications to the host window, and text painting.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "bkcoretest.h"
 #include "ui/core/bkelementregistry.h"
 #include "ui/core/bkstrexpand.h"
+#include "ui/resources/bkfontpool.h"
 #include "ui/resources/bkvalue.h"
 
 namespace BkWin {
@@ -16,6 +19,11 @@ struct AttributeCase {
     const char* value;
     int result;  // < 0: rejected
 };
+
+void PrintTo(const AttributeCase& c, std::ostream* os)
+{
+    *os << c.name << "=\"" << c.value << '"';
+}
 
 class AttributeTest : public ::testing::TestWithParam<AttributeCase> {};
 
@@ -433,6 +441,57 @@ TEST(ElementPaint, ShadowAndGdiPlusTextDrawSomething)
             bluish += ((rgb & 0xFF) > 0xC0 && ((rgb >> 16) & 0xFF) < 0x40) ? 1 : 0;
         }
     EXPECT_GT(bluish, 20);
+}
+
+// The first row of the rectangle that holds a non-white pixel; -1 for none.
+int FirstInkRow(const BkTestSurface& surface, const RECT& rect)
+{
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x)
+            if (surface.Rgb(x, y) != 0xFFFFFF)
+                return y;
+    return -1;
+}
+
+TEST(ElementPaint, YaHeiCorrectionLiftsTopAndBottomAlignedText)
+{
+    BkFontPool& fonts = BkFontPool::Instance();
+    const std::wstring face = fonts.GetBaseFace();
+    const int height = fonts.GetBaseHeight();
+    fonts.SetBaseFont(L"\u5FAE\u8F6F\u96C5\u9ED1", height);
+    ASSERT_TRUE(fonts.IsYaHei());
+    BkTestAddStyles(
+        "<class name=\"core_yh_top\" textmode=\"20\"/>"
+        "<class name=\"core_yh_top_off\" textmode=\"20\" yhresizedisable=\"1\"/>"
+        "<class name=\"core_yh_bottom\" textmode=\"28\"/>"
+        "<class name=\"core_yh_bottom_off\" textmode=\"28\" yhresizedisable=\"1\"/>"
+        "<class name=\"core_yh_center\" textmode=\"24\"/>"
+        "<class name=\"core_yh_center_off\" textmode=\"24\" yhresizedisable=\"1\"/>");
+    struct {
+        const char* corrected;
+        const char* plain;
+        int lift;
+    } const cases[] = {
+        {"core_yh_top", "core_yh_top_off", 3},  // base font: k = 0, lifted by 3k + 3
+        {"core_yh_bottom", "core_yh_bottom_off", 2},  // 2k + 2
+        {"core_yh_center", "core_yh_center_off", 0},
+    };
+    BkTestCreator creator;
+    for (const auto& c : cases) {
+        BkTestLayout layout;
+        ASSERT_TRUE(layout.LoadAndLayout(
+            BkTestDlg(std::string("<testleaf class=\"") + c.corrected +
+                      "\" pos=\"0,10,60,50\">WWW</testleaf><testleaf class=\"" + c.plain +
+                      "\" pos=\"60,10,120,50\">WWW</testleaf>"),
+            120, 60, &creator));
+        BkTestSurface surface(120, 60);
+        surface.Render(layout.Root());
+        const int corrected = FirstInkRow(surface, RECT{0, 0, 60, 60});
+        const int plain = FirstInkRow(surface, RECT{60, 0, 120, 60});
+        ASSERT_GE(plain, 0) << c.plain;
+        EXPECT_EQ(plain - corrected, c.lift) << c.corrected;
+    }
+    fonts.SetBaseFont(face, height);
 }
 
 TEST(ElementPaint, BorderOutlinesTheRectangle)

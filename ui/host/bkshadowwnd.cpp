@@ -205,6 +205,12 @@ LRESULT CShadowWnd::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return HTTRANSPARENT;
     case WM_MOUSEACTIVATE:
         return MA_NOACTIVATE;
+    case WM_ACTIVATE:
+        // Some window managers hand the activation to the next window in the
+        // z-order when one goes away, even to a no-activate one: pass it on.
+        if (LOWORD(wParam) != WA_INACTIVE && ::IsWindowVisible(m_owner) && ::IsWindowEnabled(m_owner))
+            ::SetActiveWindow(m_owner);
+        return 0;
     default:
         break;
     }

@@ -118,6 +118,11 @@ struct ErrorCase {
     int column;
 };
 
+void PrintTo(const ErrorCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class JsonParseError : public testing::TestWithParam<ErrorCase> {};
 
 TEST_P(JsonParseError, FailsWithCodeLineAndColumn)

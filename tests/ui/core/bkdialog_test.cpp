@@ -5,10 +5,12 @@
 
 #include <cstring>
 #include <ostream>
+#include <vector>
 
 #include "bkcoretest.h"
 #include "ui/core/bkcontrolcreator.h"
 #include "ui/core/bkelementregistry.h"
+#include "ui/core/bktagtable.h"
 
 namespace BkWin {
 namespace {
@@ -346,6 +348,71 @@ TEST(DialogCreation, ChildrenGetParentAndHostWindow)
     BkTestHostWindow other;
     layout.Root().SetHostWindow(other.Get());
     EXPECT_EQ(inner->GetHostWindow(), other.Get());
+}
+
+struct TagOrder {
+    const char* tag;
+    bool takesCreator;
+};
+
+// Every row of `table` names a tag of `order`, in that order, with the
+// creator rule of its tag, and creates an element that answers to the tag.
+void ExpectRowsFollow(const BkTagRow* table, const std::vector<TagOrder>& order)
+{
+    BkTestCreator creator;
+    size_t next = 0;
+    for (const BkTagRow* row = table; row->tag; ++row) {
+        size_t index = next;
+        while (index < order.size() && std::strcmp(order[index].tag, row->tag) != 0)
+            ++index;
+        ASSERT_LT(index, order.size()) << row->tag << " is unknown or out of order";
+        EXPECT_EQ(row->takesCreator, order[index].takesCreator) << row->tag;
+        next = index + 1;
+        ASSERT_NE(row->create, nullptr) << row->tag;
+        std::unique_ptr<CBkWindow> element = row->create(&creator);
+        ASSERT_NE(element, nullptr) << row->tag;
+        EXPECT_TRUE(element->IsClass(row->tag)) << row->tag;
+        EXPECT_STREQ(element->GetObjectClass(), row->tag);
+        if (auto* dialog = dynamic_cast<CBkDialog*>(element.get())) {
+            EXPECT_EQ(dialog->GetCreator(), &creator) << row->tag;
+        }
+    }
+}
+
+TEST(TagTables, RowsKeepTheLookupOrder)
+{
+    ExpectRowsFollow(BkGetBuiltinTagTable(),
+                     {{"dlg", true}, {"text", false}, {"button", false}, {"img", false},
+                      {"imgbg", false}, {"scrollimg", false}, {"progress", false},
+                      {"progressex", false}, {"imgbtn", false}, {"skinbtn", false},
+                      {"realwnd", false}, {"realwnd2", false}, {"hr", false}, {"check", false},
+                      {"icon", false}, {"tabctrl", false}, {"radio", false},
+                      {"customradio", false}, {"richtext", false}, {"link", false},
+                      {"memimage", false}, {"storageimage", false}, {"storageimageex", false},
+                      {"imgbtnsized", false}, {"imggray", false}, {"imgex", false},
+                      {"imgrotale", false}, {"slider", false}, {"dlgbtn", true}, {"hicon", false}});
+    ExpectRowsFollow(BkGetExtensionTagTable(),
+                     {{"listwnd", true}, {"listitem", true}, {"rundrect", false},
+                      {"rundrectpath", false}, {"expendimg", false}, {"realwndex", false},
+                      {"shadowtext", false}, {"richtextex", false}, {"imgex2", false},
+                      {"hrex", false}, {"listscrollbar", false}, {"dlgbtnEx2", false},
+                      {"richtext2", false}, {"lineviewex", false}, {"drawableview", false},
+                      {"ownereventdlg", true}, {"syncstatusbtn", true}, {"sliderviewex", true},
+                      {"linearlayout", true}, {"scrollwnd", true}, {"composeprogress", true},
+                      {"roundrectdlgbtn", true}, {"lineargradient", false}, {"rotateimg", false},
+                      {"rotatescaleimg", false}});
+}
+
+TEST(TagTables, HostCreatorHandsItselfToContainersThatTakeIt)
+{
+    CBkControlCreator creator;
+    for (const BkTagRow* row = BkGetExtensionTagTable(); row->tag; ++row) {
+        std::unique_ptr<CBkWindow> element = creator.CreateControl(row->tag);
+        ASSERT_NE(element, nullptr) << row->tag;
+        if (auto* dialog = dynamic_cast<CBkDialog*>(element.get())) {
+            EXPECT_EQ(dialog->GetCreator(), row->takesCreator ? &creator : nullptr) << row->tag;
+        }
+    }
 }
 
 TEST(DialogRealWindows, FollowTheVisibilityOfTheirContainers)

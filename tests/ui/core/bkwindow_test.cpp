@@ -219,6 +219,61 @@ TEST(ElementState, ModifyStateAndDeepState)
     EXPECT_EQ(inner->GetStateIndex(), 3);
 }
 
+TEST(ElementStyle, RedrawOnStateChangeCursorAndMissingSkin)
+{
+    BkTestAddStyles(
+        "<class name=\"core_hover_text\" crhover=\"FF0000\" cursor=\"hand\"/>"
+        "<class name=\"core_push_font\" pushfont=\"0004\"/>"
+        "<class name=\"core_missing_skin\" skin=\"core_no_such_skin\" crbg=\"FF0000\" "
+        "crbghover=\"00FF00\"/>");
+    struct {
+        const char* style;
+        bool redraw;
+    } const cases[] = {
+        {"", false}, {"core_hover_text", true}, {"core_push_font", true},
+        {"core_missing_skin", true},  // the colour settings still ask for it
+    };
+    for (const auto& c : cases) {
+        CBkWindow element;
+        element.SetAttribute("class", c.style, true);
+        EXPECT_EQ(element.NeedRedrawOnStateChange(), c.redraw) << c.style;
+    }
+
+    CBkWindow hand;
+    hand.SetAttribute("class", "core_hover_text", true);
+    hand.SetCursor();
+    EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, IDC_HAND));
+    CBkWindow arrow;
+    arrow.SetCursor();
+    EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, IDC_ARROW));
+
+    // A skin the table does not know draws nothing, not even the colour.
+    BkTestLayout layout;
+    ASSERT_TRUE(layout.LoadAndLayout(
+        BkTestDlg("<dlg class=\"core_missing_skin\" pos=\"0,0,-0,-0\"/>"), 10, 10));
+    BkTestSurface surface(10, 10);
+    surface.Render(layout.Root());
+    EXPECT_TRUE(surface.AllRgb(RECT{0, 0, 10, 10}, 0xFFFFFF));
+}
+
+TEST(ElementLayoutParam, ChangesOutsideLoadingRelayout)
+{
+    BkTestLayout layout;
+    ASSERT_TRUE(layout.LoadAndLayout(
+        BkTestDlg("<dlg id=\"1\" pos=\"10,10\" layout_width=\"20\" layout_height=\"5\"/>"), 100, 100));
+    CBkWindow* element = layout.Find(1);
+    EXPECT_EQ(element->GetRect().right, 30);
+    EXPECT_EQ(element->SetAttribute("layout_width", "40", false), 0);
+    EXPECT_EQ(element->GetRect().right, 50);
+    // Loading stores without relayout; unparsable numbers read 0.
+    EXPECT_EQ(element->SetAttribute("layout_width", "abc", true), 0);
+    EXPECT_EQ(element->GetLayoutParam().GetWidth(), 0);
+    EXPECT_EQ(element->GetRect().right, 50);
+    element->SetAttribute("layout_max_height", "3", false);
+    EXPECT_EQ(element->GetRect().right, 10);
+    EXPECT_EQ(element->GetRect().bottom, 15);  // layout sizes are not clamped
+}
+
 TEST(ElementRegistry, HandlesAreUniqueAndStaleLinksResolveToNull)
 {
     auto first = std::make_unique<CBkWindow>();

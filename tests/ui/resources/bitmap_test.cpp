@@ -146,6 +146,11 @@ struct ScaledCase {
     int width, height, state;
 };
 
+void PrintTo(const ScaledCase& c, std::ostream* os)
+{
+    *os << "scale" << c.scale;
+}
+
 class BitmapScaled : public testing::TestWithParam<ScaledCase> {};
 
 TEST_P(BitmapScaled, StripStatesScaleOnTheirOwn)

@@ -14,6 +14,11 @@ struct ColorCase {
     COLORREF expected;
 };
 
+void PrintTo(const ColorCase& c, std::ostream* os)
+{
+    *os << '"' << c.text << '"';
+}
+
 class HexColor : public testing::TestWithParam<ColorCase> {};
 
 TEST_P(HexColor, ReadsPairsRedFirst)
@@ -38,6 +43,11 @@ struct NumberCase {
     const char* text;
     DWORD expected;
 };
+
+void PrintTo(const NumberCase& c, std::ostream* os)
+{
+    *os << '"' << c.text << '"';
+}
 
 class HexNumber : public testing::TestWithParam<NumberCase> {};
 

@@ -3,7 +3,9 @@
 // notifications to the host window, and text painting.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <ostream>
+#include <thread>
 
 #include "bkcoretest.h"
 #include "ui/core/bkelementregistry.h"
@@ -293,6 +295,31 @@ TEST(ElementRegistry, HandlesAreUniqueAndStaleLinksResolveToNull)
     EXPECT_EQ(second->GetParent(), nullptr);
     EXPECT_TRUE(second->IsVisibleDeep());
     second->RequestRelayout();  // no parent: nothing happens
+}
+
+TEST(ElementRegistry, LookupsFromAnotherThreadWhileElementsComeAndGo)
+{
+    std::atomic<bool> stop{false};
+    std::atomic<long> found{0};
+    const UINT base = CBkWindow().GetHandle();
+    std::thread reader([&] {
+        UINT probe = base;
+        while (!stop.load()) {
+            if (FindElement(probe))
+                found.fetch_add(1);
+            probe = base + (probe - base + 7) % 4096;
+        }
+    });
+    for (int round = 0; round < 200; ++round) {
+        std::vector<std::unique_ptr<CBkWindow>> elements;
+        for (int i = 0; i < 50; ++i)
+            elements.push_back(std::make_unique<CBkWindow>());
+        BkElementRegistry::JoinGroup("core_threads", elements.front().get());
+        BkElementRegistry::CheckExclusively("core_threads", elements.back().get());
+    }
+    stop = true;
+    reader.join();
+    EXPECT_FALSE(BkElementRegistry::IsAnyChecked("core_threads"));
 }
 
 TEST(ElementRegistry, ParentCycleDoesNotHang)

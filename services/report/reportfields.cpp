@@ -1,0 +1,105 @@
+#include "services/report/reportfields.h"
+
+#include "services/sysinfo.h"
+#include "services/winhandle.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+// The product's keys are read where a 32-bit build of the product writes them.
+constexpr REGSAM kReadAccess = KEY_READ | KEY_WOW64_32KEY;
+
+CUniqueRegKey OpenUserKey(const wchar_t* subKey)
+{
+    CUniqueRegKey key;
+    if (::RegOpenKeyExW(HKEY_CURRENT_USER, subKey, 0, kReadAccess, key.put()) != ERROR_SUCCESS)
+        key.reset();
+    return key;
+}
+
+bool ReadString(HKEY key, const wchar_t* name, std::wstring& value)
+{
+    DWORD type = 0;
+    DWORD size = 0;
+    if (::RegQueryValueExW(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+        return false;
+    if (type != REG_SZ && type != REG_EXPAND_SZ)
+        return false;
+    // Room for a terminator the stored data may lack.
+    std::vector<wchar_t> buffer(size / sizeof(wchar_t) + 1, L'\0');
+    DWORD bytes = static_cast<DWORD>(buffer.size() * sizeof(wchar_t));
+    if (::RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &bytes) != ERROR_SUCCESS ||
+        (type != REG_SZ && type != REG_EXPAND_SZ))
+        return false;
+    buffer.back() = L'\0';
+    value = buffer.data();
+    return true;
+}
+
+bool ReadDword(HKEY key, const wchar_t* name, DWORD& value)
+{
+    DWORD type = 0;
+    DWORD data = 0;
+    DWORD size = sizeof(data);
+    if (::RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&data), &size) != ERROR_SUCCESS ||
+        type != REG_DWORD || size != sizeof(data))
+        return false;
+    value = data;
+    return true;
+}
+
+bool FileExists(const std::wstring& path)
+{
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+}  // namespace
+
+std::wstring ProgramDirectory()
+{
+    std::vector<wchar_t> path(MAX_PATH);
+    for (;;) {
+        const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0)
+            return std::wstring();
+        if (length < path.size())
+            break;
+        path.resize(path.size() * 2);
+    }
+    std::wstring directory = path.data();
+    const size_t slash = directory.find_last_of(L"\\/");
+    directory.resize(slash == std::wstring::npos ? 0 : slash + 1);
+    return directory;
+}
+
+CommonFields CollectCommonFields()
+{
+    CommonFields fields;
+    if (CUniqueRegKey key = OpenUserKey(L"software\\vantor")) {
+        std::wstring userid;
+        if (ReadString(key.get(), L"userid", userid))
+            fields.userid = userid;
+    }
+    if (CUniqueRegKey key = OpenUserKey(L"software\\vantor\\setup")) {
+        DWORD value = 0;
+        if (ReadDword(key.get(), L"eid1", value))
+            fields.eid1 = std::to_wstring(value);
+        if (ReadDword(key.get(), L"eid2", value))
+            fields.eid2 = std::to_wstring(value);
+        if (ReadDword(key.get(), L"installtime", value))
+            fields.installtime = std::to_wstring(value);
+    }
+    const std::wstring product = ProgramDirectory() + L"data\\product.dat";
+    if (FileExists(product))
+        fields.iid = std::to_wstring(static_cast<int>(::GetPrivateProfileIntW(L"common", L"iid", 200, product.c_str())));
+
+    const int64_t now = KTime().Seconds();
+    fields.clienttime = std::to_wstring(static_cast<int32_t>(static_cast<uint32_t>(now & 0xffffffff)));
+    fields.osver = std::to_wstring(GetOsCode());
+    return fields;
+}

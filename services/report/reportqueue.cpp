@@ -1,0 +1,149 @@
+#include "services/report/reportqueue.h"
+
+#include "services/report/reportsender.h"
+#include "services/report/reportsettings.h"
+
+#include <process.h>
+
+namespace {
+
+// Scoped hold of the queue's critical section.
+class CLockHold {
+public:
+    explicit CLockHold(CRITICAL_SECTION& lock) : m_lock(lock) { ::EnterCriticalSection(&m_lock); }
+    ~CLockHold() { ::LeaveCriticalSection(&m_lock); }
+    CLockHold(const CLockHold&) = delete;
+    CLockHold& operator=(const CLockHold&) = delete;
+
+private:
+    CRITICAL_SECTION& m_lock;
+};
+
+}  // namespace
+
+CReportQueue& CReportQueue::Get()
+{
+    // Never destroyed: the C runtime runs static destructors before the
+    // process ends its other threads, and a worker left running (Stop not
+    // called) must not find its lock and events gone.
+    static CReportQueue* const queue = new CReportQueue();
+    return *queue;
+}
+
+CReportQueue::CReportQueue()
+{
+    ::InitializeCriticalSection(&m_lock);
+}
+
+CReportQueue::~CReportQueue()
+{
+    ::DeleteCriticalSection(&m_lock);
+}
+
+bool CReportQueue::CreateEvents()
+{
+    if (m_wakeEvent)
+        return true;
+    m_stopEvent.reset(::CreateEventW(nullptr, FALSE, FALSE, nullptr));
+    if (m_stopEvent) {
+        m_wakeEvent.reset(::CreateEventW(nullptr, FALSE, FALSE, nullptr));
+        if (!m_wakeEvent)
+            m_stopEvent.reset();
+    }
+    return static_cast<bool>(m_wakeEvent);
+}
+
+void CReportQueue::SetIdOverrides(int first, int second)
+{
+    m_firstIdOverride = first;
+    m_secondIdOverride = second;
+}
+
+bool CReportQueue::WorkerRunning() const
+{
+    DWORD exitCode = 0;
+    return m_worker && ::GetExitCodeThread(m_worker.get(), &exitCode) && exitCode == STILL_ACTIVE;
+}
+
+bool CReportQueue::Push(std::unique_ptr<CInfocData> record)
+{
+    if (!m_wakeEvent || !record)
+        return false;
+    {
+        CLockHold hold(m_lock);
+        m_pending.push_back(std::move(record));
+    }
+    if (!WorkerRunning()) {
+        const uintptr_t thread = _beginthreadex(nullptr, 0, &CReportQueue::WorkerMain, this, 0, nullptr);
+        // Without a worker the record waits; Stop destroys it.
+        if (thread)
+            m_worker.reset(reinterpret_cast<HANDLE>(thread));
+    }
+    ::SetEvent(m_wakeEvent.get());
+    return true;
+}
+
+void CReportQueue::Stop()
+{
+    if (!m_wakeEvent)
+        return;
+    if (WorkerRunning()) {
+        ::SetEvent(m_stopEvent.get());
+        ::WaitForSingleObject(m_worker.get(), INFINITE);
+    }
+    m_worker.reset();
+    std::vector<std::unique_ptr<CInfocData>> unsent;
+    {
+        CLockHold hold(m_lock);
+        unsent.swap(m_pending);
+    }
+    unsent.clear();
+    m_stopEvent.reset();
+    m_wakeEvent.reset();
+}
+
+unsigned __stdcall CReportQueue::WorkerMain(void* queue)
+{
+    static_cast<CReportQueue*>(queue)->Work();
+    return 0;
+}
+
+void CReportQueue::Work()
+{
+    const HANDLE events[] = {m_stopEvent.get(), m_wakeEvent.get()};
+    for (;;) {
+        const DWORD woken = ::WaitForMultipleObjects(2, events, FALSE, INFINITE);
+        ProcessPending();
+        // Anything but the wake event (the stop event, a failed wait) ends
+        // the worker after this last pass.
+        if (woken != WAIT_OBJECT_0 + 1)
+            return;
+    }
+}
+
+void CReportQueue::ProcessPending()
+{
+    std::vector<std::unique_ptr<CInfocData>> batch;
+    {
+        CLockHold hold(m_lock);
+        batch.swap(m_pending);
+    }
+    if (batch.empty())
+        return;
+    const ReportSettings settings = LoadReportSettings();
+    const ReportIdOverrides overrides{m_firstIdOverride, m_secondIdOverride};
+    for (std::unique_ptr<CInfocData>& record : batch) {
+        SendReport(*record, settings, overrides);
+        record.reset();
+    }
+}
+
+bool Report(int operationType, const wchar_t* functionName)
+{
+    auto record = std::make_unique<CInfocData>(L"tool_funcuse");
+    AddField(*record, L"funcname", functionName ? functionName : L"");
+    AddField(*record, L"opertype", std::to_wstring(operationType));
+    AddField(*record, L"ver", L"1");
+    CReportQueue::Get().Push(std::move(record));
+    return true;
+}

@@ -1,0 +1,103 @@
+#include "services/report/reportsender.h"
+
+#include "services/http/httprequest.h"
+#include "services/json/bkjson.h"
+
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+#include <windows.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kAttempts = 3;
+constexpr long kTimeOutSeconds = 100;
+
+}  // namespace
+
+std::string ToUtf8(const std::wstring& text)
+{
+    if (text.empty())
+        return std::string();
+    const int length = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                             nullptr, nullptr);
+    if (length <= 0)
+        return std::string();
+    std::string out(static_cast<size_t>(length), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &out[0], length, nullptr, nullptr);
+    return out;
+}
+
+std::string BuildReportBody(const CommonFields& common, const ReportIdOverrides& overrides, const CInfocData& record)
+{
+    BkJsonEx::Document doc;
+    BkJsonEx::Handle report = doc.First();
+    report[L"eid1"].SetString(overrides.first ? std::to_wstring(overrides.first) : common.eid1);
+    report[L"eid2"].SetString(overrides.second ? std::to_wstring(overrides.second) : common.eid2);
+    report[L"userid"].SetString(common.userid);
+    report[L"iid"].SetString(common.iid);
+    report[L"productid"].SetString(common.productid);
+    report[L"clienttime"].SetString(common.clienttime);
+    report[L"installtime"].SetString(common.installtime);
+    report[L"osver"].SetString(common.osver);
+    for (const CInfocData::Field& field : record.Fields())
+        report[field.first].SetString(field.second);
+    return ToUtf8(doc.ToString());
+}
+
+std::string ScrambleBody(const std::string& body, unsigned char mask)
+{
+    std::string scrambled = body;
+    for (char& byte : scrambled)
+        byte = static_cast<char>(static_cast<unsigned char>(byte) ^ mask);
+    return scrambled;
+}
+
+std::string SignBody(const std::string& data, const std::string& key)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE] = {};
+    unsigned int length = 0;
+    if (!HMAC(EVP_md5(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(data.data()),
+              data.size(), digest, &length))
+        return std::string();
+    std::string hex;
+    for (unsigned int i = 0; i < length; ++i) {
+        char pair[3] = {};
+        std::snprintf(pair, sizeof(pair), "%02x", digest[i]);
+        hex += pair;
+    }
+    return hex;
+}
+
+bool SendReport(const CInfocData& record, const ReportSettings& settings, const ReportIdOverrides& overrides)
+{
+    if (!settings.valid)
+        return false;
+    // Made once: every attempt sends the same bytes with the same signature.
+    const std::string body = ScrambleBody(BuildReportBody(CollectCommonFields(), overrides, record), settings.mask);
+    const std::string signature = SignBody(body, settings.key);
+    if (signature.empty())
+        return false;
+    const std::string indexCode = ToUtf8(record.TableName());
+
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        CHttpRequest request;
+        request.mode = CHttpRequest::kModePost;
+        request.skipTlsSettings = true;
+        request.connectTimeout = kTimeOutSeconds;
+        request.totalTimeout = kTimeOutSeconds;
+        request.url = settings.url;
+        request.rawBody = reinterpret_cast<const unsigned char*>(body.data());
+        request.rawBodyLength = static_cast<int>(body.size());
+        request.AddHeader("User-Agent: Mozilla/4.0");
+        request.AddHeader("Accept: */*");
+        request.AddHeader("Content-Type: application/json");
+        request.AddHeader("X-FC-Pid:1");
+        request.AddHeader("X-FC-IndexCode:" + indexCode);
+        request.AddHeader("X-FC-Authorization:" + signature);
+        if (request.Perform() == 0)
+            return true;
+    }
+    return false;
+}

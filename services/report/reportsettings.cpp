@@ -1,0 +1,127 @@
+#include "services/report/reportsettings.h"
+
+#include "services/report/reportfields.h"
+#include "services/report/reportsender.h"
+
+#include <windows.h>
+
+#include <cwctype>
+
+namespace {
+
+constexpr size_t kKeyLength = 32;
+
+std::wstring ReadValue(const std::wstring& path, const wchar_t* name)
+{
+    // Longer values are cut short and then fail their checks.
+    wchar_t buffer[2048] = {};
+    ::GetPrivateProfileStringW(L"report", name, L"", buffer, ARRAYSIZE(buffer), path.c_str());
+    return buffer;
+}
+
+bool StartsWithNoCase(const std::wstring& text, const wchar_t* prefix)
+{
+    const size_t length = wcslen(prefix);
+    return text.size() >= length && _wcsnicmp(text.c_str(), prefix, length) == 0;
+}
+
+bool FileExists(const std::wstring& path)
+{
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+}  // namespace
+
+namespace ReportSettingsDetail {
+
+bool ParseMask(const std::wstring& text, unsigned char& mask)
+{
+    unsigned value = 0;
+    size_t start = 0;
+    unsigned base = 10;
+    if (StartsWithNoCase(text, L"0x")) {
+        start = 2;
+        base = 16;
+    }
+    if (text.size() <= start)
+        return false;
+    for (size_t i = start; i < text.size(); ++i) {
+        const wchar_t c = text[i];
+        unsigned digit = 0;
+        if (c >= L'0' && c <= L'9')
+            digit = static_cast<unsigned>(c - L'0');
+        else if (base == 16 && c >= L'a' && c <= L'f')
+            digit = static_cast<unsigned>(c - L'a' + 10);
+        else if (base == 16 && c >= L'A' && c <= L'F')
+            digit = static_cast<unsigned>(c - L'A' + 10);
+        else
+            return false;
+        value = value * base + digit;
+        if (value > 255)
+            return false;
+    }
+    mask = static_cast<unsigned char>(value);
+    return true;
+}
+
+bool IsValidKey(const std::wstring& text)
+{
+    if (text.size() != kKeyLength)
+        return false;
+    for (wchar_t c : text) {
+        if (c <= L' ' || c > L'~')
+            return false;
+    }
+    return true;
+}
+
+bool IsValidUrl(const std::wstring& text)
+{
+    size_t hostStart = 0;
+    if (StartsWithNoCase(text, L"http://"))
+        hostStart = 7;
+    else if (StartsWithNoCase(text, L"https://"))
+        hostStart = 8;
+    else
+        return false;
+    if (text.size() <= hostStart || text[hostStart] == L'/')
+        return false;
+    for (wchar_t c : text) {
+        if (c <= L' ' || c == 0x7f)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace ReportSettingsDetail
+
+ReportSettings::~ReportSettings()
+{
+    if (!key.empty())
+        ::SecureZeroMemory(&key[0], key.size());
+}
+
+ReportSettings LoadReportSettings(const std::wstring& path)
+{
+    using namespace ReportSettingsDetail;
+    ReportSettings settings;
+    if (!FileExists(path))
+        return settings;
+    const std::wstring url = ReadValue(path, L"url");
+    const std::wstring mask = ReadValue(path, L"mask");
+    std::wstring key = ReadValue(path, L"key");
+    if (IsValidUrl(url) && ParseMask(mask, settings.mask) && IsValidKey(key)) {
+        settings.url = ToUtf8(url);
+        settings.key = ToUtf8(key);
+        settings.valid = true;
+    }
+    if (!key.empty())
+        ::SecureZeroMemory(&key[0], key.size() * sizeof(wchar_t));
+    return settings;
+}
+
+ReportSettings LoadReportSettings()
+{
+    return LoadReportSettings(ProgramDirectory() + L"data\\report.ini");
+}

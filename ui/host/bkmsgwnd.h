@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "ui/core/bkhandle.h"
+#include "ui/host/bkwndbase.h"
 
 namespace BkWin {
 
@@ -18,10 +18,10 @@ protected:
     ~IBkMsgWndHandler() = default;
 };
 
-class CBkMsgWnd {
+class CBkMsgWnd : public CBkWndBase {
 public:
     CBkMsgWnd() noexcept = default;
-    ~CBkMsgWnd();
+    ~CBkMsgWnd() override;
     CBkMsgWnd(const CBkMsgWnd&) = delete;
     CBkMsgWnd& operator=(const CBkMsgWnd&) = delete;
 
@@ -29,15 +29,16 @@ public:
     // destroyed first. Null on failure.
     HWND Create(HWND owner, IBkMsgWndHandler* handler);
     void Destroy();
-    [[nodiscard]] HWND GetHwnd() const noexcept { return m_window.get(); }
     // Replaces the handler; null sends every message to default processing.
     void SetHandler(IBkMsgWndHandler* handler) noexcept { m_handler = handler; }
 
+    // CBkWndBase:
+    bool ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                              LRESULT& result) override;
+
 private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static const wchar_t* ClassName();
 
-    CBkHwnd m_window;
     IBkMsgWndHandler* m_handler = nullptr;
 };
 

@@ -24,35 +24,18 @@ CShadowWnd::~CShadowWnd()
     Destroy();
 }
 
-bool CShadowWnd::RegisterWindowClass()
-{
-    HINSTANCE instance = ::GetModuleHandleW(nullptr);
-    WNDCLASSEXW wc = {};
-    wc.cbSize = sizeof(wc);
-    if (::GetClassInfoExW(instance, kClassName, &wc))
-        return true;
-    wc.cbSize = sizeof(wc);
-    wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
-    wc.lpfnWndProc = &CShadowWnd::WindowProc;
-    wc.hInstance = instance;
-    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = kClassName;
-    return ::RegisterClassExW(&wc) != 0;
-}
-
 bool CShadowWnd::Create(HWND owner)
 {
-    if (m_window) {
+    if (m_hWnd) {
         if (m_owner == owner)
             return true;
         Destroy();
     }
-    if (!owner || !RegisterWindowClass())
+    if (!owner)
         return false;
-    HWND window = ::CreateWindowExW(kShadowExStyle, kClassName, L"", WS_POPUP, 0, 0, 0, 0, owner, nullptr,
-                                    ::GetModuleHandleW(nullptr), this);
-    if (!window)
+    const CBkWndClassInfo info = {kClassName, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS,
+                                  reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1), IDC_ARROW};
+    if (!CreateWindowObject(info, owner, RECT{0, 0, 0, 0}, L"", WS_POPUP, kShadowExStyle, nullptr))
         return false;
     m_owner = owner;
     m_firstShowPending = true;
@@ -61,27 +44,27 @@ bool CShadowWnd::Create(HWND owner)
 
 void CShadowWnd::Destroy()
 {
-    if (!m_window)
+    if (!m_hWnd)
         return;
     HideWindow();
-    m_window.reset();
+    DestroyWindow();
     m_owner = nullptr;
 }
 
 bool CShadowWnd::IsVisible() const noexcept
 {
-    return m_window && ::IsWindowVisible(m_window.get());
+    return m_hWnd && ::IsWindowVisible(m_hWnd);
 }
 
 void CShadowWnd::HideWindow()
 {
     if (IsVisible())
-        ::SetWindowPos(m_window.get(), nullptr, 0, 0, 0, 0, kQuietFlags | SWP_HIDEWINDOW);
+        ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, kQuietFlags | SWP_HIDEWINDOW);
 }
 
 void CShadowWnd::OnOwnerMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (!m_window)
+    if (!m_hWnd)
         return;
     switch (message) {
     case WM_DESTROY:
@@ -119,15 +102,15 @@ void CShadowWnd::OnOwnerMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 void CShadowWnd::OnOwnerPainted()
 {
-    if (m_window && (m_firstShowPending || IsVisible()))
+    if (m_hWnd && (m_firstShowPending || IsVisible()))
         Update();
 }
 
 void CShadowWnd::Update()
 {
-    if (!m_window)
+    if (!m_hWnd)
         return;
-    HWND window = m_window.get();
+    HWND window = m_hWnd;
     RECT owner = {};
     if (!::IsWindow(m_owner) || !::IsWindowVisible(m_owner) || ::IsIconic(m_owner) ||
         !::GetWindowRect(m_owner, &owner) || ::IsRectEmpty(&owner)) {
@@ -157,64 +140,55 @@ void CShadowWnd::Update()
     }
 }
 
-LRESULT CALLBACK CShadowWnd::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+void CShadowWnd::OnWindowHandleCreated()
 {
-    auto* self = reinterpret_cast<CShadowWnd*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (message == WM_NCCREATE) {
-        self = static_cast<CShadowWnd*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-        self->m_window.reset(window);
-        self->m_calls.Attach(window);
-    }
-    if (!self)
-        return ::DefWindowProcW(window, message, wParam, lParam);
-    const LRESULT result = self->OnMessage(message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        // Destroyed with its owner: the handle is gone already.
-        ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        self->m_calls.Detach();
-        (void)self->m_window.release();
-        self->m_owner = nullptr;
-    }
-    return result;
+    m_calls.Attach(m_hWnd);
 }
 
-LRESULT CShadowWnd::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
+void CShadowWnd::OnFinalMessage(HWND /*window*/)
 {
-    HWND window = m_window.get();
-    LRESULT result = 0;
+    // Destroyed with its owner, too: calls still queued never run.
+    m_calls.Detach();
+    m_owner = nullptr;
+}
+
+bool CShadowWnd::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
     if (m_calls.HandleMessage(message, wParam, lParam, result))
-        return result;
+        return true;
     switch (message) {
     case WM_DESTROY:
-        // Calls still queued for this window never run.
         m_calls.Detach();
-        break;
+        return false;
     case WM_PAINT:
         OnPaint();
-        return 0;
+        result = 0;
+        return true;
     case WM_ERASEBKGND:
-        return 1;
+        result = 1;
+        return true;
     case WM_SIZE:
         if (m_bitmap && ::IsWindowVisible(window) &&
             (LOWORD(lParam) != m_bitmapWidth || HIWORD(lParam) != m_bitmapHeight))
             ::PostMessageW(window, WM_PAINT, 0, 0);
-        break;
+        return false;
     // Clicks pass through to whatever lies below, and the shadow never becomes active.
     case WM_NCHITTEST:
-        return HTTRANSPARENT;
+        result = HTTRANSPARENT;
+        return true;
     case WM_MOUSEACTIVATE:
-        return MA_NOACTIVATE;
+        result = MA_NOACTIVATE;
+        return true;
     case WM_ACTIVATE:
         // Some window managers hand the activation to the next window in the
         // z-order when one goes away, even to a no-activate one: pass it on.
         if (LOWORD(wParam) != WA_INACTIVE && ::IsWindowVisible(m_owner) && ::IsWindowEnabled(m_owner))
             ::SetActiveWindow(m_owner);
-        return 0;
+        result = 0;
+        return true;
     default:
-        break;
+        return false;
     }
-    return ::DefWindowProcW(window, message, wParam, lParam);
 }
 
 bool CShadowWnd::PrepareBitmap(int width, int height)
@@ -246,7 +220,7 @@ bool CShadowWnd::PrepareBitmap(int width, int height)
 
 void CShadowWnd::OnPaint()
 {
-    HWND window = m_window.get();
+    HWND window = m_hWnd;
     PAINTSTRUCT ps;
     ::BeginPaint(window, &ps);
     RECT client = {};

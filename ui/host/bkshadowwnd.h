@@ -7,6 +7,7 @@
 
 #include "ui/core/bkhandle.h"
 #include "ui/host/bkmsgfunction.h"
+#include "ui/host/bkwndbase.h"
 
 namespace BkWin {
 
@@ -21,13 +22,13 @@ protected:
     ~IShadowPaintHook() = default;
 };
 
-class CShadowWnd {
+class CShadowWnd : public CBkWndBase {
 public:
     static constexpr const wchar_t* kClassName = L"BkShadowWndClass";
     static constexpr int kDefaultSize = 4;
 
     CShadowWnd() noexcept = default;
-    ~CShadowWnd();
+    ~CShadowWnd() override;
     CShadowWnd(const CShadowWnd&) = delete;
     CShadowWnd& operator=(const CShadowWnd&) = delete;
 
@@ -48,7 +49,6 @@ public:
     // is hidden, minimised or empty.
     void Update();
 
-    [[nodiscard]] HWND GetHwnd() const noexcept { return m_window.get(); }
     [[nodiscard]] HWND GetOwner() const noexcept { return m_owner; }
     // The shadow window exists and is visible.
     [[nodiscard]] bool IsVisible() const noexcept;
@@ -60,17 +60,22 @@ public:
     void SetPaintHook(IShadowPaintHook* hook) noexcept { m_hook = hook; }
     [[nodiscard]] IShadowPaintHook* GetPaintHook() const noexcept { return m_hook; }
 
+    // CBkWndBase:
+    bool ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                              LRESULT& result) override;
+
+protected:
+    // CBkWndBase:
+    void OnWindowHandleCreated() override;
+    void OnFinalMessage(HWND window) override;
+
 private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    static bool RegisterWindowClass();
-    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void OnPaint();
     void PaintDefault(HDC dc, const RECT& client);
     // A cleared bitmap of the client size (recreated only when the size changed).
     bool PrepareBitmap(int width, int height);
     void HideWindow();
 
-    CBkHwnd m_window;
     HWND m_owner = nullptr;
     int m_size = kDefaultSize;
     IShadowPaintHook* m_hook = nullptr;

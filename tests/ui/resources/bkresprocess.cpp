@@ -59,9 +59,10 @@ std::string ResourceBytes(WORD id)
 
 ProgramDir::ProgramDir(const std::wstring& exeName) : m_exeName(exeName)
 {
-    wchar_t temp[MAX_PATH];
-    ::GetTempPathW(MAX_PATH, temp);
-    m_dir = std::wstring(temp) + L"bkres_" + UniqueName(L"dir");
+    // Beside the test program rather than in the prefix's temporary folder:
+    // prefixes are cloned while tests run, and a clone must not meet
+    // directories that vanish under it.
+    m_dir = BkDpiConfig::GetProgramDir() + L"\\bkres_" + UniqueName(L"dir");
     ::CreateDirectoryW(m_dir.c_str(), nullptr);
     const std::wstring probe = BkDpiConfig::GetProgramDir() + L"\\bkres_probe.exe";
     ::CopyFileW(probe.c_str(), (m_dir + L"\\" + exeName + L".exe").c_str(), FALSE);

@@ -1,0 +1,176 @@
+// The pieces of a usage report in process: the request body, scrambling, the
+// signature and the checks of the settings file. report_queue_test.py sends
+// real reports to the real collector.
+#include "services/report/reportqueue.h"
+#include "services/report/reportsender.h"
+#include "services/report/reportsettings.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <fstream>
+#include <string>
+
+namespace {
+
+CommonFields FixedCommonFields()
+{
+    CommonFields common;
+    common.userid = L"u1";
+    common.clienttime = L"-5";
+    common.osver = L"14";
+    return common;
+}
+
+TEST(ReportBody, IsAOneElementArrayOfStringsInKeyOrder)
+{
+    CInfocData record(L"tool_funcuse");
+    AddField(record, L"funcname", L"\u78c1\u76d8\u6e05\u7406");
+    AddField(record, L"opertype", L"2");
+    AddField(record, L"ver", L"1");
+    EXPECT_EQ(BuildReportBody(FixedCommonFields(), {}, record),
+              u8"[{\"clienttime\":\"-5\",\"eid1\":\"200\",\"eid2\":\"1\",\"funcname\":\"\u78c1\u76d8\u6e05\u7406\","
+              u8"\"iid\":\"200\",\"installtime\":\"0\",\"opertype\":\"2\",\"osver\":\"14\",\"productid\":\"2\","
+              u8"\"userid\":\"u1\",\"ver\":\"1\"}]");
+}
+
+TEST(ReportBody, RecordFieldsAndIdOverridesReplaceCommonFields)
+{
+    CInfocData record(L"t");
+    AddField(record, L"userid", L"mine");
+    AddField(record, L"note", L"caf\u00e9/1");
+    const std::string body = BuildReportBody(FixedCommonFields(), ReportIdOverrides{5, 0}, record);
+    EXPECT_NE(body.find("\"userid\":\"mine\""), std::string::npos) << body;
+    EXPECT_NE(body.find("\"eid1\":\"5\""), std::string::npos) << body;
+    EXPECT_NE(body.find("\"eid2\":\"1\""), std::string::npos) << body;
+    // Latin-1 letters travel as escapes, the solidus is escaped too.
+    EXPECT_NE(body.find("\"note\":\"caf\\u00e9\\/1\""), std::string::npos) << body;
+}
+
+TEST(ReportBody, ScramblingIsAByteWiseExclusiveOr)
+{
+    const std::string plain = "[{\"a\":\"\xc3\xa9\"}]";
+    const std::string scrambled = ScrambleBody(plain, 0x5A);
+    ASSERT_EQ(scrambled.size(), plain.size());
+    for (size_t i = 0; i < plain.size(); ++i)
+        EXPECT_EQ(static_cast<unsigned char>(scrambled[i]), static_cast<unsigned char>(plain[i]) ^ 0x5A);
+    EXPECT_EQ(ScrambleBody(scrambled, 0x5A), plain);
+    EXPECT_EQ(ScrambleBody(plain, 0), plain);
+}
+
+TEST(ReportBody, SignatureIsLowerCaseHexHmacMd5)
+{
+    // Published HMAC-MD5 test vectors.
+    EXPECT_EQ(SignBody("what do ya want for nothing?", "Jefe"), "750c783e6ab0b503eaa86e310a5db738");
+    EXPECT_EQ(SignBody("Hi There", std::string(16, '\x0b')), "9294727a3638bb1c13f48ef8158bfc9d");
+    const std::string withZero("a\0b", 3);
+    EXPECT_EQ(SignBody(withZero, std::string(32, 'k')).size(), 32u);
+    EXPECT_NE(SignBody(withZero, std::string(32, 'k')), SignBody("a", std::string(32, 'k')));
+}
+
+struct MaskCase {
+    const wchar_t* text;
+    bool valid;
+    int mask;
+};
+
+TEST(ReportSettings, MaskIsOneByteInDecimalOrHex)
+{
+    const MaskCase cases[] = {
+        {L"0", true, 0},       {L"90", true, 90},     {L"255", true, 255},    {L"0x5A", true, 0x5A},
+        {L"0X5a", true, 0x5A}, {L"0xff", true, 255},  {L"0x0", true, 0},      {L"256", false, 0},
+        {L"0x100", false, 0},  {L"-1", false, 0},     {L"", false, 0},        {L"0x", false, 0},
+        {L"5A", false, 0},     {L"1 2", false, 0},    {L"0x5G", false, 0},    {L"99999999999", false, 0},
+    };
+    for (const MaskCase& c : cases) {
+        unsigned char mask = 0;
+        EXPECT_EQ(ReportSettingsDetail::ParseMask(c.text, mask), c.valid) << testing::PrintToString(std::wstring(c.text));
+        if (c.valid)
+            EXPECT_EQ(mask, c.mask);
+    }
+}
+
+TEST(ReportSettings, KeyIsThirtyTwoPrintableCharacters)
+{
+    EXPECT_TRUE(ReportSettingsDetail::IsValidKey(L"0123456789abcdef0123456789ABCDEF"));
+    EXPECT_TRUE(ReportSettingsDetail::IsValidKey(L"!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~"));
+    EXPECT_FALSE(ReportSettingsDetail::IsValidKey(L"0123456789abcdef0123456789ABCDE"));
+    EXPECT_FALSE(ReportSettingsDetail::IsValidKey(L"0123456789abcdef0123456789ABCDEF0"));
+    EXPECT_FALSE(ReportSettingsDetail::IsValidKey(L"0123456789abcdef 123456789ABCDEF"));
+    EXPECT_FALSE(ReportSettingsDetail::IsValidKey(L"0123456789abcdef\u00e9123456789ABCDEF"));
+    EXPECT_FALSE(ReportSettingsDetail::IsValidKey(L""));
+}
+
+TEST(ReportSettings, UrlIsHttpWithAHost)
+{
+    EXPECT_TRUE(ReportSettingsDetail::IsValidUrl(L"http://127.0.0.1:8080/u/v0"));
+    EXPECT_TRUE(ReportSettingsDetail::IsValidUrl(L"HTTPS://stats.example/u/v0"));
+    EXPECT_FALSE(ReportSettingsDetail::IsValidUrl(L"ftp://127.0.0.1/u/v0"));
+    EXPECT_FALSE(ReportSettingsDetail::IsValidUrl(L"127.0.0.1/u/v0"));
+    EXPECT_FALSE(ReportSettingsDetail::IsValidUrl(L"http://"));
+    EXPECT_FALSE(ReportSettingsDetail::IsValidUrl(L"http:///u/v0"));
+    EXPECT_FALSE(ReportSettingsDetail::IsValidUrl(L"http://host/u v0"));
+    EXPECT_FALSE(ReportSettingsDetail::IsValidUrl(L""));
+}
+
+class ReportSettingsFile : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        wchar_t directory[MAX_PATH] = {};
+        ::GetTempPathW(MAX_PATH, directory);
+        wchar_t file[MAX_PATH] = {};
+        ::GetTempFileNameW(directory, L"rpt", 0, file);
+        path = file;
+    }
+    void TearDown() override { ::DeleteFileW(path.c_str()); }
+    void Write(const std::string& text)
+    {
+        std::ofstream out(path.c_str(), std::ios::binary);
+        out << text;
+    }
+    std::wstring path;
+};
+
+TEST_F(ReportSettingsFile, CompleteFileIsRead)
+{
+    Write("[other]\r\nurl=http://wrong/\r\n[report]\r\nurl = http://127.0.0.1:9/u/v0\r\nmask=0x5A\r\n"
+          "key=0123456789abcdef0123456789abcdef\r\n");
+    const ReportSettings settings = LoadReportSettings(path);
+    EXPECT_TRUE(settings.valid);
+    EXPECT_EQ(settings.url, "http://127.0.0.1:9/u/v0");
+    EXPECT_EQ(settings.mask, 0x5A);
+    EXPECT_EQ(settings.key, "0123456789abcdef0123456789abcdef");
+}
+
+TEST_F(ReportSettingsFile, AnythingMissingTurnsReportingOff)
+{
+    Write("[report]\r\nurl=http://127.0.0.1:9/u/v0\r\nmask=0x5A\r\n");
+    EXPECT_FALSE(LoadReportSettings(path).valid);
+    Write("[report]\r\nmask=1\r\nkey=0123456789abcdef0123456789abcdef\r\n");
+    EXPECT_FALSE(LoadReportSettings(path).valid);
+    EXPECT_FALSE(LoadReportSettings(path + L".missing").valid);
+    const ReportSettings off = LoadReportSettings(path);
+    EXPECT_TRUE(off.key.empty());
+    EXPECT_TRUE(off.url.empty());
+}
+
+TEST(ReportSettingsSend, InvalidSettingsSendNothing)
+{
+    CInfocData record(L"t");
+    EXPECT_FALSE(SendReport(record, ReportSettings(), {}));
+}
+
+TEST(ReportRecord, WithoutEventsRecordsAreRefused)
+{
+    // Without the events the queue refuses, but Report still answers true.
+    EXPECT_TRUE(Report(2, L"x"));
+    EXPECT_FALSE(CReportQueue::Get().Push(std::make_unique<CInfocData>(L"t")));
+    CInfocData record(L"t");
+    AddField(record, L"a", L"1");
+    AddField(record, L"a", L"2");
+    ASSERT_EQ(record.Fields().size(), 2u);
+    EXPECT_EQ(record.Fields()[1].second, L"2");
+}
+
+}  // namespace

@@ -110,7 +110,10 @@ bool CBkWndMsgFunction::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
         result = 0;
         return true;
     }
-    if (message == SendMessageId()) {
+    // A failed registration yields 0, which must not turn WM_NULL into a call.
+    const UINT sendId = SendMessageId();
+    const UINT postId = PostMessageId();
+    if (sendId != 0 && message == sendId) {
         auto* wrap = reinterpret_cast<RunnableWrap*>(lParam);
         bool known;
         {
@@ -120,7 +123,7 @@ bool CBkWndMsgFunction::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
         result = known ? wrap->Run() : 1;
         return true;
     }
-    if (message == PostMessageId()) {
+    if (postId != 0 && message == postId) {
         // The pending list, not lParam, says what to run: the posted wrap may
         // have been cancelled and freed since.
         RunDueCalls();

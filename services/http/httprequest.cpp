@@ -16,6 +16,24 @@ void EnsureCurlGlobal()
     (void)init;
 }
 
+struct HeaderListFree {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using HeaderList = std::unique_ptr<curl_slist, HeaderListFree>;
+
+// The caller's headers plus one more line, leaving the caller's list as it is.
+HeaderList CopyWithLine(const curl_slist* headers, const char* line)
+{
+    curl_slist* copy = nullptr;
+    for (const curl_slist* item = headers; item; item = item->next) {
+        if (curl_slist* grown = curl_slist_append(copy, item->data))
+            copy = grown;
+    }
+    if (curl_slist* grown = curl_slist_append(copy, line))
+        copy = grown;
+    return HeaderList(copy);
+}
+
 struct EasyCleanup {
     void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
 };
@@ -142,6 +160,8 @@ int CHttpRequest::Perform()
     }
 
     std::string body;
+    HeaderList uploadHeaders;
+    curl_slist* headers = m_headers;
     if (mode == kModeDownload) {
         options.Set(CURLOPT_WRITEFUNCTION, &WriteToSink).Set(CURLOPT_WRITEDATA, static_cast<void*>(sink));
     } else {
@@ -170,7 +190,10 @@ int CHttpRequest::Perform()
             .Set(CURLOPT_FOLLOWLOCATION, 1L);
         break;
     case kModeUpload:
-        AddHeader("boundary=---------------------------7db29f20205d0\r\n");
+        // Appended for this transfer only, so a request performed again
+        // does not collect one more line each time.
+        uploadHeaders = CopyWithLine(m_headers, "boundary=---------------------------7db29f20205d0\r\n");
+        headers = uploadHeaders.get();
         options.Set(CURLOPT_POST, 1L)
             .Set(CURLOPT_POSTFIELDSIZE, static_cast<long>(bodyText.size()))
             .Set(CURLOPT_READFUNCTION, &ReadFromSource)
@@ -184,7 +207,7 @@ int CHttpRequest::Perform()
         .Set(CURLOPT_FOLLOWLOCATION, 1L)
         .Set(CURLOPT_TIMEOUT, totalTimeout)
         .Set(CURLOPT_CONNECTTIMEOUT, connectTimeout)
-        .Set(CURLOPT_HTTPHEADER, m_headers);
+        .Set(CURLOPT_HTTPHEADER, headers);
     if (options.Result() != CURLE_OK)
         return options.Result();
 

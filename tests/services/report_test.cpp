@@ -85,8 +85,9 @@ TEST(ReportSettings, MaskIsOneByteInDecimalOrHex)
     for (const MaskCase& c : cases) {
         unsigned char mask = 0;
         EXPECT_EQ(ReportSettingsDetail::ParseMask(c.text, mask), c.valid) << testing::PrintToString(std::wstring(c.text));
-        if (c.valid)
+        if (c.valid) {
             EXPECT_EQ(mask, c.mask);
+        }
     }
 }
 

@@ -231,7 +231,7 @@ private:
 
 class ValueArray : public Value {
 public:
-    ValueArray() : Value(kTypeArray) { m_elements.reserve(5); }
+    ValueArray() : Value(kTypeArray) {}
     bool Parse(Reader& reader) override;
     bool Write(std::wstring& out, bool pretty, int indent, int step) const override;
 

@@ -144,8 +144,6 @@ Value* ValueObject::Set(const std::wstring& key, std::unique_ptr<Value> value)
 
 Value* ValueArray::Append(std::unique_ptr<Value> value)
 {
-    if (m_elements.size() == m_elements.capacity())
-        m_elements.reserve(m_elements.size() + 5);
     value->Attach(this, m_elements.size(), std::wstring());
     m_elements.push_back(std::move(value));
     return m_elements.back().get();

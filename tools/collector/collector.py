@@ -226,6 +226,8 @@ def main(argv=None):
     parser.add_argument("--status", type=int, help="failure status (default 500; alone: for every request)")
     parser.add_argument("--delay", type=float, default=0.0, help="seconds to wait before each answer")
     args = parser.parse_args(argv)
+    # Reports hold Chinese text; print it whatever the locale says.
+    sys.stdout.reconfigure(encoding="utf-8", errors="replace")
 
     status = args.status if args.status is not None else 500
     if args.fail_first is None and args.status is None:

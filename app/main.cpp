@@ -5,6 +5,7 @@
 #include <objbase.h>
 
 #include "app/single_instance.h"
+#include "services/report/reportqueue.h"
 #include "ui/host/bkwinmodule.h"
 #include "ui/resources/bkres.h"
 
@@ -18,11 +19,17 @@ void MainRun()
 
 void MainPhase()
 {
+    // Without its two events the queue refuses records: reporting is off.
+    CReportQueue::Get().CreateEvents();
+
     BkWin::CBkHandle instanceMutex;
     if (viru::CheckSingleInstance(instanceMutex)) {
         MainRun();
         instanceMutex.reset();
     }
+
+    // Waits, without time-out, until the worker has sent what was queued.
+    CReportQueue::Get().Stop();
 }
 
 }  // namespace

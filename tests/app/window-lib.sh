@@ -1,0 +1,65 @@
+# Helpers for tests that drive the real tool box with xdotool. Sourced.
+# Coordinates are client pixels of the window (it has no frame).
+
+# window_find: waits (10 s at most) for the tool box window; sets WID.
+window_find() {
+  WID=
+  local n=0
+  while [ -z "$WID" ] && [ $n -lt 100 ]; do
+    WID=$(xdotool search --onlyvisible --name '^viru$' 2>/dev/null | head -n1 || true)
+    [ -n "$WID" ] || sleep 0.1
+    n=$((n + 1))
+  done
+  [ -n "$WID" ]
+}
+
+# window_geometry: sets WX WY WW WH from the X window.
+window_geometry() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$WID")"
+  WX=$X WY=$Y WW=$WIDTH WH=$HEIGHT
+}
+
+# window_visible: true while the tool box window is mapped.
+window_visible() {
+  xdotool search --onlyvisible --name '^viru$' >/dev/null 2>&1
+}
+
+# window_minimised: true while the window is minimised. Without a window
+# manager Wine shows a minimised window as a small bar at the screen's edge.
+window_minimised() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$WID" 2>/dev/null)"
+  [ "${WIDTH:-0}x${HEIGHT:-0}" != "850x580" ]
+}
+
+# pixel <x> <y>: the screen colour at a client point, as RRGGBB.
+pixel() {
+  import -window root -crop "1x1+$((WX + $1))+$((WY + $2))" -depth 8 txt:- 2>/dev/null \
+    | grep -o '#[0-9A-F]\{6\}' | head -n1 | tr -d '#'
+}
+
+# wait_pixel <x> <y> <RRGGBB> [tenths of a second]: true once the point shows the colour.
+wait_pixel() {
+  local n=0 limit=${4:-30} got
+  while [ $n -lt "$limit" ]; do
+    got=$(pixel "$1" "$2")
+    [ "$got" = "$3" ] && return 0
+    sleep 0.1
+    n=$((n + 1))
+  done
+  LAST_PIXEL=$got
+  return 1
+}
+
+# point <x> <y>: moves the pointer to a client point.
+point() {
+  xdotool mousemove "$((WX + $1))" "$((WY + $2))"
+}
+
+# focus_window: a click on an empty spot gives the window the keyboard.
+focus_window() {
+  point 20 545
+  xdotool click 1
+  sleep 0.2
+}

@@ -121,8 +121,12 @@ scenario() {
     # Every tile starts its tool, in the order clicked.
     local id n=0
     for id in 322 323 324 325 326 327 328 329 330 331; do
+      # The hover colour shows the window is listening again (the disk check
+      # holds it until its command interpreter ends) and nothing covers it.
       read -r cx cy < <(tile_centre $id)
-      point "$cx" "$cy"; sleep 0.1
+      read -r x y < <(tile_bg $id)
+      point "$cx" "$cy"
+      wait_pixel "$x" "$y" $HOVER 50 || echo "note: tile $id shows $LAST_PIXEL before its click"
       xdotool click 1
       n=$((n + 1)); recorders_wait $n
     done

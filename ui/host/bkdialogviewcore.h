@@ -11,6 +11,7 @@
 
 #include "ui/core/bkhandle.h"
 #include "ui/host/bkhostelement.h"
+#include "ui/host/bkshadowwnd.h"
 #include "ui/host/bkwndbase.h"
 
 namespace BkWin {
@@ -82,6 +83,7 @@ public:
     void SetLayeredAlpha(BYTE alpha) noexcept { m_layeredAlpha = alpha; }
     void SetDrawBorder(bool draw) noexcept { m_drawBorder = draw; }
     void SetShadowEnabled(bool enabled) noexcept { m_shadowEnabled = enabled; }
+    CShadowWnd& GetShadowWnd() noexcept { return m_shadow; }
     [[nodiscard]] bool IsShadowEnabled() const noexcept { return m_shadowEnabled; }
 
     // Host overrides, in slot order.
@@ -110,11 +112,18 @@ protected:
     // CBkWndBase:
     void OnWindowHandleCreated() override;
 
-    // Shadow hooks: the drop shadow plugs in here. Relayed messages are the ten
-    // the shadow follows; nothing is consumed.
-    virtual void ShadowCreate() {}
-    virtual void ShadowRelay(UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/) {}
-    virtual void ShadowAfterPresent() {}
+    // The drop shadow: created with the window, told about the ten messages it
+    // follows (nothing is consumed) and about every presented paint.
+    virtual void ShadowCreate() { m_shadow.Create(m_hWnd); }
+    virtual void ShadowRelay(UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        m_shadow.OnOwnerMessage(message, wParam, lParam);
+    }
+    virtual void ShadowAfterPresent()
+    {
+        if (m_shadowEnabled && m_shadow.GetHwnd())
+            m_shadow.OnOwnerPainted();
+    }
 
     // The window is going away: the sections drop their elements.
     void DestroySectionsForWindow();
@@ -241,6 +250,7 @@ private:
     bool m_endModal = false;
     int m_modalResult = 0;
     bool m_shadowEnabled = true;
+    CShadowWnd m_shadow;
 
     // Input state: element handles, resolved on every use.
     UINT m_hoverElement = 0;

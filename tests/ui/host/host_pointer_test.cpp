@@ -1,0 +1,106 @@
+// Real pointer events under Xvfb: the window is put on top and the pointer is
+// moved and pressed with SendInput, so the window gets what the X server
+// delivers (hover through WM_NCHITTEST and WM_SETCURSOR, the system's drag loop).
+#include <gtest/gtest.h>
+
+#include "hostinputtest.h"
+
+namespace BkWin {
+namespace {
+
+// Real pointer events: the window is put on top and the pointer is moved and
+// pressed with SendInput, so the window gets what the X server delivers.
+class HostRealPointer : public HostInput {
+protected:
+    void OpenOnTop(const char* layerAttributes = "")
+    {
+        Open(layerAttributes);
+        ::SetWindowPos(window, HWND_TOPMOST, 200, 150, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+        ::UpdateWindow(window);
+        ::SetForegroundWindow(window);
+        PumpMessages();
+        host.events.clear();
+        CTestRecElement::Log().clear();
+    }
+    void MoveTo(POINT client)
+    {
+        POINT screen = client;
+        ::ClientToScreen(window, &screen);
+        SendPointer(screen);
+    }
+    POINT ScreenOf(POINT client)
+    {
+        ::ClientToScreen(window, &client);
+        return client;
+    }
+    POINT Drag(POINT from, int dx, int dy) { return DragWithRealPointer(window, from, dx, dy); }
+};
+
+TEST_F(HostRealPointer, PointerOverAnElementHoversItAndShowsItsCursor)
+{
+    OpenOnTop();
+    MoveTo(kOne);
+    EXPECT_TRUE(PumpUntil([&] { return State(1) == kBkStateHover; }, 3000));
+    EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, IDC_ARROW));
+    MoveTo(kTwo);
+    EXPECT_TRUE(PumpUntil([&] { return State(2) == kBkStateHover && State(1) == 0; }, 3000));
+}
+
+TEST_F(HostRealPointer, HeaderPressDragsTheWindow)
+{
+    OpenOnTop();
+    const POINT moved = Drag(kHeaderDlg, 40, 30);
+    EXPECT_EQ(moved.x, 40);
+    EXPECT_EQ(moved.y, 30);
+    for (const HostEvent& event : host.events)
+        EXPECT_NE(event.code, static_cast<UINT>(BKNM_LBUTTONDOWN)) << event;
+}
+
+TEST_F(HostRealPointer, BodyPressDoesNotDrag)
+{
+    OpenOnTop();
+    const POINT moved = Drag(kOne, 40, 30);
+    EXPECT_EQ(moved.x, 0);
+    EXPECT_EQ(moved.y, 0);
+    const Events& events = host.events;
+    EXPECT_NE(std::find(events.begin(), events.end(), HostEvent{BKNM_LBUTTONDOWN, 1, ""}), events.end());
+}
+
+TEST_F(HostRealPointer, NoMoveKeepsTheWindowInPlace)
+{
+    OpenOnTop("nomove=\"1\"");
+    const POINT moved = Drag(kHeaderDlg, 40, 30);
+    EXPECT_EQ(moved.x, 0);
+    EXPECT_EQ(moved.y, 0);
+    for (const HostEvent& event : host.events)
+        EXPECT_NE(event.code, static_cast<UINT>(BKNM_LBUTTONDOWN)) << event;
+}
+
+TEST_F(HostRealPointer, LeavingTheWindowWithTheButtonHeldEndsThePress)
+{
+    OpenOnTop();
+    MoveTo(kOne);
+    ASSERT_TRUE(PumpUntil([&] { return State(1) == kBkStateHover; }, 3000));
+    SendPointer(ScreenOf(kOne), MOUSEEVENTF_LEFTDOWN);
+    ASSERT_TRUE(PumpUntil([&] { return State(1) == (kBkStateHover | kBkStatePushed); }, 3000));
+    SendPointer(ScreenOf({-50, 75}));
+    const bool left = PumpUntil([&] { return State(1) == 0; }, 3000);
+    SendPointer(ScreenOf({-50, 75}), MOUSEEVENTF_LEFTUP);
+    PumpUntil([] { return false; }, 200);
+    EXPECT_TRUE(left);
+    EXPECT_EQ(host.GetPushedElement(), nullptr);
+    const Events& events = host.events;
+    EXPECT_NE(std::find(events.begin(), events.end(), HostEvent{BKNM_MOUSELEAVE, 1, ""}), events.end());
+    EXPECT_EQ(std::find(events.begin(), events.end(), HostEvent{BKNM_COMMAND, 1, "rec"}), events.end());
+}
+
+TEST_F(HostRealPointer, RightEdgeOfAResizableWindowShowsTheSizingCursor)
+{
+    OpenOnTop("resize=\"1\"");
+    MoveTo({298, 120});
+    EXPECT_TRUE(PumpUntil([&] { return host.GetHitCode() == HTRIGHT; }, 3000));
+    EXPECT_TRUE(PumpUntil([&] { return ::GetCursor() == ::LoadCursorW(nullptr, IDC_SIZEWE); }, 3000));
+}
+
+}  // namespace
+}  // namespace BkWin

@@ -1,0 +1,494 @@
+// The host window as a real window under Wine: what a layer document makes of
+// it, where the sections go, the size rules, painting into the off-screen
+// bitmap, the modal run and the documents that produce no window.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <regex>
+#include <thread>
+
+#include "hosttest.h"
+#include "ui/resources/bkres.h"
+
+namespace BkWin {
+namespace {
+
+std::string Doc(const std::string& layerAttributes, const std::string& sections)
+{
+    return "<layer " + layerAttributes + ">" + sections + "</layer>";
+}
+
+TEST(HostWindowCreate, MainDocumentGivesItsStyleWordsClassAndSize)
+{
+    CTestHost host;
+    HWND window = host.Create(nullptr);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(host.GetStyle(), 0x800A0000u);
+    EXPECT_EQ(host.GetExStyle(), 0x00050300u);
+    const DWORD style = static_cast<DWORD>(::GetWindowLongPtrW(window, GWL_STYLE));
+    const DWORD exStyle = static_cast<DWORD>(::GetWindowLongPtrW(window, GWL_EXSTYLE));
+    EXPECT_EQ(style & 0x800A0000u, 0x800A0000u);
+    EXPECT_EQ(style & (WS_MAXIMIZEBOX | WS_THICKFRAME | WS_CHILD), 0u);
+    EXPECT_EQ(exStyle & (WS_EX_APPWINDOW | WS_EX_CONTROLPARENT | WS_EX_CLIENTEDGE),
+              static_cast<DWORD>(WS_EX_APPWINDOW | WS_EX_CONTROLPARENT | WS_EX_CLIENTEDGE));
+
+    wchar_t className[64] = {};
+    ::GetClassNameW(window, className, 64);
+    EXPECT_STREQ(className, L"{9AAADD33-8C05-470b-BB1B-425496DA6DE6}");
+    const UINT classStyle = static_cast<UINT>(::GetClassLongPtrW(window, GCL_STYLE));
+    EXPECT_EQ(classStyle, static_cast<UINT>(CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS));
+    wchar_t title[32] = {};
+    ::GetWindowTextW(window, title, 32);
+    EXPECT_STREQ(title, L"viru");
+
+    // No frame: the client is the whole window.
+    EXPECT_EQ(RectText(ClientRect(window)), "(0,0,850,580)");
+    const RECT frame = WindowRect(window);
+    EXPECT_EQ(frame.right - frame.left, 850);
+    EXPECT_EQ(frame.bottom - frame.top, 580);
+    EXPECT_FALSE(::IsWindowVisible(window));
+}
+
+struct SectionCase {
+    const char* name;
+    std::string document;
+    const char* header;  // expected rectangles, "" for an absent section
+    const char* body;
+    const char* footer;
+    bool headerFills;
+};
+
+class HostWindowSections : public ::testing::TestWithParam<SectionCase> {};
+
+TEST_P(HostWindowSections, AreLaidOutInTheClientArea)
+{
+    const SectionCase& c = GetParam();
+    CTestHost host;
+    ASSERT_TRUE(host.LoadLayout(c.document));
+    ASSERT_NE(host.Create(nullptr), nullptr);
+    EXPECT_EQ(host.IsHeaderFillingWindow(), c.headerFills);
+    auto rectOf = [](CBkDialog& section, bool present) {
+        return present ? RectText(section.GetRect()) : std::string();
+    };
+    EXPECT_EQ(rectOf(host.GetHeader(), *c.header), c.header);
+    EXPECT_EQ(rectOf(host.GetBody(), *c.body), c.body);
+    EXPECT_EQ(rectOf(host.GetFooter(), *c.footer), c.footer);
+}
+
+const std::string kWH = "width=\"300\" height=\"200\"";
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, HostWindowSections,
+    ::testing::Values(
+        SectionCase{"HeaderFull", Doc(kWH, "<header height=\"full\"/>"), "(0,0,300,200)", "", "", true},
+        SectionCase{"HeaderFullIgnoresCase", Doc(kWH, "<header height=\"FULL\"/>"), "(0,0,300,200)", "", "", true},
+        SectionCase{"HeaderFullWithBodyIsEmpty", Doc(kWH, "<header height=\"full\"/><body/>"), "(0,0,300,0)",
+                    "(0,0,300,200)", "", false},
+        SectionCase{"HeaderAndBody", Doc(kWH, "<header height=\"40\"/><body/>"), "(0,0,300,40)", "(0,40,300,200)",
+                    "", false},
+        SectionCase{"HeaderBodyFooter", Doc(kWH, "<header height=\"40\"/><body/><footer height=\"30\"/>"),
+                    "(0,0,300,40)", "(0,40,300,170)", "(0,170,300,200)", false},
+        SectionCase{"BodyAndFooter", Doc(kWH, "<footer height=\"30\"/><body/>"), "", "(0,0,300,170)",
+                    "(0,170,300,200)", false}),
+    [](const ::testing::TestParamInfo<SectionCase>& info) { return std::string(info.param.name); });
+
+struct StyleCase {
+    const char* name;
+    std::string attributes;
+    DWORD style;
+    DWORD exStyle;
+    bool resizable;
+    bool holdSize;
+    bool movable;
+};
+
+class HostWindowStyles : public ::testing::TestWithParam<StyleCase> {};
+
+TEST_P(HostWindowStyles, FollowTheLayerAttributes)
+{
+    const StyleCase& c = GetParam();
+    CTestHost host;
+    ASSERT_TRUE(host.LoadLayout(Doc(c.attributes, "<body/>")));
+    EXPECT_EQ(host.GetStyle(), c.style);
+    EXPECT_EQ(host.GetExStyle(), c.exStyle);
+    EXPECT_EQ(host.IsResizable(), c.resizable);
+    EXPECT_EQ(host.IsHoldSize(), c.holdSize);
+    EXPECT_EQ(host.IsMovable(), c.movable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Attributes, HostWindowStyles,
+    ::testing::Values(
+        StyleCase{"Defaults", kWH, 0x800A0000, 0x00010300, false, false, true},
+        StyleCase{"Resize", kWH + " resize=\"1\"", 0x800F0000, 0x00010300, true, false, true},
+        StyleCase{"NoBorderLayered", kWH + " noborder=\"1\" layered=\"1\"", 0x800A0000, 0x00090088, false, false,
+                  true},
+        StyleCase{"HoldSizeNoMove", kWH + " holdsize=\"1\" nomove=\"1\"", 0x800A0000, 0x00010300, false,
+                  true, false},
+        StyleCase{"ChildIgnoresTheRest", kWH + " child=\"1\" layered=\"1\" resize=\"1\" holdsize=\"1\" nomove=\"1\"",
+                  0x46010000, 0x00010000, false, false, true}),
+    [](const ::testing::TestParamInfo<StyleCase>& info) { return std::string(info.param.name); });
+
+TEST(HostWindowSize, MinimumWidthWinsOverWidthAndHoldsAgainstShrinking)
+{
+    CTestHost host;
+    ASSERT_TRUE(host.LoadLayout(Doc("width=\"850\" height=\"100\" min_width=\"900\"", "<body/>")));
+    HWND window = host.Create(nullptr);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(RectText(ClientRect(window)), "(0,0,900,100)");
+    ::SetWindowPos(window, nullptr, 0, 0, 800, 100, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(RectText(ClientRect(window)), "(0,0,900,100)");
+    const RECT frame = WindowRect(window);
+    EXPECT_EQ(frame.right - frame.left, 900);
+    EXPECT_EQ(RectText(host.GetBody().GetRect()), "(0,0,900,100)");
+}
+
+TEST(HostWindowSize, HoldSizeKeepsTheDocumentSizeEvenWhenMaximised)
+{
+    CTestHost host;
+    ASSERT_TRUE(host.LoadLayout(Doc(kWH + " holdsize=\"1\" resize=\"1\"", "<body/>")));
+    HWND window = host.Create(nullptr);
+    ASSERT_NE(window, nullptr);
+    ::ShowWindow(window, SW_SHOWNOACTIVATE);
+    ::SetWindowPos(window, nullptr, 0, 0, 500, 400, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(RectText(ClientRect(window)), "(0,0,300,200)");
+    ::ShowWindow(window, SW_MAXIMIZE);
+    PumpMessages();
+    EXPECT_EQ(RectText(ClientRect(window)), "(0,0,300,200)");
+}
+
+TEST(HostWindowSize, FixedSizeWindowRefusesToMaximiseAndIsCentred)
+{
+    CTestHost host;
+    ASSERT_TRUE(host.LoadLayout(Doc(kWH, "<body/>")));
+    HWND window = host.Create(nullptr);
+    ASSERT_NE(window, nullptr);
+    ::ShowWindow(window, SW_SHOWNOACTIVATE);
+    ::ShowWindow(window, SW_MAXIMIZE);
+    PumpMessages();
+    const RECT frame = WindowRect(window);
+    EXPECT_EQ(frame.right - frame.left, 300);
+    EXPECT_EQ(frame.bottom - frame.top, 200);
+    EXPECT_FALSE(::GetWindowLongPtrW(window, GWL_STYLE) & WS_MAXIMIZE);
+    RECT work = {};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    EXPECT_NEAR(frame.left, work.left + (work.right - work.left - 300) / 2, 1);
+    EXPECT_NEAR(frame.top, work.top + (work.bottom - work.top - 200) / 2, 1);
+}
+
+TEST(HostWindowSize, ResizableWindowRelaysOutAndMaximisesToTheWorkArea)
+{
+    CTestHost host;
+    ASSERT_TRUE(host.LoadLayout(Doc(kWH + " resize=\"1\"", "<header height=\"40\"/><body/>")));
+    HWND window = host.Create(nullptr);
+    ASSERT_NE(window, nullptr);
+    ::ShowWindow(window, SW_SHOWNOACTIVATE);
+    ::SetWindowPos(window, nullptr, 0, 0, 400, 260, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(RectText(host.GetBody().GetRect()), "(0,40,400,260)");
+    EXPECT_EQ(host.GetOffscreenSize().cx, 400);
+    EXPECT_TRUE(host.IsSizeChanged());
+    ::UpdateWindow(window);
+    EXPECT_FALSE(host.IsSizeChanged());
+
+    ::ShowWindow(window, SW_MAXIMIZE);
+    PumpMessages();
+    RECT work = {};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    EXPECT_EQ(RectText(WindowRect(window)), RectText(work));
+    EXPECT_EQ(host.GetBody().GetRect().right, work.right - work.left);
+}
+
+class HostWindowPaint : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(host.LoadLayout(Doc(kWH, "<header height=\"40\" crbg=\"FF0000\"/>"
+                                             "<body crbg=\"00FF00\"><dlg id=\"5\" pos=\"10,10,50,50\" crbg=\"0000FF\"/></body>")));
+        window = host.Create(nullptr);
+        ASSERT_NE(window, nullptr);
+        ::ShowWindow(window, SW_SHOWNOACTIVATE);
+        ::UpdateWindow(window);
+    }
+    CTestHost host;
+    HWND window = nullptr;
+};
+
+TEST_F(HostWindowPaint, RendersSectionsAndTheBorderIntoTheOffscreenBitmap)
+{
+    EXPECT_FALSE(host.IsDirty());
+    EXPECT_EQ(OffscreenRgb(host, 150, 20), 0xFF0000u);
+    EXPECT_EQ(OffscreenRgb(host, 150, 120), 0x00FF00u);
+    EXPECT_EQ(OffscreenRgb(host, 30, 70), 0x0000FFu);
+    // The border: a dark one-pixel line along the edges, cut at the corners.
+    EXPECT_NE(OffscreenRgb(host, 150, 0), 0xFF0000u);
+    EXPECT_NE(OffscreenRgb(host, 150, 199), 0x00FF00u);
+    EXPECT_EQ(OffscreenRgb(host, 150, 1), 0xFF0000u);
+    EXPECT_EQ(OffscreenRgb(host, 0, 0), 0xFF0000u);
+
+    // What reaches the screen is the bitmap.
+    CBkClientDC dc(window);
+    EXPECT_EQ(::GetPixel(dc.get(), 30, 70), RGB(0, 0, 255));
+}
+
+TEST_F(HostWindowPaint, RepaintsOnlyThePendingRegion)
+{
+    // Change colours without asking for repaints, then ask for one small rectangle.
+    host.GetBody().SetAttribute("crbg", "FFFF00", false);
+    host.FindElementByCmdId(5)->SetAttribute("crbg", "FF00FF", false);
+    host.RedrawRect({20, 60, 30, 70});
+    host.RedrawRect({100, 100, 110, 110});
+    EXPECT_TRUE(host.IsDirty());
+    EXPECT_NE(host.GetPendingRegion(), nullptr);
+    ::UpdateWindow(window);
+
+    EXPECT_FALSE(host.IsDirty());
+    EXPECT_EQ(host.GetPendingRegion(), nullptr);
+    EXPECT_EQ(OffscreenRgb(host, 25, 65), 0xFF00FFu);
+    EXPECT_EQ(OffscreenRgb(host, 35, 65), 0x0000FFu);
+    EXPECT_EQ(OffscreenRgb(host, 105, 105), 0xFFFF00u);
+    EXPECT_EQ(OffscreenRgb(host, 150, 150), 0x00FF00u);
+
+    host.RedrawAll();
+    EXPECT_TRUE(host.IsSizeChanged());
+    ::UpdateWindow(window);
+    EXPECT_EQ(OffscreenRgb(host, 150, 150), 0xFFFF00u);
+}
+
+TEST_F(HostWindowPaint, ReloadingALiveWindowReplacesTheTree)
+{
+    ASSERT_TRUE(host.LoadLayout(Doc(kWH, "<header height=\"full\" crbg=\"00FFFF\"/>")));
+    EXPECT_EQ(host.FindElementByCmdId(5), nullptr);
+    EXPECT_EQ(RectText(host.GetHeader().GetRect()), "(0,0,300,200)");
+    ::UpdateWindow(window);
+    EXPECT_EQ(OffscreenRgb(host, 150, 150), 0x00FFFFu);
+}
+
+TEST(HostWindowPaintLayered, LayeredWindowIsBlendedFromTheBitmap)
+{
+    CTestHost host;
+    ASSERT_TRUE(host.LoadLayout(Doc(kWH + " layered=\"1\" noborder=\"1\"", "<body crbg=\"FF0000\"/>")));
+    HWND window = host.Create(nullptr);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(::SendMessageW(window, WM_BK_ISALPHAWINDOW, 0, 0), 1);
+    ::ShowWindow(window, SW_SHOWNOACTIVATE);
+    PumpMessages();
+    EXPECT_FALSE(host.IsDirty());
+    EXPECT_EQ(OffscreenRgb(host, 150, 100), 0xFF0000u);
+}
+
+// Collects what OutputDebugStringA writes in this process.
+class DebugOutputCapture {
+public:
+    DebugOutputCapture() : m_handler(::AddVectoredExceptionHandler(1, &Handler)) { Lines().clear(); }
+    ~DebugOutputCapture() { ::RemoveVectoredExceptionHandler(m_handler); }
+    static std::vector<std::string>& Lines()
+    {
+        static std::vector<std::string> lines;
+        return lines;
+    }
+
+private:
+    static LONG CALLBACK Handler(EXCEPTION_POINTERS* info)
+    {
+        const EXCEPTION_RECORD* record = info->ExceptionRecord;
+        if (record->ExceptionCode == DBG_PRINTEXCEPTION_C && record->NumberParameters >= 2)
+            Lines().emplace_back(reinterpret_cast<const char*>(record->ExceptionInformation[1]));
+        return EXCEPTION_CONTINUE_SEARCH;
+    }
+    void* m_handler;
+};
+
+// A host-class window of this thread, if any (other test processes run in parallel).
+HWND ThreadHostWindow()
+{
+    HWND found = nullptr;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM param) -> BOOL {
+            wchar_t name[64] = {};
+            ::GetClassNameW(window, name, 64);
+            if (std::wstring(name) != CBkDialogViewCore::kWndClassName)
+                return TRUE;
+            *reinterpret_cast<HWND*>(param) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+class PlainWindow {
+public:
+    PlainWindow()
+        : m_window(::CreateWindowExW(0, L"STATIC", L"owner", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                                     nullptr, nullptr))
+    {
+    }
+    HWND get() const { return m_window.get(); }
+
+private:
+    CBkHwnd m_window;
+};
+
+struct BadDocumentCase {
+    const char* name;
+    WORD resource;
+    bool debugLine;
+};
+
+class HostWindowBadDocument : public ::testing::TestWithParam<BadDocumentCase> {};
+
+TEST_P(HostWindowBadDocument, MakesDoModalReturnZeroWithoutAWindow)
+{
+    const BadDocumentCase& c = GetParam();
+    PlainWindow owner;
+    BkWinManager manager(owner.get());
+    CTestHost host;
+    host.SetLayoutResourceId(c.resource);
+    DebugOutputCapture capture;
+
+    EXPECT_EQ(host.DoModal(), 0);
+    EXPECT_EQ(host.GetHwnd(), nullptr);
+    EXPECT_EQ(ThreadHostWindow(), nullptr);
+    EXPECT_TRUE(::IsWindowEnabled(owner.get()));
+    EXPECT_EQ(manager.GetMainWnd(), owner.get());
+    std::vector<std::string> errorLines;
+    std::string all;
+    for (const std::string& line : capture.Lines()) {
+        all += line;
+        if (line.find("errorid=") != std::string::npos)
+            errorLines.push_back(line);
+    }
+    if (c.debugLine) {
+        ASSERT_EQ(errorLines.size(), 1u) << all;
+        EXPECT_TRUE(std::regex_match(errorLines[0], std::regex(".+, errorid=\\d+, errorrow=2, errorcolom=\\d+\n")))
+            << errorLines[0];
+    } else {
+        EXPECT_TRUE(errorLines.empty()) << all;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, HostWindowBadDocument,
+                         ::testing::Values(BadDocumentCase{"DoesNotParse", 21001, true},
+                                           BadDocumentCase{"RootIsNotLayer", 21002, false},
+                                           BadDocumentCase{"DoesNotExist", 21003, false}),
+                         [](const ::testing::TestParamInfo<BadDocumentCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(HostWindowModal, RunsOwnedAndDisablesTheOwnerUntilEndDialog)
+{
+    PlainWindow owner;
+    BkWinManager manager(owner.get());
+    CTestHost host;
+    ASSERT_TRUE(host.LoadLayout(Doc(kWH, "<body/>")));
+    host.postAppWhenCreated = true;
+    bool ran = false;
+    host.onApp = [&] {
+        ran = true;
+        HWND window = host.GetHwnd();
+        EXPECT_FALSE(::IsWindowEnabled(owner.get()));
+        EXPECT_EQ(manager.GetMainWnd(), window);
+        EXPECT_EQ(::GetWindow(window, GW_OWNER), owner.get());
+        EXPECT_TRUE(::IsWindowVisible(window));
+        // Centred on the owner.
+        const RECT frame = WindowRect(window);
+        EXPECT_EQ(frame.left, 25 - 150);
+        EXPECT_EQ(frame.top, 25 - 100);
+        host.EndDialog(8);
+    };
+    EXPECT_EQ(host.DoModal(), 8);
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(::IsWindowEnabled(owner.get()));
+    EXPECT_EQ(manager.GetMainWnd(), owner.get());
+    EXPECT_EQ(host.GetHwnd(), nullptr);
+
+    // The object can run again and gets its elements back.
+    ran = false;
+    EXPECT_EQ(host.DoModal(), 8);
+    EXPECT_TRUE(ran);
+}
+
+TEST(HostWindowModal, EndDialogWakesALoopBlockedInGetMessage)
+{
+    CTestHost host;
+    ASSERT_TRUE(host.LoadLayout(Doc(kWH, "<body/>")));
+    host.postAppWhenCreated = false;
+    host.onApp = [&] { host.EndDialog(3); };
+    std::atomic<HWND> window{nullptr};
+    const DWORD mainThread = ::GetCurrentThreadId();
+    auto mainThreadHost = [&] {
+        HWND found = nullptr;
+        ::EnumThreadWindows(
+            mainThread,
+            [](HWND candidate, LPARAM param) -> BOOL {
+                wchar_t name[64] = {};
+                ::GetClassNameW(candidate, name, 64);
+                if (std::wstring(name) != CBkDialogViewCore::kWndClassName || !::IsWindowVisible(candidate))
+                    return TRUE;
+                *reinterpret_cast<HWND*>(param) = candidate;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&found));
+        return found;
+    };
+    // A sent message from another thread runs inside GetMessage.
+    std::thread sender([&] {
+        HWND target = nullptr;
+        for (int i = 0; i < 500 && !target; ++i) {
+            target = mainThreadHost();
+            ::Sleep(10);
+        }
+        window = target;
+        if (target)
+            ::SendMessageW(target, WM_APP, 0, 0);
+    });
+    const DWORD start = ::GetTickCount();
+    const int result = host.DoModal();
+    sender.join();
+    EXPECT_NE(window.load(), nullptr);
+    EXPECT_EQ(result, 3);
+    EXPECT_LT(::GetTickCount() - start, 5000u);
+}
+
+TEST(HostWindowModal, AnOwnerThatWasDisabledStaysDisabled)
+{
+    PlainWindow owner;
+    ::EnableWindow(owner.get(), FALSE);
+    BkWinManager manager(owner.get());
+    CTestHost host;
+    ASSERT_TRUE(host.LoadLayout(Doc(kWH, "<body/>")));
+    host.postAppWhenCreated = true;
+    host.onApp = [&] { host.EndDialog(1); };
+    EXPECT_EQ(host.DoModal(), 1);
+    EXPECT_FALSE(::IsWindowEnabled(owner.get()));
+}
+
+TEST(HostWindowModal, EscapeAndWmCommandIdsReachTheOwnerAsCommands)
+{
+    CTestHost host;
+    ASSERT_TRUE(host.LoadLayout(Doc(kWH, "<body/>")));
+    HWND window = host.Create(nullptr);
+    ASSERT_NE(window, nullptr);
+    ::SendMessageW(window, WM_COMMAND, IDCANCEL, 0);
+    ::SendMessageW(window, WM_COMMAND, IDOK, 0);
+    ::SendMessageW(window, WM_COMMAND, 7, 0);
+    EXPECT_EQ(host.events, (std::vector<HostEvent>{{BKNM_COMMAND, 2, ""}, {BKNM_COMMAND, 1, ""}}));
+}
+
+TEST(HostWindowMessages, PrivateMessagesAnswerTheHostWindowAndItsAlphaMode)
+{
+    CTestHost host;
+    ASSERT_TRUE(host.LoadLayout(Doc(kWH, "<body/>")));
+    HWND window = host.Create(nullptr);
+    ASSERT_NE(window, nullptr);
+    HWND answer = nullptr;
+    EXPECT_EQ(::SendMessageW(window, WM_BK_GETHOSTWINDOW, 0, reinterpret_cast<LPARAM>(&answer)), 1);
+    EXPECT_EQ(answer, window);
+    EXPECT_EQ(::SendMessageW(window, WM_BK_GETHOSTWINDOW, 0, 0), 1);
+    EXPECT_EQ(::SendMessageW(window, WM_BK_ISALPHAWINDOW, 0, 0), 0);
+    EXPECT_EQ(::SendMessageW(window, WM_GETDLGCODE, 0, 0), 0x85);
+    EXPECT_EQ(::SendMessageW(window, WM_ERASEBKGND, 0, 0), 1);
+}
+
+}  // namespace
+}  // namespace BkWin

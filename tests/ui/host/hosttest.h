@@ -1,0 +1,104 @@
+// Test fixtures of ui/host: a host window that records the notifications it
+// sends itself, an element kind ("rec") that records the messages it gets,
+// and helpers that pump the real message queue.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "ui/host/bkdialogview.h"
+
+namespace BkWin {
+
+// One host notification as the owner code saw it.
+struct HostEvent {
+    UINT code;
+    int id;
+    std::string tag;  // codes 1 and 8
+    bool operator==(const HostEvent& other) const
+    {
+        return code == other.code && id == other.id && tag == other.tag;
+    }
+};
+std::ostream& operator<<(std::ostream& out, const HostEvent& event);
+
+// One element message as the element saw it.
+struct ElementEvent {
+    int id;
+    UINT message;
+    bool operator==(const ElementEvent& other) const { return id == other.id && message == other.message; }
+};
+std::ostream& operator<<(std::ostream& out, const ElementEvent& event);
+
+// A dialog that logs the mouse messages it receives.
+class CTestRecElement : public CBkDialog {
+    BKOBJ_DECLARE_CLASS_NAME("rec")
+public:
+    static std::vector<ElementEvent>& Log();
+    BOOL ProcessMessage(UINT reserved, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+};
+
+// Knows "rec", then whatever the host's own creator knows.
+class CTestCreator : public IBkControlCreator {
+public:
+    std::unique_ptr<CBkWindow> CreateControl(const char* tag) override;
+
+private:
+    CBkControlCreator m_fallback;
+};
+
+class CTestHost : public BkDialogViewExtend<CTestHost> {
+public:
+    CTestHost();
+
+    BK_BEGIN_MSG_MAP()
+        BK_MESSAGE_HANDLER(WM_NOTIFY, OnNotify)
+        BK_MESSAGE_HANDLER(WM_APP, OnApp)
+        BK_CHAIN_MSG_MAP(BkDialogViewExtend<CTestHost>)
+    BK_END_MSG_MAP()
+
+    // Host notifications (sender id -1) in the order they were sent.
+    std::vector<HostEvent> events;
+    // Runs inside the modal loop when WM_APP arrives.
+    std::function<void()> onApp;
+    // Posts WM_APP to the new window at the end of Create.
+    bool postAppWhenCreated = false;
+
+    // CBkDialogViewCore:
+    void OnCreatedHook() override
+    {
+        if (postAppWhenCreated)
+            ::PostMessageW(GetHwnd(), WM_APP, 0, 0);
+    }
+
+private:
+    LRESULT OnNotify(UINT, WPARAM wParam, LPARAM lParam);
+    LRESULT OnApp(UINT, WPARAM, LPARAM);
+    CTestCreator m_creator;
+};
+
+// Dispatches everything waiting in the thread's queue (and what that posts).
+void PumpMessages();
+// Pumps until `done` holds or `timeoutMs` passed; returns `done()`.
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs);
+// Posts a mouse message with a client point and dispatches the queue.
+void PostMouse(HWND window, UINT message, int x, int y, WPARAM keys = 0);
+// The RGB (0xRRGGBB) of the host's off-screen bitmap at a client point.
+DWORD OffscreenRgb(const CBkDialogViewCore& host, int x, int y);
+// Real pointer input (SendInput, absolute screen coordinates).
+void SendPointer(POINT screen, DWORD buttonFlags = 0);
+// Presses the left button at a client point of the window, moves the pointer by
+// (dx, dy) in steps and releases it, from a helper thread while this thread
+// pumps messages (a drag runs the system's modal move loop inside the press).
+// Returns how far the window moved.
+POINT DragWithRealPointer(HWND window, POINT from, int dx, int dy);
+RECT ClientRect(HWND window);
+std::string RectText(const RECT& rect);
+RECT WindowRect(HWND window);
+
+}  // namespace BkWin

@@ -5,31 +5,11 @@
 #include <memory>
 #include <utility>
 
+#include "ui/resources/bkgdiscope.h"
+
 namespace BkWin {
 
 namespace {
-
-// Selects a bitmap into a fresh memory DC for the duration of one draw.
-class BitmapDC {
-public:
-    explicit BitmapDC(HBITMAP bitmap) : m_dc(::CreateCompatibleDC(nullptr))
-    {
-        if (m_dc)
-            m_old = ::SelectObject(m_dc.get(), bitmap);
-    }
-    ~BitmapDC()
-    {
-        if (m_dc && m_old)
-            ::SelectObject(m_dc.get(), m_old);
-    }
-    BitmapDC(const BitmapDC&) = delete;
-    BitmapDC& operator=(const BitmapDC&) = delete;
-    HDC get() const noexcept { return m_dc.get(); }
-
-private:
-    CBkMemDC m_dc;
-    HGDIOBJ m_old = nullptr;
-};
 
 bool Blend(HDC dest, int x, int y, int width, int height, HDC source, int srcX, int srcY, int srcWidth,
            int srcHeight, BYTE alpha)
@@ -175,8 +155,8 @@ bool CBkBitmap::CopyFrom(const CBkBitmap& source, int width, int height)
 {
     if (IsEmpty() || source.IsEmpty())
         return false;
-    BitmapDC dest(m_bitmap.get());
-    BitmapDC src(source.m_bitmap.get());
+    CBkBitmapDC dest(m_bitmap.get());
+    CBkBitmapDC src(source.m_bitmap.get());
     const bool ok = Blend(dest.get(), 0, 0, width, height, src.get(), 0, 0, source.m_width,
                           source.m_height, 255);
     ::GdiFlush();
@@ -225,7 +205,7 @@ bool CBkBitmap::Draw(HDC dc, int x, int y, int width, int height, int srcX, int 
     srcHeight = std::max(0, std::min(srcHeight, m_height - srcY));
     if (srcWidth == 0 || srcHeight == 0)
         return true;
-    BitmapDC source(m_bitmap.get());
+    CBkBitmapDC source(m_bitmap.get());
     return Blend(dc, x, y, width, height, source.get(), srcX, srcY, srcWidth, srcHeight, alpha);
 }
 
@@ -238,7 +218,7 @@ bool CBkBitmap::DrawNineGrid(HDC dc, const RECT& dest, const RECT& source, int l
     const int dstWidths[3] = {left, dest.right - dest.left - left - right, right};
     const int srcHeights[3] = {top, source.bottom - source.top - top - bottom, bottom};
     const int dstHeights[3] = {top, dest.bottom - dest.top - top - bottom, bottom};
-    BitmapDC sourceDc(m_bitmap.get());
+    CBkBitmapDC sourceDc(m_bitmap.get());
     int srcY = source.top;
     int dstY = dest.top;
     for (int row = 0; row < 3; ++row) {

@@ -60,7 +60,7 @@ private:
 
     std::atomic<bool> m_initialized{false};
     std::wstring m_configPath;
-    // Each setting is read on first need; -1/false mean "not read yet".
+    // Each setting is read from the file on first need; the flags say it was.
     bool m_debugRead = false;
     int m_debug = 0;
     bool m_debugDpiRead = false;

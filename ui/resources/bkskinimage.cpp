@@ -3,53 +3,11 @@
 #include <algorithm>
 
 #include "ui/core/bkhandle.h"
+#include "ui/resources/bkgdiscope.h"
 #include "ui/resources/bkimagepool.h"
 #include "ui/resources/bkskindraw.h"
 
 namespace BkWin {
-
-namespace {
-
-// Selects a bitmap into a memory DC for one draw; the pool's bitmaps are
-// shared, so none stays selected anywhere.
-class SourceDC {
-public:
-    explicit SourceDC(HBITMAP bitmap) : m_dc(::CreateCompatibleDC(nullptr))
-    {
-        if (m_dc)
-            m_old = ::SelectObject(m_dc.get(), bitmap);
-    }
-    ~SourceDC()
-    {
-        if (m_old)
-            ::SelectObject(m_dc.get(), m_old);
-    }
-    SourceDC(const SourceDC&) = delete;
-    SourceDC& operator=(const SourceDC&) = delete;
-    HDC get() const noexcept { return m_dc.get(); }
-
-private:
-    CBkMemDC m_dc;
-    HGDIOBJ m_old = nullptr;
-};
-
-class StretchModeScope {
-public:
-    StretchModeScope(HDC dc, int mode) : m_dc(dc), m_old(::SetStretchBltMode(dc, mode)) {}
-    ~StretchModeScope()
-    {
-        if (m_old)
-            ::SetStretchBltMode(m_dc, m_old);
-    }
-    StretchModeScope(const StretchModeScope&) = delete;
-    StretchModeScope& operator=(const StretchModeScope&) = delete;
-
-private:
-    HDC m_dc;
-    int m_old;
-};
-
-}  // namespace
 
 SIZE CBkImage::GetBitmapSize() const
 {
@@ -140,7 +98,7 @@ void CBkImage::BlitPart(HDC dc, int x, int y, int w, int h, int sx, int sy, int 
         return;
     }
 
-    SourceDC source(m_bitmap);
+    CBkBitmapDC source(m_bitmap);
     if (m_mode == Mode::kMask)
         ::GdiTransparentBlt(dc, x, y, w, h, source.get(), sx, sy, sw, sh, m_maskColor);
     else if (w == sw && h == sh)
@@ -193,7 +151,7 @@ void CBkImageSkin::Draw(HDC dc, const RECT& rect, int state)
     if (HasStretch()) {
         if (m_mode == Mode::kAlpha)
             return;
-        StretchModeScope mode(dc, COLORONCOLOR);
+        CBkStretchModeScope mode(dc, COLORONCOLOR);
         BlitPart(dc, rect.left, rect.top, m_stretchX, m_stretchY, sx, 0, sw, size.cy);
         return;
     }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "ui/resources/bkdpiconfig.h"
+#include "ui/resources/bkgdiscope.h"
 #include "ui/resources/bkimagepool.h"
 #include "ui/resources/bkskindraw.h"
 #include "ui/resources/bkvalue.h"
@@ -11,22 +12,6 @@
 namespace BkWin {
 
 namespace {
-
-class StretchModeScope {
-public:
-    StretchModeScope(HDC dc, int mode) : m_dc(dc), m_old(::SetStretchBltMode(dc, mode)) {}
-    ~StretchModeScope()
-    {
-        if (m_old)
-            ::SetStretchBltMode(m_dc, m_old);
-    }
-    StretchModeScope(const StretchModeScope&) = delete;
-    StretchModeScope& operator=(const StretchModeScope&) = delete;
-
-private:
-    HDC m_dc;
-    int m_old;
-};
 
 int Truncate(double value)
 {
@@ -231,7 +216,7 @@ void CBkPngSkin::DrawScaled(HDC dc, const RECT& rect, int state, bool dpi, BYTE 
         return;
     }
     const float s = dpi ? BkDpiConfig::Instance().GetScale() : 1.0f;
-    StretchModeScope halftone(dc, HALFTONE);
+    CBkStretchModeScope halftone(dc, HALFTONE);
 
     Gdiplus::Image* image = m_image;
     int sub = m_subWidth;

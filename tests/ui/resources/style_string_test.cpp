@@ -2,6 +2,9 @@
 // documents through the same readers the bootstrap uses.
 #include <gtest/gtest.h>
 
+#include "ui/resources/bkfontpool.h"
+#include "ui/resources/bkres.h"
+#include "ui/resources/bkskin.h"
 #include "ui/resources/bkstring.h"
 #include "ui/resources/bkstyle.h"
 #include "ui/resources/bkvalue.h"
@@ -226,6 +229,20 @@ TEST_F(StringDocument, BadDocumentsContributeNothing)
     EXPECT_FALSE(BkString::ReadDocument(""));
     EXPECT_EQ(BkString::Get(1), nullptr);
     EXPECT_FALSE(BkString::LoadStrings());  // no embedded string document here
+}
+
+TEST(UiBootstrap, WithoutDocumentsEveryTableKeepsItsDefaults)
+{
+    // This test program embeds no skins, style or string document.
+    BkUiBootstrap();
+    EXPECT_EQ(BkSkinTable::GetSkin("img_logo"), nullptr);
+    EXPECT_EQ(&BkStyle::GetStyle("text_item"), &BkStyle::GetStyle(""));
+    EXPECT_EQ(BkString::Get(1), nullptr);
+    EXPECT_EQ(BkString::Get(2), nullptr);
+    // A missing face string gives an empty face; GDI still creates a font.
+    EXPECT_TRUE(BkFontPool::Instance().GetBaseFace().empty());
+    EXPECT_NE(BkFontPool::Instance().GetFont(0, false), nullptr);
+    EXPECT_EQ(BkWinManager::Get(), nullptr);
 }
 
 }  // namespace

@@ -201,6 +201,36 @@ TEST_F(HostInput, RepaintRequestOfAnElementBecomesThePendingRegion)
     EXPECT_EQ(RectText(box), "(100,50,150,100)");
 }
 
+TEST_F(HostInput, RegisteredMouseTrackingMessagesFollowThePoint)
+{
+    Open();
+    const BkElementMessages& messages = BkRegisterElementMessages();
+    ::SendMessageW(window, messages.mouseMove, MAKEWPARAM(kOne.x, kOne.y), 0);
+    ::SendMessageW(window, messages.mouseMove, MAKEWPARAM(kOne.x + 1, kOne.y), 0);
+    ::SendMessageW(window, messages.mouseMove, MAKEWPARAM(kTwo.x, kTwo.y), 0);
+    ::SendMessageW(window, messages.mouseHoverEnd, MAKEWPARAM(kTwo.x, kTwo.y), 0);
+    // Nothing is tracked any more.
+    ::SendMessageW(window, messages.mouseLeave, 0, 0);
+    EXPECT_EQ(CTestRecElement::Log(), (Log{{1, messages.mouseMove},
+                                           {1, messages.mouseMove},
+                                           {1, messages.mouseLeave},
+                                           {2, messages.mouseMove},
+                                           {2, messages.mouseHoverEnd}}));
+    EXPECT_TRUE(host.events.empty());
+}
+
+TEST_F(HostInput, WheelGoesToTheHoverElementAndTipsCanBeReplaced)
+{
+    Open();
+    ::SendMessageW(window, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+    Mouse(WM_MOUSEMOVE, kOne);
+    EXPECT_EQ(ToolTipText(), L"first tip");
+    ::SendMessageW(window, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+    EXPECT_EQ(CTestRecElement::Log(), (Log{{1, WM_MOUSEMOVE}, {1, WM_MOUSEWHEEL}}));
+    EXPECT_EQ(::SendMessageW(window, WM_BK_SETTOOLTIPTEXT, reinterpret_cast<WPARAM>(L"replaced"), 0), 0);
+    EXPECT_EQ(ToolTipText(), L"replaced");
+}
+
 struct HitCodeCase {
     POINT point;
     int code;

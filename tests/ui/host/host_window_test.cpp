@@ -9,6 +9,7 @@
 
 #include "hosttest.h"
 #include "ui/resources/bkres.h"
+#include "ui/resources/bkstring.h"
 
 namespace BkWin {
 namespace {
@@ -488,6 +489,66 @@ TEST(HostWindowMessages, PrivateMessagesAnswerTheHostWindowAndItsAlphaMode)
     EXPECT_EQ(::SendMessageW(window, WM_BK_ISALPHAWINDOW, 0, 0), 0);
     EXPECT_EQ(::SendMessageW(window, WM_GETDLGCODE, 0, 0), 0x85);
     EXPECT_EQ(::SendMessageW(window, WM_ERASEBKGND, 0, 0), 1);
+}
+
+// A native child window that records what comes back to it.
+class ReflectionTarget {
+public:
+    explicit ReflectionTarget(HWND parent)
+        : m_window(::CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 10, 10, parent, nullptr, nullptr, nullptr))
+    {
+        ::SetWindowLongPtrW(m_window.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        m_previous = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtrW(m_window.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
+    }
+    HWND get() const { return m_window.get(); }
+    std::vector<UINT> received;
+    LRESULT answer = 0;
+
+private:
+    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        auto* self = reinterpret_cast<ReflectionTarget*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (message >= 0x2000 && message < 0x3000) {
+            self->received.push_back(message);
+            return self->answer;
+        }
+        return ::CallWindowProcW(self->m_previous, window, message, wParam, lParam);
+    }
+    CBkHwnd m_window;
+    WNDPROC m_previous = nullptr;
+};
+
+TEST(HostWindowMessages, NotificationsOfNativeChildrenAreReflectedToThem)
+{
+    CTestHost host;
+    ASSERT_TRUE(host.LoadLayout(Doc(kWH, "<body/>")));
+    HWND window = host.Create(nullptr);
+    ASSERT_NE(window, nullptr);
+    ReflectionTarget child(window);
+    child.answer = 42;
+    EXPECT_EQ(::SendMessageW(window, WM_COMMAND, MAKEWPARAM(77, BN_CLICKED), reinterpret_cast<LPARAM>(child.get())),
+              42);
+    NMHDR header = {child.get(), 77, NM_CUSTOMDRAW};
+    EXPECT_EQ(::SendMessageW(window, WM_NOTIFY, 77, reinterpret_cast<LPARAM>(&header)), 42);
+    EXPECT_EQ(::SendMessageW(window, WM_HSCROLL, SB_LINEUP, reinterpret_cast<LPARAM>(child.get())), 42);
+    // A colour message answered with 0 falls back to default processing.
+    child.answer = 0;
+    CBkClientDC dc(child.get());
+    ::SendMessageW(window, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.get()), reinterpret_cast<LPARAM>(child.get()));
+    EXPECT_EQ(child.received, (std::vector<UINT>{0x2000 + WM_COMMAND, 0x2000 + WM_NOTIFY, 0x2000 + WM_HSCROLL,
+                                                 0x2000 + WM_CTLCOLORSTATIC}));
+    // Windows that are not the host's children get nothing back.
+    EXPECT_EQ(::SendMessageW(window, WM_COMMAND, MAKEWPARAM(78, BN_CLICKED), reinterpret_cast<LPARAM>(window)), 0);
+    EXPECT_EQ(child.received.size(), 4u);
+}
+
+TEST(HostWindowCreate, TitleExpandsStringReferences)
+{
+    ASSERT_TRUE(BkString::ReadDocument("<string><s id=\"9301\">Tool box</s></string>"));
+    CTestHost host;
+    ASSERT_TRUE(host.LoadLayout(Doc(kWH + " title=\"viru %str9301% \xe5\xb7\xa5\xe5\x85\xb7\"", "<body/>")));
+    EXPECT_EQ(host.GetTitle(), L"viru Tool box \u5de5\u5177");
 }
 
 }  // namespace

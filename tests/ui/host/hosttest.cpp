@@ -32,9 +32,13 @@ BOOL CTestRecElement::ProcessMessage(UINT reserved, UINT msg, WPARAM wParam, LPA
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
+    case WM_MOUSEWHEEL:
         Log().push_back({GetCmdID(), msg});
         break;
     default:
+        // The registered element mouse-tracking messages.
+        if (msg >= 0xC000)
+            Log().push_back({GetCmdID(), msg});
         break;
     }
     return CBkDialog::ProcessMessage(reserved, msg, wParam, lParam, result);

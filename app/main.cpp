@@ -4,6 +4,7 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include "app/mainwnd.h"
 #include "app/single_instance.h"
 #include "services/report/reportqueue.h"
 #include "ui/host/bkwinmodule.h"
@@ -15,6 +16,8 @@ namespace {
 void MainRun()
 {
     BkWin::BkUiBootstrap();
+    CMainDlg toolBox;
+    toolBox.DoModal();  // the result (8 when closed) is of no use here
 }
 
 void MainPhase()

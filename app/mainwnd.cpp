@@ -10,7 +10,7 @@
 namespace {
 
 constexpr int kIconId = 128;
-// The two tiles whose tools exist only from Windows 10 on.
+// The two tiles shown only from Windows 10 on.
 constexpr int kWindows10Class = 12;
 constexpr int kNewerToolIds[] = {330, 331};
 

@@ -3,7 +3,8 @@
 # the button, a click starts the tile's tool (recorders stand in for the
 # tools), the title area drags the window, the minimise button minimises, and
 # the close button and Alt+F4 end the program with exit code 0. Below Windows
-# 10 the last two tiles are hidden. Each release runs in a prefix of its own.
+# 10 (and on servers) the last two tiles are hidden. Each release runs in a
+# prefix of its own.
 set -uo pipefail
 source "$VIRU_SOURCE_DIR/tests/app/recorder-lib.sh"
 source "$VIRU_SOURCE_DIR/tests/app/window-lib.sh"
@@ -192,4 +193,6 @@ status=0
 variant=$VIRU_SOURCE_DIR/scripts/lib/wine-variant
 "$variant" --winver win10 -- bash -c 'scenario win10' || status=1
 "$variant" --winver win81 -- bash -c 'scenario win81' || status=1
+# Server editions from 6.2 on have no release class: hidden as well.
+"$variant" --winver server2019 -- bash -c 'scenario server2019' || status=1
 exit $status

@@ -305,6 +305,8 @@ int RunAll(int runs, int cycles)
         PrintGrowth("GDI objects", before.gdi, after.gdi);
         PrintGrowth("USER objects", before.user, after.user);
         PrintGrowth("private bytes (KiB)", before.privateKiB, after.privateKiB);
+        if (after.privateFromCommit)
+            std::printf("  (no private-usage figure here: committed memory is shown instead)\n");
 
         // With the pointer resting on a tile nothing should tick.
         PointAt(hwnd, first);

@@ -77,7 +77,8 @@ ObjectCounts CountObjects()
     memory.cb = sizeof(memory);
     if (::GetProcessMemoryInfo(::GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory),
                                sizeof(memory))) {
-        const SIZE_T privateBytes = memory.PrivateUsage ? memory.PrivateUsage : memory.PagefileUsage;
+        counts.privateFromCommit = memory.PrivateUsage == 0;
+        const SIZE_T privateBytes = counts.privateFromCommit ? memory.PagefileUsage : memory.PrivateUsage;
         if (privateBytes)
             counts.privateKiB = static_cast<long long>(privateBytes / 1024);
     }

@@ -539,6 +539,29 @@ TEST_F(ElementsStorageImage, MissingAndUndecodableFilesDrawNothing)
     }
 }
 
+TEST_F(ElementsBasic, UnknownSkinsDrawNothing)
+{
+    const char* const elements[] = {
+        "<img id=\"1\" pos=\"0,0,20,20\" skin=\"nope\"/>",
+        "<img id=\"1\" pos=\"0,0,20,20\" skin=\"nope\" cliptype=\"1\" clipparam=\"0,0,20,20,0,360\"/>",
+        "<img id=\"1\" pos=\"0,0,20,20\" skin=\"nope\" cliptype=\"3\" clipparam=\"0,0,20,0,0,20\"/>",
+        "<imgbtn id=\"1\" pos=\"0,0,20,20\" skin=\"nope\" ico=\"nope\" mask=\"nope\" group=\"g_nope\"/>",
+        "<imgbtnsized id=\"1\" pos=\"0,0,20,20\" skin=\"nope\" skinmid=\"nope\"/>",
+        "<imgex id=\"1\" pos=\"0,0,20,20\" skin=\"nope\"/>",
+        "<imgrotale id=\"1\" pos=\"0,0,20,20\" skin=\"nope\" angle=\"30\"/>",
+        "<imggray id=\"1\" pos=\"0,0,20,20\" skin=\"nope\" gray=\"1\"/>",
+        "<imgbg id=\"1\" pos=\"0,0\" cx=\"20\" cy=\"20\" skin=\"nope\" fill=\"1\"/>",
+        "<scrollimg id=\"1\" pos=\"0,0\" cx=\"20\" cy=\"20\" skin=\"nope\" hscroll=\"1\"/>",
+        "<skinbtn id=\"1\" pos=\"0,0,20,20\" skin=\"nope\"/>",
+    };
+    for (const char* element : elements) {
+        ASSERT_TRUE(Load(element));
+        m_layout.Find(1)->ModifyState(kBkStateHover | kBkStatePushed, 0);
+        SendElementMessage(m_layout.Find(1), WM_LBUTTONUP, 0, Point(5, 5));
+        EXPECT_TRUE(Render()->AllRgb(RECT{0, 0, 200, 100}, kWhite)) << element;
+    }
+}
+
 // --- tags -------------------------------------------------------------------
 
 TEST_F(ElementsBasic, EveryTagCreatesItsOwnClass)

@@ -94,14 +94,14 @@ bool CBkBitmap::CreateScaled(Gdiplus::Image* image, float scale, int subWidth)
     if (!Create(targetWidth, targetHeight))
         return false;
 
-    Gdiplus::Bitmap surface = GetGdiPlusView();
-    Gdiplus::Graphics graphics(&surface);
-    graphics.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
-    graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHighQuality);
     // Edge pixels repeat instead of fading into transparency outside the image.
     Gdiplus::ImageAttributes edges;
     edges.SetWrapMode(Gdiplus::WrapModeTileFlipXY);
     if (scale == 1.0f || n == 1) {
+        Gdiplus::Bitmap surface = GetGdiPlusView();
+        Gdiplus::Graphics graphics(&surface);
+        graphics.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
+        graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHighQuality);
         graphics.DrawImage(image, Gdiplus::Rect(0, 0, targetWidth, targetHeight), 0, 0, w, h,
                            Gdiplus::UnitPixel, &edges);
         return true;
@@ -117,15 +117,34 @@ bool CBkBitmap::CreateScaled(Gdiplus::Image* image, float scale, int subWidth)
         copy.DrawImage(image, Gdiplus::Rect(0, 0, w, h), 0, 0, w, h, Gdiplus::UnitPixel);
     }
     // Each state image is cut out and scaled on its own, so neighbouring
-    // states never bleed into each other at the seams.
+    // states never bleed into each other at the seams. Every state is scaled
+    // at the origin of a bitmap of its own and its rows copied into place, so
+    // the seams do not depend on how GDI+ rounds a destination offset.
     const int sourceStep = w / n;
     const int targetStep = targetWidth / n;
     for (int i = 0; i < n; ++i) {
         std::unique_ptr<Gdiplus::Bitmap> part(plain.Clone(i * sourceStep, 0, sourceStep, h, format));
         if (!part || part->GetLastStatus() != Gdiplus::Ok)
             continue;
-        graphics.DrawImage(part.get(), Gdiplus::Rect(i * targetStep, 0, targetStep, targetHeight), 0, 0,
-                           sourceStep, h, Gdiplus::UnitPixel, &edges);
+        Gdiplus::Bitmap scaledPart(targetStep, targetHeight, PixelFormat32bppPARGB);
+        {
+            Gdiplus::Graphics partGraphics(&scaledPart);
+            partGraphics.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
+            partGraphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHighQuality);
+            partGraphics.DrawImage(part.get(), Gdiplus::Rect(0, 0, targetStep, targetHeight), 0, 0, sourceStep, h,
+                                   Gdiplus::UnitPixel, &edges);
+        }
+        Gdiplus::BitmapData pixels{};
+        Gdiplus::Rect whole(0, 0, targetStep, targetHeight);
+        if (scaledPart.LockBits(&whole, Gdiplus::ImageLockModeRead, PixelFormat32bppPARGB, &pixels) != Gdiplus::Ok)
+            continue;
+        for (int y = 0; y < targetHeight; ++y) {
+            const BYTE* row = static_cast<const BYTE*>(pixels.Scan0) + static_cast<ptrdiff_t>(y) * pixels.Stride;
+            DWORD* target = m_bits + static_cast<size_t>(targetHeight - 1 - y) * static_cast<size_t>(targetWidth) +
+                            static_cast<size_t>(i * targetStep);
+            std::memcpy(target, row, static_cast<size_t>(targetStep) * 4);
+        }
+        scaledPart.UnlockBits(&pixels);
     }
     return true;
 }

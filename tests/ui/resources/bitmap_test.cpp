@@ -175,7 +175,9 @@ TEST_P(BitmapScaled, StripStatesScaleOnTheirOwn)
 
 INSTANTIATE_TEST_SUITE_P(Scales, BitmapScaled,
                          testing::Values(ScaledCase{1.5f, 90, 30, 30}, ScaledCase{1.2f, 72, 24, 24},
-                                         ScaledCase{1.0f, 60, 20, 20}, ScaledCase{2.0f, 120, 40, 40}));
+                                         ScaledCase{1.0f, 60, 20, 20}, ScaledCase{2.0f, 120, 40, 40},
+                                         // Shrinking: 40 rounds up to 42 for three states of 14.
+                                         ScaledCase{2.0f / 3.0f, 42, 13, 14}));
 
 TEST(Bitmap, CreateScaledRoundsWidthUpToWholeStates)
 {

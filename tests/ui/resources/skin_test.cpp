@@ -203,6 +203,67 @@ TEST_F(Skins, PngHighQualityNineGrid)
     EXPECT_TRUE(Near(state.Rgb(2, 2), kGreen, 8)) << Hex(state.Rgb(2, 2));
 }
 
+TEST_F(Skins, PngStretchToTheWantedWidth)
+{
+    // 60 x 20 strip scaled so that it becomes 40 wide: 40 rounds up to 42 for
+    // three states of 14, 13 high.
+    CBkSkinBase* skin = Skin(R"(<png name="w" src="901" subwidth="20" wantimgwidth="40"/>)");
+    DrawTarget target(40, 40);
+    skin->DrawStretch(target.dc(), RECT{0, 0, 40, 40}, 4, false);  // 4 mod 3 = 1
+    EXPECT_EQ(target.Rgb(0, 0), kGreen);
+    EXPECT_EQ(target.Rgb(13, 12), kGreen);
+    EXPECT_EQ(target.Pixel(14, 5), 0u);
+    EXPECT_EQ(target.Pixel(5, 13), 0u);
+    DrawTarget filled(40, 40);
+    skin->DrawStretch(filled.dc(), RECT{0, 0, 40, 40}, 2, true);
+    EXPECT_EQ(filled.Rgb(0, 0), kBlue);
+    EXPECT_EQ(filled.Rgb(39, 39), kBlue);
+}
+
+TEST_F(Skins, PngPartsThroughGdiPlus)
+{
+    CBkSkinBase* skin = Skin(R"(<png name="parts" src="901"/>)");
+    DrawTarget blended(20, 20);
+    blended.Fill(0xFF0000FF);
+    skin->DrawPartAlpha(blended.dc(), RECT{0, 0, 20, 20}, RECT{20, 0, 40, 20}, 128);
+    EXPECT_TRUE(Near(blended.Rgb(10, 10), 0x00807F, 3)) << Hex(blended.Rgb(10, 10));
+
+    DrawTarget part(40, 20);
+    skin->DrawPart(part.dc(), RECT{0, 0, 40, 20}, RECT{40, 0, 60, 20});
+    EXPECT_TRUE(Near(part.Rgb(20, 10), kBlue, 4)) << Hex(part.Rgb(20, 10));
+
+    DrawTarget points(20, 20);
+    const POINT corners[3] = {{0, 0}, {20, 0}, {0, 20}};
+    skin->DrawToPoints(points.dc(), corners, RECT{20, 0, 40, 20});
+    EXPECT_TRUE(Near(points.Rgb(10, 10), kGreen, 4)) << Hex(points.Rgb(10, 10));
+
+    DrawTarget graphics(20, 20);
+    {
+        Gdiplus::Bitmap view = graphics.bitmap().GetGdiPlusView();
+        Gdiplus::Graphics g(&view);
+        skin->DrawToGraphics(g, Gdiplus::Rect(0, 0, 20, 20), Gdiplus::Rect(0, 0, 20, 20), nullptr);
+    }
+    EXPECT_TRUE(Near(graphics.Pixel(10, 10), 0xFFFF0000, 4)) << Hex(graphics.Pixel(10, 10));
+}
+
+TEST_F(Skins, NormalSkinTilesAndGrey)
+{
+    CBkSkinBase* skin = Skin(R"(<skinpng name="nt" src="902"/>)");
+    DrawTarget tiled(70, 35);
+    skin->DrawTiled(tiled.dc(), RECT{0, 0, 70, 35});
+    EXPECT_EQ(tiled.Rgb(30, 0), kRed);
+    EXPECT_EQ(tiled.Rgb(59, 29), kYellow);
+    EXPECT_EQ(tiled.Pixel(65, 5), 0u);
+    DrawTarget gray(30, 30);
+    skin->DrawGray(gray.dc(), RECT{0, 0, 30, 30}, RECT{0, 0, 30, 30});
+    EXPECT_EQ(gray.Pixel(5, 5), 0xFF4C4C4Cu);  // (255 x 30) / 100 = 76
+    CBkSkinBase* photo = Skin(R"(<jpg name="jg" src="909"/>)");
+    DrawTarget grayPhoto(32, 16);
+    photo->DrawGray(grayPhoto.dc(), RECT{0, 0, 32, 16}, RECT{0, 0, 32, 16});
+    EXPECT_TRUE(Near(grayPhoto.Rgb(4, 8), 0x4C4C4C, 20)) << Hex(grayPhoto.Rgb(4, 8));
+    EXPECT_TRUE(Near(grayPhoto.Rgb(28, 8), 0x1C1C1C, 20)) << Hex(grayPhoto.Rgb(28, 8));
+}
+
 TEST_F(Skins, ImageListStatesModesAndStretch)
 {
     CBkSkinBase* list = Skin(R"(<imglst name="l" src="910" subwidth="10"/>)");

@@ -41,7 +41,9 @@ void CBkSkinButton::Draw(HDC dc, const RECT& rect, int state)
     BkFillSolid(dc, rect, m_bg);
     if (state == -1)
         state = 0;
-    if (!(state & 0x10)) {
+    // Element state bits, or the standard state index whose 3 is disabled.
+    const bool disabled = (state & 0x10) != 0 || state == 3;
+    if (!disabled) {
         RECT gradient = rect;
         if (m_useBorder)
             ::InflateRect(&gradient, -2, -2);

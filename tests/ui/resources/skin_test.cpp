@@ -394,7 +394,7 @@ TEST_F(Skins, ButtonGradientPerState)
     struct Case {
         int state;
         DWORD top, bottom;
-    } cases[] = {{0, 0xEEEEEE, 0xD6D6D6}, {0x01, 0xEEEEEE, 0xE0E0E0}, {0x03, 0xCECECE, 0xC0C0C0}};
+    } cases[] = {{0, 0xEEEEEE, 0xD6D6D6}, {0x01, 0xEEEEEE, 0xE0E0E0}, {0x02, 0xCECECE, 0xC0C0C0}};
     for (const Case& c : cases) {
         DrawTarget target(20, 40);
         button->Draw(target.dc(), RECT{0, 0, 20, 40}, c.state);
@@ -404,10 +404,12 @@ TEST_F(Skins, ButtonGradientPerState)
         EXPECT_TRUE(Near(target.Rgb(10, 2), c.top, 3)) << c.state << " " << Hex(target.Rgb(10, 2));
         EXPECT_TRUE(Near(target.Rgb(10, 37), c.bottom, 3)) << c.state << " " << Hex(target.Rgb(10, 37));
     }
-    DrawTarget disabled(20, 40);
-    button->Draw(disabled.dc(), RECT{0, 0, 20, 40}, 0x10);
-    EXPECT_EQ(disabled.Rgb(10, 37), 0xEEEEEEu);  // only the fill and the outline
-    EXPECT_EQ(disabled.Rgb(0, 20), 0x707070u);
+    for (int state : {0x10, 0x11, 3}) {  // the disabled bit, or the disabled state index
+        DrawTarget disabled(20, 40);
+        button->Draw(disabled.dc(), RECT{0, 0, 20, 40}, state);
+        EXPECT_EQ(disabled.Rgb(10, 37), 0xEEEEEEu) << state;  // only the fill and the outline
+        EXPECT_EQ(disabled.Rgb(0, 20), 0x707070u) << state;
+    }
     DrawTarget scaled(20, 40);
     button->DrawScaled(scaled.dc(), RECT{0, 0, 20, 40}, 0, false, 255);
     EXPECT_EQ(scaled.Pixel(10, 10), 0u);  // element backgrounds never show a button skin

@@ -310,8 +310,9 @@ TEST_F(ElementsDialogButton, EveryTagCreatesItsOwnClassWithItsCreator)
         ASSERT_NE(element, nullptr) << c.tag;
         EXPECT_STREQ(element->GetObjectClass(), c.tag);
         EXPECT_EQ(element->IsContainer(), c.container) << c.tag;
-        if (auto* container = dynamic_cast<CBkDialog*>(element.get()))
+        if (auto* container = dynamic_cast<CBkDialog*>(element.get())) {
             EXPECT_EQ(container->GetCreator() == &m_creator, c.takesCreator) << c.tag;
+        }
     }
     CBkDialog bare;
     EXPECT_EQ(bare.CreateChild("roundrectdlgbtn"), nullptr) << "an extension tag needs a creator";

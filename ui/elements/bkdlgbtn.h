@@ -11,19 +11,9 @@
 #include "ui/core/bkdialog.h"
 #include "ui/core/bkmsgmap.h"
 #include "ui/core/bkwindow.h"
+#include "ui/elements/bkchildview.h"
 
 namespace BkWin {
-
-// The child-view mixin of containers that host their own view of children.
-class BkChildViewImpl {
-public:
-    virtual ~BkChildViewImpl() = default;
-    virtual int GetChildViewStyle() { return 0; }
-    int IsChildView() const noexcept { return m_childView; }
-
-protected:
-    int m_childView = 1;
-};
 
 // A `dlg` that is a single hit target: `onlydrawchild` is forced to 1 after loading.
 class CBkDialogButton : public CBkDialog {

@@ -125,6 +125,25 @@ int PngScaled()
     return 0;
 }
 
+// A png with fixed side borders drawn for an element background with the DPI
+// flag: the borders scale with the image unless a variant is drawn as it is.
+int PngMargins()
+{
+    TiXmlDocument document;
+    document.Parse(R"(<skins><png name="bar" src="901" margin_left="20" margin_right="20"/></skins>)");
+    BkSkinTable::Load(document.RootElement());
+    CBkSkinBase* skin = BkSkinTable::GetSkin("bar");
+    if (!skin)
+        return 1;
+    test::DrawTarget target(120, 30);
+    skin->DrawScaled(target.dc(), RECT{0, 0, 120, 30}, 0, true, 255);
+    for (int x : {10, 32, 87, 110}) {
+        const std::string key = "x" + std::to_string(x);
+        Print(key.c_str(), static_cast<long long>(target.Rgb(x, 15)));
+    }
+    return 0;
+}
+
 void PrintFont(const char* key, WORD code, bool dpi)
 {
     BkFontPool& pool = BkFontPool::Instance();
@@ -172,6 +191,8 @@ int wmain(int argc, wchar_t** argv)
         return DpiPng(static_cast<WORD>(_wtoi(argv[2])), argv[3], argv[4]);
     if (command == L"pngscaled")
         return PngScaled();
+    if (command == L"pngmargins")
+        return PngMargins();
     if (command == L"fonts")
         return Fonts();
     return 2;

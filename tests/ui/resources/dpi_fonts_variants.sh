@@ -8,4 +8,4 @@ variant=$VIRU_SOURCE_DIR/scripts/lib/wine-variant
 export VIRU_PRIVATE_PREFIX=1
 "$variant" -- wine "$exe" --gtest_filter='FontPoolRegistry.*:FontPool.*' | tr -d '\r'
 VIRU_EXPECT_DPI=144 "$variant" --dpi 144 -- wine "$exe" \
-  --gtest_filter='DpiConfig.*:*/DpiConfigDebug.*:ScaledPng.*:*/ScaledPngSearch.*:DpiPngPool.*:*/PngSkinScaled.*' | tr -d '\r'
+  --gtest_filter='DpiConfig.*:*/DpiConfigDebug.*:ScaledPng.*:*/ScaledPngSearch.*:DpiPngPool.*:*/PngSkinScaled.*:PngSkinScaledMargins.*' | tr -d '\r'

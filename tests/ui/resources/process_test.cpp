@@ -355,6 +355,31 @@ INSTANTIATE_TEST_SUITE_P(
         PngScaledCase{144, {{"1.2", 914}}, "30", 0x00FF00, 0x0000FF},
         PngScaledCase{120, {{"1.2", 914}}, "24", 0x008080, 0x800080}));
 
+TEST(PngSkinScaledMargins, MultipliedOnlyWhenTheImageIsScaled)
+{
+    for (const bool variant : {false, true}) {
+        const std::wstring name = UniqueName(L"margins");
+        ProgramDir dir(name);
+        dir.Write(L"data\\dpiconfig.ini", Settings("debug=1\r\ndebugdpi=144\r\nsupportprocess=" + Narrow(name) + "\r\n"));
+        if (variant)
+            dir.Write(L"data\\dpiimg\\1.5\\" + name + L"\\901_1.5.png", test::ResourceBytes(913));
+        auto out = dir.Run(L"pngmargins");
+        if (!variant) {
+            // Borders of 20 x 1.5 = 30 over the embedded strip scaled by 1.5.
+            EXPECT_EQ(out["x10"], std::to_string(0xFF0000));
+            EXPECT_EQ(out["x32"], std::to_string(0x00FF00));
+            EXPECT_EQ(out["x87"], std::to_string(0x00FF00));
+            EXPECT_EQ(out["x110"], std::to_string(0x0000FF));
+        } else {
+            // The variant as it is, borders of 20: the middle stretches 50 source pixels.
+            EXPECT_EQ(out["x10"], std::to_string(0x800000));
+            EXPECT_EQ(out["x32"], std::to_string(0x800000));
+            EXPECT_EQ(out["x87"], std::to_string(0x000080));
+            EXPECT_EQ(out["x110"], std::to_string(0x000080));
+        }
+    }
+}
+
 TEST(FontPool, HeightsAndStylesAtScaleOne)
 {
     BkFontPool& pool = BkFontPool::Instance();

@@ -264,6 +264,61 @@ TEST_F(HostWindowPaint, ReloadingALiveWindowReplacesTheTree)
     EXPECT_EQ(OffscreenRgb(host, 150, 150), 0x00FFFFu);
 }
 
+TEST_F(HostWindowPaint, PrintCopiesTheBitmapIntoTheGivenContext)
+{
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = 300;
+    info.bmiHeader.biHeight = -200;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    CBkHBitmap bitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    CBkMemDC dc(::CreateCompatibleDC(nullptr));
+    CBkSelectObject select(dc.get(), bitmap.get());
+    ::SendMessageW(window, WM_PRINT, reinterpret_cast<WPARAM>(dc.get()), PRF_CLIENT);
+    EXPECT_EQ(::GetPixel(dc.get(), 30, 70), RGB(0, 0, 255));
+    EXPECT_EQ(::GetPixel(dc.get(), 150, 20), RGB(255, 0, 0));
+}
+
+// A host cut to a rounded rectangle as the tool box is.
+class CRoundHost : public BkDialogViewExtend<CRoundHost>, public CWHRoundRectFrameHelper<CRoundHost> {
+public:
+    BK_BEGIN_MSG_MAP()
+        BK_CHAIN_MSG_MAP(BkDialogViewExtend<CRoundHost>)
+        BK_MESSAGE_HANDLER(WM_SIZE, OnSize)
+    BK_END_MSG_MAP()
+
+private:
+    LRESULT OnSize(UINT, WPARAM wParam, LPARAM lParam)
+    {
+        SetMsgHandled(false);
+        CWHRoundRectFrameHelper<CRoundHost>::OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
+        return 0;
+    }
+};
+
+TEST(HostWindowRoundFrame, CutsTheCornersOfTheWindow)
+{
+    CRoundHost host;
+    ASSERT_TRUE(host.LoadLayout(Doc(kWH + " resize=\"1\"", "<body/>")));
+    HWND window = host.Create(nullptr);
+    ASSERT_NE(window, nullptr);
+    CBkRgn region(::CreateRectRgn(0, 0, 0, 0));
+    ASSERT_NE(::GetWindowRgn(window, region.get()), ERROR);
+    EXPECT_FALSE(::PtInRegion(region.get(), 0, 0));
+    EXPECT_FALSE(::PtInRegion(region.get(), 299, 199));
+    EXPECT_TRUE(::PtInRegion(region.get(), 6, 0));
+    EXPECT_TRUE(::PtInRegion(region.get(), 150, 100));
+    EXPECT_TRUE(::PtInRegion(region.get(), 299, 100));
+
+    // A new size gets a new region.
+    ::SetWindowPos(window, nullptr, 0, 0, 400, 300, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_NE(::GetWindowRgn(window, region.get()), ERROR);
+    EXPECT_TRUE(::PtInRegion(region.get(), 399, 150));
+    EXPECT_FALSE(::PtInRegion(region.get(), 399, 299));
+}
+
 TEST(HostWindowPaintLayered, LayeredWindowIsBlendedFromTheBitmap)
 {
     CTestHost host;

@@ -189,6 +189,24 @@ export -f scenario collector_start collector_stop collector_events recorders_ins
   window_visible window_minimised pixel wait_pixel point focus_window
 export RECORDER_TABLE
 
+# Screenshots must see only this program: other tests open windows on the
+# shared display, so this one gets a display (and compositor) of its own.
+private_display() {
+  local fdfile n=0
+  fdfile=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  while [ ! -s "$fdfile" ] && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 1)); done
+  export DISPLAY=:$(head -n1 "$fdfile")
+  rm -f "$fdfile"
+  n=0
+  until xdpyinfo >/dev/null 2>&1 || [ $n -ge 100 ]; do sleep 0.1; n=$((n + 1)); done
+  xcompmgr -n >/dev/null 2>&1 &
+  XCOMP_PID=$!
+}
+private_display
+trap 'kill $XCOMP_PID $XVFB_PID 2>/dev/null; wait $XCOMP_PID $XVFB_PID 2>/dev/null; rm -rf "$work"' EXIT
+
 status=0
 variant=$VIRU_SOURCE_DIR/scripts/lib/wine-variant
 "$variant" --winver win10 -- bash -c 'scenario win10' || status=1

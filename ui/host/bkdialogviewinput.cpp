@@ -555,6 +555,8 @@ LRESULT CBkDialogViewCore::OnSetFocus(UINT, WPARAM, LPARAM)
 
 bool CBkDialogViewCore::ReflectNotifications(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
+    if (!lParam)
+        return false;
     HWND child = nullptr;
     switch (message) {
     case WM_COMMAND:

@@ -117,7 +117,7 @@ public:
 
 // Handler: LRESULT func(int controlId, LPNMHDR header)
 #define BK_NOTIFY_CODE_HANDLER(code, func)                                          \
-    if (uMsg == WM_NOTIFY && reinterpret_cast<LPNMHDR>(lParam)->code == (UINT)(code)) { \
+    if (uMsg == WM_NOTIFY && lParam && reinterpret_cast<LPNMHDR>(lParam)->code == (UINT)(code)) { \
         this->SetMsgHandled(true);                                                  \
         lResult = func(static_cast<int>(wParam), reinterpret_cast<LPNMHDR>(lParam)); \
         if (this->IsMsgHandled())                                                   \

@@ -9,6 +9,7 @@
 
 #include "hosttest.h"
 #include "ui/resources/bkres.h"
+#include "ui/resources/bkskin.h"
 #include "ui/resources/bkstring.h"
 
 namespace BkWin {
@@ -317,6 +318,26 @@ TEST(HostWindowRoundFrame, CutsTheCornersOfTheWindow)
     ASSERT_NE(::GetWindowRgn(window, region.get()), ERROR);
     EXPECT_TRUE(::PtInRegion(region.get(), 399, 150));
     EXPECT_FALSE(::PtInRegion(region.get(), 399, 299));
+}
+
+TEST(HostWindowPaintFrame, FrameSkinIsDrawnAcrossTheClientUnderTheSections)
+{
+    TiXmlDocument skins;
+    skins.Parse("<skins><button name=\"host_test_frame\" bg=\"FF8000\" bgup=\"FF8000\" bgdown=\"FF8000\"/></skins>");
+    ASSERT_TRUE(BkSkinTable::Load(skins.RootElement()));
+    CTestHost host;
+    ASSERT_TRUE(host.LoadLayout(Doc(kWH + " frame=\"host_test_frame\"", "<header height=\"40\" crbg=\"FF0000\"/>")));
+    HWND window = host.Create(nullptr);
+    ASSERT_NE(window, nullptr);
+    ::ShowWindow(window, SW_SHOWNOACTIVATE);
+    ::UpdateWindow(window);
+    EXPECT_EQ(OffscreenRgb(host, 150, 20), 0xFF0000u);
+    EXPECT_EQ(OffscreenRgb(host, 150, 100), 0xFF8000u);
+
+    // A skin the table does not know draws nothing.
+    ASSERT_TRUE(host.LoadLayout(Doc(kWH + " frame=\"host_no_such_skin\"", "<header height=\"40\" crbg=\"FF0000\"/>")));
+    ::UpdateWindow(window);
+    EXPECT_EQ(OffscreenRgb(host, 150, 100), 0x000000u);
 }
 
 TEST(HostWindowPaintLayered, LayeredWindowIsBlendedFromTheBitmap)

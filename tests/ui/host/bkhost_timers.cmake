@@ -14,3 +14,6 @@ if(MINGW)
 endif()
 viru_add_script_test(bkshadow_screenshot ${CMAKE_CURRENT_SOURCE_DIR}/bkshadow_shot.sh)
 set_tests_properties(bkshadow_screenshot PROPERTIES RUN_SERIAL TRUE)
+
+# The shadow of real host windows.
+viru_add_gtest(bkshadowhost_test SOURCES bkshadowhost_test.cpp LIBS viru_ui APP_RESOURCES PROPERTIES RUN_SERIAL TRUE)

@@ -155,9 +155,15 @@ void CBkDialogViewCore::CreateToolTip()
 
 void CBkDialogViewCore::SetToolTipText(const std::wstring& text)
 {
+    const bool changed = text != m_toolTipText;
     m_toolTipText = text;
     if (!m_toolTip)
         return;
+    // The whole window is one tool, so a tip that is up would stay up with the
+    // next element's text (or with none): take it down, the new one follows
+    // after the usual delay.
+    if (changed)
+        ::SendMessageW(m_toolTip.get(), TTM_POP, 0, 0);
     TOOLINFOW tool = {};
     tool.cbSize = sizeof(tool);
     tool.hwnd = m_hWnd;

@@ -46,6 +46,21 @@ TEST_F(HostRealPointer, PointerOverAnElementHoversItAndShowsItsCursor)
     EXPECT_TRUE(PumpUntil([&] { return State(2) == kBkStateHover && State(1) == 0; }, 3000));
 }
 
+TEST_F(HostRealPointer, RestingOnAnElementWithATipShowsTheTooltip)
+{
+    OpenOnTop();
+    MoveTo({kOne.x - 5, kOne.y});
+    PumpUntil([] { return false; }, 100);
+    MoveTo(kOne);
+    EXPECT_TRUE(PumpUntil([&] { return ::IsWindowVisible(host.GetToolTipWindow()) != FALSE; }, 5000));
+    EXPECT_EQ(ToolTipText(), L"first tip");
+    // An element without a tip shows none.
+    MoveTo(kTwo);
+    EXPECT_TRUE(PumpUntil([&] { return State(2) == kBkStateHover; }, 3000));
+    PumpUntil([] { return false; }, 1000);
+    EXPECT_FALSE(::IsWindowVisible(host.GetToolTipWindow()));
+}
+
 TEST_F(HostRealPointer, HeaderPressDragsTheWindow)
 {
     OpenOnTop();

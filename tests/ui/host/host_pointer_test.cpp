@@ -14,6 +14,8 @@ class HostRealPointer : public HostInput {
 protected:
     void OpenOnTop(const char* layerAttributes = "")
     {
+        // Away from where the window appears, so the first move is a real motion.
+        SendPointer({5, 5});
         Open(layerAttributes);
         ::SetWindowPos(window, HWND_TOPMOST, 200, 150, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
         ::UpdateWindow(window);

@@ -166,14 +166,16 @@ scenario() {
       "$(collector_events "$app")"
   else
     start_viru || { echo "FAIL no window"; return 1; }
+    # Once the neighbouring tile shows, the window has painted.
+    read -r x y < <(tile_bg 329)
+    wait_pixel "$x" "$y" $NORMAL
+    check "tile 329 shown" $NORMAL "$(pixel "$x" "$y")"
     for id in 330 331; do
       read -r x y < <(tile_bg $id)
       check "tile $id hidden" $PANEL "$(pixel "$x" "$y")"
       read -r cx cy < <(tile_centre $id)
       point "$cx" "$cy"; xdotool click 1
     done
-    read -r x y < <(tile_bg 329)
-    check "tile 329 shown" $NORMAL "$(pixel "$x" "$y")"
     sleep 0.5
     check "hidden tiles start nothing" 0 "$(wc -l <"$VIRU_LAUNCH_LOG_UNIX")"
     focus_window

@@ -1,8 +1,11 @@
 // Shows a plain owner window with the program's drop shadow over a white
 // backdrop, in steps that a screenshot script checks: shown, moved, minimised,
-// restored. Usage: bkshadow_shot <skin|noskin> <directory for the step files>.
+// restored. Usage: bkshadow_shot <skin|noskin|default> <directory for the step files>;
+// "default" paints with the shadow's own painter and a "dlg_shadow" skin.
 // Step n: writes "ready<n>" with the owner's window rectangle, waits for "go<n>".
 #include <windows.h>
+
+#include <tinyxml.h>
 
 #include <cstdio>
 #include <string>
@@ -11,6 +14,7 @@
 #include "tests/ui/host/bktimer_testsupport.h"
 #include "ui/host/bkshadowhelper.h"
 #include "ui/resources/bkres.h"
+#include "ui/resources/bkskin.h"
 
 namespace {
 
@@ -30,6 +34,19 @@ LRESULT CALLBACK BackdropProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         return 1;
     }
     return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+// Leaves the drawing to the shadow's default painter.
+class CDefaultPainterHook : public BkWin::IShadowPaintHook {
+public:
+    bool Paint(HDC, const RECT&) override { return true; }
+};
+
+void LoadFrameShadowSkin()
+{
+    TiXmlDocument document;
+    document.Parse("<skins><png name=\"dlg_shadow\" src=\"103\"/></skins>");
+    BkWin::BkSkinTable::Load(document.RootElement());
 }
 
 HWND CreateBackdrop(const RECT& rect)
@@ -81,6 +98,11 @@ int wmain(int argc, wchar_t** argv)
     HWND backdrop = CreateBackdrop({20, 20, 1260, 1000});
     COwner owner({100, 100, 950, 680});  // the tool box's 850 x 580
     owner.Init();
+    CDefaultPainterHook defaultPainter;
+    if (mode == L"default") {
+        LoadFrameShadowSkin();
+        owner.GetShadowWnd().SetPaintHook(&defaultPainter);
+    }
     HWND window = owner.window.Hwnd();
     ::ShowWindow(window, SW_SHOW);
     ::UpdateWindow(window);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The drop shadow on screen: the shadow image's alpha around an 850 x 580
-# window, following a move, gone while minimised, back after restore; and a
-# fully transparent shadow when the skin "img_shadow" is missing.
+# window, following a move, gone while minimised, back after restore; the
+# shadow's default painter; and a fully transparent shadow when the skin
+# "img_shadow" is missing.
 set -euo pipefail
 exe=$VIRU_BUILD_DIR/tests/ui/host/bkshadow_shot.exe
 work=$(mktemp -d)
@@ -77,6 +78,15 @@ if wait_step "$dir" 4; then
   touch "$dir/go4"
 fi
 wait "$PID" || fail "program exit $?"
+
+# The shadow's own painter with a "dlg_shadow" skin: the same ring, an empty middle.
+dir=$work/default
+run default "$dir"
+if wait_step "$dir" 1; then
+  check_ring "default painter"
+  for n in 1 2 3 4; do touch "$dir/go$n"; done
+fi
+wait "$PID" || fail "default painter program exit $?"
 
 # Without "img_shadow": the shadow window is there but shows nothing.
 dir=$work/noskin

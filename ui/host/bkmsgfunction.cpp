@@ -5,29 +5,17 @@
 
 namespace BkWin {
 
-namespace {
-
-// RegisterWindowMessage returns the same value for the same name in every call,
-// so the races of first use are harmless.
-UINT RegisterOnce(UINT& cache, const wchar_t* name)
-{
-    if (cache == 0)
-        cache = ::RegisterWindowMessageW(name);
-    return cache;
-}
-
-}  // namespace
-
+// Registered once per process, on first use (from whichever thread comes first).
 UINT CBkWndMsgFunction::SendMessageId()
 {
-    static UINT id = 0;
-    return RegisterOnce(id, L"SEND_{D07BC72F-4EAE-4c53-921B-5B576AD6192E}");
+    static const UINT id = ::RegisterWindowMessageW(L"SEND_{D07BC72F-4EAE-4c53-921B-5B576AD6192E}");
+    return id;
 }
 
 UINT CBkWndMsgFunction::PostMessageId()
 {
-    static UINT id = 0;
-    return RegisterOnce(id, L"POST_{D07BC72F-4EAE-4c53-921B-5B576AD6192E}");
+    static const UINT id = ::RegisterWindowMessageW(L"POST_{D07BC72F-4EAE-4c53-921B-5B576AD6192E}");
+    return id;
 }
 
 CBkWndMsgFunction::RunnableWrap::RunnableWrap(IRunnable* runnable, DWORD postedAt, DWORD delayMs,

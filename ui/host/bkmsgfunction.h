@@ -104,13 +104,17 @@ private:
     WrapPtr TakeDueCall(unsigned long long lastSequence);
     void UpdateQueueTimer();
 
+    // Guards everything below; never held while a call runs.
     mutable CBkCriticalSection m_lock;
+    // The owning window between Attach and Detach; calls are refused without it.
     HWND m_window = nullptr;
     std::list<WrapPtr> m_pending;  // in posting order
     // Synchronous calls in flight: only these may be run from a send message,
     // since any process can send a registered message with any lParam.
     std::vector<RunnableWrap*> m_sending;
+    // The 5 ms queue timer is set (only while delayed calls wait).
     bool m_timerRunning = false;
+    // Ids handed out so far; positive, wrapping back to 1.
     int m_lastId = 0;
     unsigned long long m_lastSequence = 0;
 };

@@ -76,14 +76,15 @@ private:
     bool PrepareBitmap(int width, int height);
     void HideWindow();
 
-    HWND m_owner = nullptr;
+    HWND m_owner = nullptr;  // the host being shadowed
     int m_size = kDefaultSize;
-    IShadowPaintHook* m_hook = nullptr;
+    IShadowPaintHook* m_hook = nullptr;  // null: the default painter
     // Render target, always the client size; premultiplied ARGB, bottom-up rows.
     CBkHBitmap m_bitmap;
     DWORD* m_bits = nullptr;
     int m_bitmapWidth = 0;
     int m_bitmapHeight = 0;
+    // The first show paints at once, so the shadow never appears empty.
     bool m_firstShowPending = true;
     // Defers the update after WM_SHOWWINDOW until the show has completed.
     CBkWndMsgFunction m_calls;

@@ -76,12 +76,14 @@ private:
     void Tick();
     void KillWindowTimer();
 
+    // Bound by Start, cleared by Stop: the window, its timer id and interval.
     HWND m_window = nullptr;
     UINT_PTR m_timerId = 0;
     UINT m_interval = 0;
+    // SetTimer refuses work outside the window's lifetime.
     bool m_enabled = false;
     bool m_running = false;  // the window timer is set
-    std::list<EntryPtr> m_entries;
+    std::list<EntryPtr> m_entries;  // in the order the timers were first set
 };
 
 }  // namespace BkTimer

@@ -292,19 +292,20 @@ class UsageReportsTest(unittest.TestCase):
         self.assertTrue(wait_until(lambda: len(collector.requests()) >= 1, 15))
         self.assertTrue(run.click_tile(323))
         run.click_close()
-        clicked = time.monotonic()
-        self.assertTrue(wait_until(lambda: not visible_windows(), 5, 0.02), "the window stayed on screen")
-        hidden = time.monotonic() - clicked
-        self.assertLess(hidden, 1.5, "the window disappeared only after %.2f s" % hidden)
+        self.assertTrue(wait_until(lambda: not visible_windows(), collector.delay, 0.02),
+                        "the window stayed on screen while the queue was sent")
+        hidden = time.time()
         self.assertTrue(run.running(), "the program ended before its queue was sent")
 
         self.assertEqual(run.wait(60), 0)
         ended = time.time()
         requests = collector.requests()
         self.assertEqual(collector.events(), [(MAIN_WINDOW, "1"), (TILES[323][1], "2")])
-        # The last report is answered only after the delay: the program waited for it.
-        self.assertGreaterEqual(ended, requests[-1]["received"] + collector.delay - 0.3,
-                                "the program ended before the last answer")
+        # The last report is received only once the first is answered, and
+        # answered after the delay: the window went before it, the process after.
+        last_answer = requests[-1]["received"] + collector.delay
+        self.assertLess(hidden, last_answer, "the window disappeared only after the queue was sent")
+        self.assertGreaterEqual(ended, last_answer - 0.3, "the program ended before the last answer")
         self.check_request(collector, requests[-1], TILES[323][1], "2")
 
     def test_a_second_instance_sends_nothing(self):

@@ -103,6 +103,10 @@ scenario() {
     read -r x y < <(tile_bg 323)
     read -r cx cy < <(tile_centre 323)
     wait_pixel "$x" "$y" $NORMAL; check "tile normal colour" $NORMAL "$(pixel "$x" "$y")"
+    # The tile's picture sits 15 pixels in, its blue face just below its top.
+    local id l t r b
+    read -r id l t r b < <(tile 323)
+    check "tile picture drawn" 347AEB "$(pixel $((l + 15 + 20)) $(((t + b) / 2 - 20 + 3)))"
     point "$cx" "$cy"
     wait_pixel "$x" "$y" $HOVER; check "tile hover colour" $HOVER "$(pixel "$x" "$y")"
     point $EMPTY_X $EMPTY_Y

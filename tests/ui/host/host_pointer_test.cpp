@@ -119,5 +119,19 @@ TEST_F(HostRealPointer, RightEdgeOfAResizableWindowShowsTheSizingCursor)
     EXPECT_TRUE(PumpUntil([&] { return ::GetCursor() == ::LoadCursorW(nullptr, IDC_SIZEWE); }, 3000));
 }
 
+TEST_F(HostRealPointer, PressOnTheRightEdgeSizesTheWindow)
+{
+    OpenOnTop("resize=\"1\"");
+    MoveTo({150, 120});
+    PumpUntil([] { return false; }, 100);
+    const POINT moved = Drag({298, 120}, 40, 0);
+    EXPECT_EQ(moved.x, 0);
+    EXPECT_EQ(RectText(ClientRect(window)), "(0,0,340,200)");
+    EXPECT_EQ(RectText(host.GetBody().GetRect()), "(0,40,340,200)");
+    // The press went to the system's sizing loop, not to an element.
+    for (const HostEvent& event : host.events)
+        EXPECT_NE(event.code, static_cast<UINT>(BKNM_LBUTTONDOWN)) << event;
+}
+
 }  // namespace
 }  // namespace BkWin

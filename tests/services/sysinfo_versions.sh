@@ -37,4 +37,14 @@ TABLE
 check "fallback UTC+8" 946656000 "$(run_probe win10 TZ=CST-8 | field fallback)"
 check "fallback UTC-5" 946702800 "$(run_probe win10 TZ=EST5 | field fallback)"
 
+# The fallback for systems without the native version call reads the kernel
+# image's file version: major and minor from its first double word, no build.
+kernel_version() {
+  cp "$VIRU_BUILD_DIR/tests/services/kernel_version_stub.exe" "$WINEPREFIX/drive_c/windows/system32/ntoskrnl.exe"
+  WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-};ntoskrnl.exe=n" wine "$probe" --kernel </dev/null 2>/dev/null | tr -d '\r'
+}
+export probe
+export -f kernel_version
+check "kernel file version" "kernel=10.2.0" "$("$variant" --winver win10 -- bash -c kernel_version)"
+
 exit $((failures > 0))

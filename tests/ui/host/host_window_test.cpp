@@ -131,6 +131,30 @@ INSTANTIATE_TEST_SUITE_P(
                   0x46010000, 0x00010000, false, false, true}),
     [](const ::testing::TestParamInfo<StyleCase>& info) { return std::string(info.param.name); });
 
+TEST(HostWindowCreate, ChildDocumentMakesAChildWindowWithoutShadow)
+{
+    CBkHwnd parent(::CreateWindowExW(0, L"STATIC", L"parent", WS_POPUP, 0, 0, 500, 400, nullptr, nullptr, nullptr,
+                                     nullptr));
+    CTestHost child;
+    ASSERT_TRUE(child.LoadLayout(Doc(kWH + " child=\"1\" layered=\"1\"", "<body/>")));
+    HWND window = child.Create(parent.get());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(::GetParent(window), parent.get());
+    EXPECT_TRUE(::GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD);
+    EXPECT_EQ(child.GetShadowWnd().GetHwnd(), nullptr);
+    EXPECT_EQ(::SendMessageW(window, WM_BK_ISALPHAWINDOW, 0, 0), 0);
+
+    // A top-level host has its shadow, owned by it.
+    CTestHost top;
+    ASSERT_TRUE(top.LoadLayout(Doc(kWH, "<body/>")));
+    HWND topWindow = top.Create(nullptr);
+    ASSERT_NE(topWindow, nullptr);
+    ASSERT_NE(top.GetShadowWnd().GetHwnd(), nullptr);
+    EXPECT_EQ(::GetWindow(top.GetShadowWnd().GetHwnd(), GW_OWNER), topWindow);
+    ::DestroyWindow(topWindow);
+    EXPECT_EQ(top.GetShadowWnd().GetHwnd(), nullptr);
+}
+
 TEST(HostWindowSize, MinimumWidthWinsOverWidthAndHoldsAgainstShrinking)
 {
     CTestHost host;

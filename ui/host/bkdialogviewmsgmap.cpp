@@ -80,7 +80,11 @@ LRESULT CBkDialogViewCore::OnDestroy(UINT, WPARAM, LPARAM)
     m_leaveTracking = false;
     m_captured = false;
     m_hitCode = HTCLIENT;
-    m_toolTip.reset();
+    // Owned windows go before their owner: the tooltip is usually gone already.
+    if (::IsWindow(m_toolTip.get()))
+        m_toolTip.reset();
+    else
+        (void)m_toolTip.release();
     return 0;
 }
 

@@ -126,8 +126,9 @@ TEST(ShadowImage, LeavesTheWindowUncoveredAndShadesAroundIt)
         for (int x = 12; x < 52; ++x) {
             const int dx = x < 20 ? 20 - x : (x >= 44 ? x - 43 : 0);
             const int dy = y < 20 ? 20 - y : (y >= 44 ? y - 43 : 0);
-            if (dx * dx + dy * dy <= 36)  // inside the corner rounding's reach
+            if (dx * dx + dy * dy <= 36) {  // inside the corner rounding's reach
                 EXPECT_EQ(shadow.Alpha(x, y), 0) << x << "," << y;
+            }
         }
     // The edges carry a shadow that fades outwards.
     for (const POINT p : {POINT{11, 32}, POINT{52, 32}, POINT{32, 11}, POINT{32, 52}})

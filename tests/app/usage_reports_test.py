@@ -13,6 +13,7 @@ import json
 import os
 import secrets
 import shutil
+import socket
 import sqlite3
 import subprocess
 import sys
@@ -64,6 +65,12 @@ def xdotool(*args):
     done = subprocess.run(["xdotool", *map(str, args)], stdin=subprocess.DEVNULL,
                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     return done.stdout.decode().split()
+
+
+def unused_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
 
 
 def visible_windows():
@@ -176,6 +183,13 @@ class Viru:
         self.point(*CLOSE_BUTTON)
         xdotool("click", 1)
 
+    def press_alt_f4(self):
+        # A click on an empty spot of the panel gives the window the keyboard.
+        self.point(20, 545)
+        xdotool("click", 1)
+        time.sleep(0.2)
+        xdotool("key", "alt+F4")
+
     def running(self):
         return self.process.poll() is None
 
@@ -286,12 +300,23 @@ class UsageReportsTest(unittest.TestCase):
         self.assertEqual(len(run.launches()), 4)
 
     def test_closing_while_a_report_is_in_flight_waits_for_the_queue(self):
-        collector = self.collector("--delay", "3")
-        run = self.start(*self.program(collector.settings()))
+        for how in ("close button", "Alt+F4"):
+            with self.subTest(how):
+                collector = self.collector("--delay", "3")
+                run = self.start(*self.program(collector.settings()))
+                try:
+                    self.close_during_send(collector, run, how)
+                finally:
+                    run.kill()
+
+    def close_during_send(self, collector, run, how):
         # The opening report is at the collector, which holds its answer back.
         self.assertTrue(wait_until(lambda: len(collector.requests()) >= 1, 15))
         self.assertTrue(run.click_tile(323))
-        run.click_close()
+        if how == "Alt+F4":
+            run.press_alt_f4()
+        else:
+            run.click_close()
         self.assertTrue(wait_until(lambda: not visible_windows(), collector.delay, 0.02),
                         "the window stayed on screen while the queue was sent")
         hidden = time.time()
@@ -327,19 +352,26 @@ class UsageReportsTest(unittest.TestCase):
         self.close(first)
         self.assertEqual(first_collector.events(), [(MAIN_WINDOW, "1")])
 
-    def test_without_valid_settings_nothing_is_sent_and_the_tool_box_works(self):
+    def test_without_valid_settings_or_endpoint_nothing_is_sent_and_the_tool_box_works(self):
         collector = self.collector()
         cases = {
             "no settings file": None,
             "key one character short": collector.settings(key=collector.key[:31]),
             "mask above a byte": collector.settings(mask="300"),
             "empty settings file": "",
+            # Complete settings, but nothing listens there: the three
+            # attempts fail at once and the program still ends.
+            "endpoint refusing connections": collector.settings().replace(
+                ":%d/" % collector.port, ":%d/" % unused_port()),
         }
         for name, settings in cases.items():
             with self.subTest(name):
                 run = self.start(*self.program(settings))
-                self.assertTrue(run.click_tile(323), "the tile launched nothing")
-                self.close(run)
+                try:
+                    self.assertTrue(run.click_tile(323), "the tile launched nothing")
+                    self.close(run)
+                finally:
+                    run.kill()
                 self.assertEqual(collector.requests(), [])
 
 

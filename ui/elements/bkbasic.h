@@ -56,7 +56,7 @@ public:
 
 private:
     // `skin`, else the style class's skin.
-    CBkSkinBase* GetButtonSkin();
+    const std::string& GetButtonSkinName() const;
     void OnPaintSkinButton(HDC dc);
     LRESULT OnMeasure(BOOL calcValidRects, SIZE* size);
 

@@ -2,6 +2,7 @@
 
 #include "ui/core/bkwindow.h"
 #include "ui/resources/bkdpiconfig.h"
+#include "ui/resources/bkskin.h"
 #include "ui/resources/bkvalue.h"
 
 namespace BkWin {
@@ -80,6 +81,39 @@ std::vector<int> BkParseIntList(const std::string& text, size_t limit)
 bool BkSkinDpiFlag(CBkWindow& element)
 {
     return element.IsDpiAware() && BkDpiConfig::Instance().IsScalingOn();
+}
+
+CBkSkinBase* BkFindSkin(const std::string& name)
+{
+    return name.empty() ? nullptr : BkSkinTable::GetSkin(name);
+}
+
+namespace {
+
+template <typename Scale>
+void ApplySkinSize(const std::string& skinName, SIZE* size, Scale scale)
+{
+    if (size == nullptr)
+        return;
+    if (CBkSkinBase* skin = BkFindSkin(skinName)) {
+        const SIZE skinSize = skin->GetSkinSize();
+        if (skinSize.cx != 0)
+            size->cx = scale(skinSize.cx);
+        if (skinSize.cy != 0)
+            size->cy = scale(skinSize.cy);
+    }
+}
+
+}  // namespace
+
+void BkApplySkinSize(const std::string& skinName, SIZE* size)
+{
+    ApplySkinSize(skinName, size, [](int value) { return value; });
+}
+
+void BkApplyScaledSkinSize(const std::string& skinName, SIZE* size, CBkWindow& element)
+{
+    ApplySkinSize(skinName, size, [&element](int value) { return element.ScaleValue(value); });
 }
 
 }  // namespace BkWin

@@ -1,6 +1,6 @@
 // Small drawing and parsing helpers shared by the element families: GDI+
-// colours from framework colours, the rounded outline path, and the integer
-// attribute forms the elements read.
+// colours from framework colours, the rounded outline path, the integer
+// attribute forms the elements read, and skin lookup and measuring.
 #pragma once
 
 #include <windows.h>
@@ -13,6 +13,7 @@
 
 namespace BkWin {
 
+class CBkSkinBase;
 class CBkWindow;
 
 // A GDI+ colour from a Win32 RGB value (red in the low byte) and an alpha.
@@ -35,5 +36,14 @@ std::vector<int> BkParseIntList(const std::string& text, size_t limit);
 // The DPI flag elements hand to skins: the element is DPI-aware and display
 // scaling is on, so images follow the scaled positions.
 bool BkSkinDpiFlag(CBkWindow& element);
+
+// The skin an element attribute names; an empty name names none, even when
+// the skin table holds a skin without a name.
+CBkSkinBase* BkFindSkin(const std::string& name);
+// The image elements' measure: each non-zero dimension of the named skin's
+// own size replaces that of `size`, as the skin reports it or through the
+// element's ScaleValue. Nothing for a null size or an unknown skin.
+void BkApplySkinSize(const std::string& skinName, SIZE* size);
+void BkApplyScaledSkinSize(const std::string& skinName, SIZE* size, CBkWindow& element);
 
 }  // namespace BkWin

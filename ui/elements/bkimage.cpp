@@ -83,7 +83,7 @@ int CBkImageWnd::SetAttribute(const std::string& name, const std::string& value,
 
 void CBkImageWnd::OnPaintImage(HDC dc)
 {
-    CBkSkinBase* skin = m_skin.empty() ? nullptr : BkSkinTable::GetSkin(m_skin);
+    CBkSkinBase* skin = BkFindSkin(m_skin);
     if (skin == nullptr)
         return;
     if (m_clipType <= kClipNone)
@@ -140,15 +140,8 @@ void CBkImageWnd::DrawOntoPoints(HDC dc, CBkSkinBase* skin)
 LRESULT CBkImageWnd::OnMeasure(BOOL calcValidRects, SIZE* size)
 {
     OnNcCalcSize(calcValidRects != FALSE, size);
-    if (size == nullptr || m_usePosSize != 0 || m_skin.empty())
-        return 0;
-    if (CBkSkinBase* skin = BkSkinTable::GetSkin(m_skin)) {
-        const SIZE skinSize = skin->GetSkinSize();
-        if (skinSize.cx != 0)
-            size->cx = ScaleValue(skinSize.cx);
-        if (skinSize.cy != 0)
-            size->cy = ScaleValue(skinSize.cy);
-    }
+    if (m_usePosSize == 0)
+        BkApplyScaledSkinSize(m_skin, size, *this);
     return 0;
 }
 
@@ -171,10 +164,10 @@ void CBkImageBtnWnd::OnPaintButton(HDC dc)
     PrepareDC(dc, saved);
     const bool dpi = BkSkinDpiFlag(*this);
 
-    if (CBkSkinBase* skin = m_skin.empty() ? nullptr : BkSkinTable::GetSkin(m_skin))
+    if (CBkSkinBase* skin = BkFindSkin(m_skin))
         skin->DrawScaled(dc, m_rect, GetSkinState(), dpi, 255);
 
-    CBkSkinBase* icon = m_icon.empty() ? nullptr : BkSkinTable::GetSkin(m_icon);
+    CBkSkinBase* icon = BkFindSkin(m_icon);
     if (icon != nullptr) {
         const SIZE iconSize = icon->GetSkinSize();
         RECT iconRect;

@@ -15,25 +15,6 @@ namespace {
 int Width(const RECT& rect) { return rect.right - rect.left; }
 int Height(const RECT& rect) { return rect.bottom - rect.top; }
 
-CBkSkinBase* FindSkin(const std::string& name)
-{
-    return name.empty() ? nullptr : BkSkinTable::GetSkin(name);
-}
-
-// The skin's own size, unscaled, over each non-zero dimension.
-void ApplyUnscaledSkinSize(const std::string& name, SIZE* size)
-{
-    if (size == nullptr)
-        return;
-    if (CBkSkinBase* skin = FindSkin(name)) {
-        const SIZE skinSize = skin->GetSkinSize();
-        if (skinSize.cx != 0)
-            size->cx = skinSize.cx;
-        if (skinSize.cy != 0)
-            size->cy = skinSize.cy;
-    }
-}
-
 // Frame `sub` of a strip whose frames are the skin's size wide.
 RECT FrameSource(CBkSkinBase* skin, int sub)
 {
@@ -67,9 +48,9 @@ void CBkImgbtnsized::OnPaintSized(HDC dc)
     // No disabled look: only pushed and hover count.
     const int state = (m_state & kBkStatePushed) ? 2 : (m_state & kBkStateHover) ? 1 : 0;
     const bool dpi = BkSkinDpiFlag(*this);
-    if (CBkSkinBase* skin = FindSkin(m_skin))
+    if (CBkSkinBase* skin = BkFindSkin(m_skin))
         skin->DrawScaled(dc, m_rect, state, dpi, 255);
-    if (CBkSkinBase* middle = FindSkin(m_skinMid)) {
+    if (CBkSkinBase* middle = BkFindSkin(m_skinMid)) {
         RECT rect = m_rect;
         rect.left += m_left;
         rect.right -= m_left;
@@ -80,7 +61,7 @@ void CBkImgbtnsized::OnPaintSized(HDC dc)
 LRESULT CBkImgbtnsized::OnMeasure(BOOL calcValidRects, SIZE* size)
 {
     OnNcCalcSize(calcValidRects != FALSE, size);
-    ApplyUnscaledSkinSize(m_skin, size);
+    BkApplySkinSize(m_skin, size);
     return 0;
 }
 
@@ -105,14 +86,14 @@ int CBkImageEx::SetAttribute(const std::string& name, const std::string& value, 
 
 void CBkImageEx::OnPaintFrame(HDC dc)
 {
-    if (CBkSkinBase* skin = FindSkin(m_skin))
+    if (CBkSkinBase* skin = BkFindSkin(m_skin))
         skin->DrawPartAlpha(dc, m_rect, FrameSource(skin, m_sub), static_cast<BYTE>(m_alpha));
 }
 
 LRESULT CBkImageEx::OnMeasure(BOOL calcValidRects, SIZE* size)
 {
     OnNcCalcSize(calcValidRects != FALSE, size);
-    ApplyUnscaledSkinSize(m_skin, size);
+    BkApplySkinSize(m_skin, size);
     return 0;
 }
 
@@ -137,7 +118,7 @@ int CBkImageRotale::SetAttribute(const std::string& name, const std::string& val
 
 void CBkImageRotale::OnPaintRotated(HDC dc)
 {
-    CBkSkinBase* skin = FindSkin(m_skin);
+    CBkSkinBase* skin = BkFindSkin(m_skin);
     if (skin == nullptr)
         return;
     const RECT source = FrameSource(skin, m_sub);
@@ -159,7 +140,7 @@ void CBkImageRotale::OnPaintRotated(HDC dc)
 LRESULT CBkImageRotale::OnMeasure(BOOL calcValidRects, SIZE* size)
 {
     OnNcCalcSize(calcValidRects != FALSE, size);
-    ApplyUnscaledSkinSize(m_skin, size);
+    BkApplySkinSize(m_skin, size);
     return 0;
 }
 
@@ -182,7 +163,7 @@ int CBkImgGray::SetAttribute(const std::string& name, const std::string& value, 
 
 void CBkImgGray::OnPaintGray(HDC dc)
 {
-    CBkSkinBase* skin = FindSkin(m_skin);
+    CBkSkinBase* skin = BkFindSkin(m_skin);
     if (skin == nullptr)
         return;
     const SIZE size = skin->GetSkinSize();
@@ -196,7 +177,7 @@ void CBkImgGray::OnPaintGray(HDC dc)
 LRESULT CBkImgGray::OnMeasure(BOOL calcValidRects, SIZE* size)
 {
     OnNcCalcSize(calcValidRects != FALSE, size);
-    ApplyUnscaledSkinSize(m_skin, size);
+    BkApplySkinSize(m_skin, size);
     return 0;
 }
 
@@ -226,7 +207,7 @@ void CBkImageBg::OnPaintTiles(HDC dc)
 {
     if (m_fill == 0)
         return;
-    if (CBkSkinBase* skin = FindSkin(m_skin))
+    if (CBkSkinBase* skin = BkFindSkin(m_skin))
         skin->DrawTiled(dc, m_rect);
 }
 
@@ -281,7 +262,7 @@ RECT CBkImageScroll::GetSourceRect(int imageHeight) const
 
 void CBkImageScroll::OnPaintWindow(HDC dc)
 {
-    CBkSkinBase* skin = FindSkin(m_skin);
+    CBkSkinBase* skin = BkFindSkin(m_skin);
     if (skin == nullptr)
         return;
     skin->DrawPart(dc, m_rect, GetSourceRect(skin->GetSkinSize().cy));

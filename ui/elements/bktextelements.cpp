@@ -19,19 +19,16 @@ int CBkSkinBtnWnd::SetAttribute(const std::string& name, const std::string& valu
     return -1;
 }
 
-CBkSkinBase* CBkSkinBtnWnd::GetButtonSkin()
+const std::string& CBkSkinBtnWnd::GetButtonSkinName() const
 {
-    if (!m_skin.empty())
-        return BkSkinTable::GetSkin(m_skin);
-    const std::string& styleSkin = GetStyle().skin;
-    return styleSkin.empty() ? nullptr : BkSkinTable::GetSkin(styleSkin);
+    return m_skin.empty() ? GetStyle().skin : m_skin;
 }
 
 void CBkSkinBtnWnd::OnPaintSkinButton(HDC dc)
 {
     BkDCState saved;
     const RECT textRect = PrepareDC(dc, saved);
-    if (CBkSkinBase* skin = GetButtonSkin())
+    if (CBkSkinBase* skin = BkFindSkin(GetButtonSkinName()))
         skin->DrawScaled(dc, m_rect, GetStateIndex(), BkSkinDpiFlag(*this), 255);
     if (!m_text.empty())
         DrawElementText(dc, m_text, textRect, GetTextFormat());
@@ -41,15 +38,7 @@ void CBkSkinBtnWnd::OnPaintSkinButton(HDC dc)
 LRESULT CBkSkinBtnWnd::OnMeasure(BOOL calcValidRects, SIZE* size)
 {
     OnNcCalcSize(calcValidRects != FALSE, size);
-    if (size == nullptr)
-        return 0;
-    if (CBkSkinBase* skin = GetButtonSkin()) {
-        const SIZE skinSize = skin->GetSkinSize();
-        if (skinSize.cx != 0)
-            size->cx = ScaleValue(skinSize.cx);
-        if (skinSize.cy != 0)
-            size->cy = ScaleValue(skinSize.cy);
-    }
+    BkApplyScaledSkinSize(GetButtonSkinName(), size, *this);
     return 0;
 }
 

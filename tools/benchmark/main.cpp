@@ -263,16 +263,28 @@ int RunAll(int runs, int cycles)
             ::GdiFlush();
         });
         const double fullReference = MedianOf(runs * 10, [&] { reference.Repaint(); });
-        // Hover moves between two tiles: two tiles change state and repaint.
-        const POINT first = Bench::CentreOf(Bench::kSceneTiles[0].rect);
-        const POINT second = Bench::CentreOf(Bench::kSceneTiles[4].rect);
-        bool onFirst = false;
-        const double hover = MedianOf(runs * 10, [&] {
-            onFirst = !onFirst;
-            PointAt(hwnd, onFirst ? first : second);
+        // Hover: the pointer enters one tile from an empty spot; only that tile
+        // changes state and repaints. The real cursor rests on the empty spot
+        // so no pointer motion of the system interferes, and only the entering
+        // move and its repaint are timed.
+        const POINT tile = Bench::CentreOf(Bench::kSceneTiles[0].rect);
+        const POINT rest = {Bench::kPanelRect.left + 5, Bench::kPanelRect.bottom - 5};
+        PointAt(hwnd, rest);
+        std::vector<double> hoverSamples;
+        for (int i = 0; i < runs * 10 + 5; ++i) {
+            ::SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(rest.x, rest.y));
+            ::UpdateWindow(hwnd);
+            Bench::PumpMessages();
+            const double begin = NowMs();
+            ::SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(tile.x, tile.y));
             ::UpdateWindow(hwnd);
             ::GdiFlush();
-        });
+            if (i >= 5)
+                hoverSamples.push_back(NowMs() - begin);
+            Bench::PumpMessages();
+        }
+        const double hover = Median(hoverSamples);
+        const POINT first = tile;
         std::printf("\nrepaint                       framework     hand-written GDI+\n");
         std::printf("  %-26s %10.2f %17.2f\n", "full repaint", fullFramework, fullReference);
         std::printf("  %-26s %10.2f %17s\n", "hover repaint", hover, "-");

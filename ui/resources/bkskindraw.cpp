@@ -101,6 +101,43 @@ void BkDrawPieces(const CBkBitmap& bitmap, HDC dc, const RECT& rect, const BkPie
         BkBlendCell(bitmap, dc, rect.left, rect.bottom - B, w0, B, p.x0, h - B, w0, B, p.alpha);
 }
 
+bool BkSkinGeometry::SetAttribute(const std::string& name, const std::string& value)
+{
+    static const struct {
+        const char* name;
+        int BkSkinGeometry::*field;
+    } kFields[] = {
+        {"subwidth", &BkSkinGeometry::subWidth},         {"left", &BkSkinGeometry::left},
+        {"top", &BkSkinGeometry::top},                   {"margin_left", &BkSkinGeometry::marginLeft},
+        {"margin_right", &BkSkinGeometry::marginRight},  {"margin_top", &BkSkinGeometry::marginTop},
+        {"margin_bottom", &BkSkinGeometry::marginBottom}, {"middle_tile", &BkSkinGeometry::middleTile},
+        {"flip", &BkSkinGeometry::flip},
+    };
+    for (const auto& field : kFields) {
+        if (name == field.name) {
+            this->*field.field = BkParseDecimal(value.c_str());
+            return true;
+        }
+    }
+    return false;
+}
+
+BkPieceLayout BkSkinGeometry::PiecesOf(const CBkBitmap& bitmap) const
+{
+    BkPieceLayout layout;
+    layout.imageWidth = bitmap.GetWidth();
+    layout.imageHeight = bitmap.GetHeight();
+    layout.tileWidth = bitmap.GetWidth();
+    layout.x0 = left;
+    layout.y0 = top;
+    layout.left = marginLeft;
+    layout.top = marginTop;
+    layout.right = marginRight;
+    layout.bottom = marginBottom;
+    layout.middleTile = middleTile != 0;
+    return layout;
+}
+
 void BkMakeGray(CBkBitmap& bitmap)
 {
     DWORD* pixels = bitmap.GetBits();

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "ui/resources/bkbitmap.h"
 
 namespace BkWin {
@@ -31,6 +33,25 @@ struct BkPieceLayout {
     BYTE alpha = 255;
 };
 void BkDrawPieces(const CBkBitmap& bitmap, HDC dc, const RECT& rect, const BkPieceLayout& layout);
+
+// The strip and nine-grid measures that the `png`, `skinpng` and `skinjpg`
+// skins read under the same attribute names; decimal, 0 by default.
+struct BkSkinGeometry {
+    int subWidth = 0;      // `subwidth`: width of one state image; 0 a single image
+    int left = 0;          // `left`, `top`: origin of the used area in the image
+    int top = 0;
+    int marginLeft = 0;    // `margin_left`, `margin_right`, `margin_top`,
+    int marginRight = 0;   // `margin_bottom`: the fixed borders
+    int marginTop = 0;
+    int marginBottom = 0;
+    int middleTile = 0;    // `middle_tile`: the middle is tiled, not stretched
+    int flip = 0;          // `flip`
+
+    // Takes the attribute when it is one of these; false for any other name.
+    bool SetAttribute(const std::string& name, const std::string& value);
+    // The pieces of these measures over the whole of `bitmap`.
+    BkPieceLayout PiecesOf(const CBkBitmap& bitmap) const;
+};
 
 // A grey rendition of premultiplied pixels: grey = (r*30 + g*59 + b*11) / 100,
 // alpha kept; zero pixels stay zero.

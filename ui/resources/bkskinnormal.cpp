@@ -18,27 +18,15 @@ int CBkNormalSkin::SetAttribute(const std::string& name, const std::string& valu
         m_file = BkAnsiToWide(value);
         return 0;
     }
-    static const struct {
-        const char* name;
-        int CBkNormalSkin::*field;
-    } kInts[] = {
-        {"subwidth", &CBkNormalSkin::m_subWidth},         {"left", &CBkNormalSkin::m_left},
-        {"top", &CBkNormalSkin::m_top},                   {"margin_left", &CBkNormalSkin::m_marginLeft},
-        {"margin_right", &CBkNormalSkin::m_marginRight},  {"margin_top", &CBkNormalSkin::m_marginTop},
-        {"margin_bottom", &CBkNormalSkin::m_marginBottom}, {"middle_tile", &CBkNormalSkin::m_middleTile},
-        {"alpha", &CBkNormalSkin::m_alpha},               {"flip", &CBkNormalSkin::m_flip},
-    };
     if (name == "src") {
         m_src = static_cast<UINT>(BkParseDecimal(value.c_str()));
         return 0;
     }
-    for (const auto& field : kInts) {
-        if (name == field.name) {
-            this->*field.field = BkParseDecimal(value.c_str());
-            if (field.field == &CBkNormalSkin::m_alpha)
-                m_alpha = std::clamp(m_alpha, 0, 255);
-            return 0;
-        }
+    if (m_geometry.SetAttribute(name, value))
+        return 0;
+    if (name == "alpha") {
+        m_alpha = std::clamp(BkParseDecimal(value.c_str()), 0, 255);
+        return 0;
     }
     return -1;
 }
@@ -54,12 +42,12 @@ bool CBkNormalSkin::Prepare()
 
 SIZE CBkNormalSkin::GetSkinSize()
 {
-    return SIZE{m_subWidth ? m_subWidth : m_bitmap.GetWidth(), m_bitmap.GetHeight()};
+    return SIZE{m_geometry.subWidth ? m_geometry.subWidth : m_bitmap.GetWidth(), m_bitmap.GetHeight()};
 }
 
 bool CBkNormalSkin::IgnoreState()
 {
-    return m_subWidth == 0;
+    return m_geometry.subWidth == 0;
 }
 
 void CBkNormalSkin::Draw(HDC dc, const RECT& rect, int state)
@@ -67,27 +55,16 @@ void CBkNormalSkin::Draw(HDC dc, const RECT& rect, int state)
     if (m_bitmap.IsEmpty())
         return;
     const BYTE alpha = GetAlpha();
-    const int g = m_subWidth ? m_subWidth : m_bitmap.GetWidth();
-    const int h = m_bitmap.GetHeight();
-    if (m_subWidth) {
-        const int count = m_bitmap.GetWidth() / m_subWidth;
+    if (const int sub = m_geometry.subWidth) {
+        const int h = m_bitmap.GetHeight();
+        const int count = m_bitmap.GetWidth() / sub;
         unsigned index = static_cast<unsigned>(state);
         if (count > 0)
             index %= static_cast<unsigned>(count);
-        BkBlendCell(m_bitmap, dc, rect.left, rect.top, g, h, m_subWidth * static_cast<int>(index), 0, g, h, alpha);
+        BkBlendCell(m_bitmap, dc, rect.left, rect.top, sub, h, sub * static_cast<int>(index), 0, sub, h, alpha);
         return;
     }
-    BkPieceLayout layout;
-    layout.imageWidth = g;
-    layout.imageHeight = h;
-    layout.tileWidth = m_bitmap.GetWidth();
-    layout.x0 = m_left;
-    layout.y0 = m_top;
-    layout.left = m_marginLeft;
-    layout.top = m_marginTop;
-    layout.right = m_marginRight;
-    layout.bottom = m_marginBottom;
-    layout.middleTile = m_middleTile != 0;
+    BkPieceLayout layout = m_geometry.PiecesOf(m_bitmap);
     layout.fullHeight = true;
     layout.alpha = alpha;
     BkDrawPieces(m_bitmap, dc, rect, layout);

@@ -9,6 +9,7 @@
 
 #include "ui/resources/bkbitmap.h"
 #include "ui/resources/bkskin.h"
+#include "ui/resources/bkskindraw.h"
 
 namespace BkWin {
 
@@ -39,15 +40,7 @@ protected:
 private:
     UINT m_src = 0;
     std::wstring m_file;
-    int m_subWidth = 0;
-    int m_left = 0;
-    int m_top = 0;
-    int m_marginLeft = 0;
-    int m_marginRight = 0;
-    int m_marginTop = 0;
-    int m_marginBottom = 0;
-    int m_middleTile = 0;
-    int m_flip = 0;  // read for compatibility; drawing ignores it
+    BkSkinGeometry m_geometry;  // its `flip` is read for compatibility; drawing ignores it
 
     bool m_prepared = false;
     CBkBitmap m_bitmap;

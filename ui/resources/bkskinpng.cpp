@@ -43,30 +43,24 @@ int CBkPngSkin::SetAttribute(const std::string& name, const std::string& value, 
     const int handled = CBkSkinBase::SetAttribute(name, value, loading);
     if (handled >= 0)
         return handled;
-    static const struct {
-        const char* name;
-        int CBkPngSkin::*field;
-    } kInts[] = {
-        {"subwidth", &CBkPngSkin::m_subWidth},       {"left", &CBkPngSkin::m_left},
-        {"top", &CBkPngSkin::m_top},                 {"margin_left", &CBkPngSkin::m_marginLeft},
-        {"margin_right", &CBkPngSkin::m_marginRight}, {"margin_top", &CBkPngSkin::m_marginTop},
-        {"margin_bottom", &CBkPngSkin::m_marginBottom}, {"middle_tile", &CBkPngSkin::m_middleTile},
-        {"flip", &CBkPngSkin::m_flip},               {"fliptype", &CBkPngSkin::m_flipType},
-        {"highquality", &CBkPngSkin::m_highQuality}, {"wantimgwidth", &CBkPngSkin::m_wantImgWidth},
-    };
     if (name == "src") {
         m_src = static_cast<UINT>(BkParseDecimal(value.c_str()));
         return 0;
     }
-    for (const auto& field : kInts) {
-        if (name == field.name) {
-            this->*field.field = BkParseDecimal(value.c_str());
-            if (field.field == &CBkPngSkin::m_flipType && (m_flipType < 0 || m_flipType > 7))
-                m_flipType = 0;  // only the eight GDI+ rotate-flip types exist
-            return 0;
-        }
+    if (m_geometry.SetAttribute(name, value))
+        return 0;
+    if (name == "fliptype") {
+        m_flipType = BkParseDecimal(value.c_str());
+        if (m_flipType < 0 || m_flipType > 7)
+            m_flipType = 0;  // only the eight GDI+ rotate-flip types exist
+    } else if (name == "highquality") {
+        m_highQuality = BkParseDecimal(value.c_str());
+    } else if (name == "wantimgwidth") {
+        m_wantImgWidth = BkParseDecimal(value.c_str());
+    } else {
+        return -1;
     }
-    return -1;
+    return 0;
 }
 
 bool CBkPngSkin::Prepare()
@@ -88,12 +82,12 @@ SIZE CBkPngSkin::GetSkinSize()
 {
     if (!m_prepared)
         return SIZE{0, 0};
-    return SIZE{m_subWidth ? m_subWidth : ImageWidth(m_image), ImageHeight(m_image)};
+    return SIZE{m_geometry.subWidth ? m_geometry.subWidth : ImageWidth(m_image), ImageHeight(m_image)};
 }
 
 bool CBkPngSkin::IgnoreState()
 {
-    return m_subWidth == 0;
+    return m_geometry.subWidth == 0;
 }
 
 Gdiplus::Image* CBkPngSkin::TurnedImage()
@@ -124,40 +118,46 @@ Gdiplus::Image* CBkPngSkin::MirroredImage()
     return m_mirrored.get();
 }
 
+void CBkPngSkin::MakeCopy()
+{
+    if (m_copyMade)
+        return;
+    m_copy.CreateFromImage(TurnedImage());
+    m_copyMade = true;
+}
+
+void CBkPngSkin::MakeWantedWidthCopy(Gdiplus::Image* image)
+{
+    if (m_copyMade)
+        return;
+    const int imageWidth = ImageWidth(image);
+    const float factor = m_wantImgWidth > 0 && imageWidth > 0
+                             ? static_cast<float>(m_wantImgWidth) / static_cast<float>(imageWidth)
+                             : 1.0f;
+    m_copy.CreateScaled(image, factor, m_geometry.subWidth);
+    m_copyMade = true;
+}
+
 void CBkPngSkin::Draw(HDC dc, const RECT& rect, int state)
 {
     if (!m_prepared)
         return;
     Gdiplus::Image* image = TurnedImage();
-    if (!m_copyMade) {
-        m_copy.CreateFromImage(image);
-        m_copyMade = true;
-    }
+    MakeCopy();
     if (m_copy.IsEmpty())
         return;
     const int imageWidth = ImageWidth(image);
-    if (m_subWidth) {
-        const int count = imageWidth / m_subWidth;
+    if (m_geometry.subWidth) {
+        const int count = imageWidth / m_geometry.subWidth;
         state = ReduceState(state, count);
         // The copy may have been made scaled by another operation: one state
         // image of it is drawn at the natural size.
-        const int u = count > 0 ? m_copy.GetWidth() / count : m_subWidth;
-        BkBlendCell(m_copy, dc, rect.left, rect.top, m_subWidth, ImageHeight(image), u * state, 0, u,
+        const int u = count > 0 ? m_copy.GetWidth() / count : m_geometry.subWidth;
+        BkBlendCell(m_copy, dc, rect.left, rect.top, m_geometry.subWidth, ImageHeight(image), u * state, 0, u,
                     m_copy.GetHeight(), 255);
         return;
     }
-    BkPieceLayout layout;
-    layout.imageWidth = m_copy.GetWidth();
-    layout.imageHeight = m_copy.GetHeight();
-    layout.tileWidth = m_copy.GetWidth();
-    layout.x0 = m_left;
-    layout.y0 = m_top;
-    layout.left = m_marginLeft;
-    layout.top = m_marginTop;
-    layout.right = m_marginRight;
-    layout.bottom = m_marginBottom;
-    layout.middleTile = m_middleTile != 0;
-    BkDrawPieces(m_copy, dc, rect, layout);
+    BkDrawPieces(m_copy, dc, rect, m_geometry.PiecesOf(m_copy));
 }
 
 void CBkPngSkin::DrawStretch(HDC dc, const RECT& rect, int state, bool fill)
@@ -166,17 +166,11 @@ void CBkPngSkin::DrawStretch(HDC dc, const RECT& rect, int state, bool fill)
         return;
     Gdiplus::Image* image = TurnedImage();
     const int imageWidth = ImageWidth(image);
-    if (!m_copyMade) {
-        const float factor = m_wantImgWidth > 0 && imageWidth > 0
-                                 ? static_cast<float>(m_wantImgWidth) / static_cast<float>(imageWidth)
-                                 : 1.0f;
-        m_copy.CreateScaled(image, factor, m_subWidth);
-        m_copyMade = true;
-    }
+    MakeWantedWidthCopy(image);
     if (m_copy.IsEmpty())
         return;
-    if (m_subWidth) {
-        const int count = std::max(1, imageWidth / m_subWidth);
+    if (m_geometry.subWidth) {
+        const int count = std::max(1, imageWidth / m_geometry.subWidth);
         state = ReduceState(state, count);
         const int u = m_copy.GetWidth() / count;
         if (fill)
@@ -187,23 +181,14 @@ void CBkPngSkin::DrawStretch(HDC dc, const RECT& rect, int state, bool fill)
                         m_copy.GetHeight(), 255);
         return;
     }
-    BkPieceLayout layout;
-    layout.imageWidth = m_copy.GetWidth();
-    layout.imageHeight = m_copy.GetHeight();
-    layout.tileWidth = m_copy.GetWidth();
-    layout.x0 = m_left;
-    layout.y0 = m_top;
-    layout.left = m_marginLeft;
-    layout.right = m_marginRight;
+    BkPieceLayout layout = m_geometry.PiecesOf(m_copy);
     if (fill) {
         // Only the side pieces and a middle over the rectangle's full height.
+        layout.top = 0;
+        layout.bottom = 0;
+        layout.middleTile = false;
         layout.fullHeight = true;
-        BkDrawPieces(m_copy, dc, rect, layout);
-        return;
     }
-    layout.top = m_marginTop;
-    layout.bottom = m_marginBottom;
-    layout.middleTile = m_middleTile != 0;
     BkDrawPieces(m_copy, dc, rect, layout);
 }
 
@@ -219,12 +204,12 @@ void CBkPngSkin::DrawScaled(HDC dc, const RECT& rect, int state, bool dpi, BYTE 
     CBkStretchModeScope halftone(dc, HALFTONE);
 
     Gdiplus::Image* image = m_image;
-    int sub = m_subWidth;
+    int sub = m_geometry.subWidth;
     float k = s;
     if (dpi && m_dpiImage && s != 1.0f && static_cast<float>(m_dpiRate) == s) {
         // A variant drawn for exactly this scale is used as it is.
         image = m_dpiImage;
-        sub = Truncate(m_subWidth * m_dpiRate);
+        sub = Truncate(m_geometry.subWidth * m_dpiRate);
         k = 1.0f;
     }
     if (!m_copyMade) {
@@ -240,8 +225,9 @@ void CBkPngSkin::DrawScaled(HDC dc, const RECT& rect, int state, bool dpi, BYTE 
     const int j = state * u;
     const int d = m_copy.GetHeight();
 
-    int ml = m_marginLeft, mr = m_marginRight, mt = m_marginTop, mb = m_marginBottom;
-    int x0 = m_left, y0 = m_top;
+    int ml = m_geometry.marginLeft, mr = m_geometry.marginRight;
+    int mt = m_geometry.marginTop, mb = m_geometry.marginBottom;
+    int x0 = m_geometry.left, y0 = m_geometry.top;
     if (dpi) {
         ml = Truncate(ml * k);
         mr = Truncate(mr * k);
@@ -292,12 +278,12 @@ void CBkPngSkin::DrawHighQuality(HDC dc, const RECT& rect, int state, bool dpi, 
     }
     const int imageWidth = ImageWidth(image);
     const int imageHeight = ImageHeight(image);
-    const int sub = Truncate(m_subWidth * q);
-    const int sml = Truncate(m_marginLeft * q), smr = Truncate(m_marginRight * q);
-    const int smt = Truncate(m_marginTop * q), smb = Truncate(m_marginBottom * q);
-    const int x0 = Truncate(m_left * q), y0 = Truncate(m_top * q);
-    const int dml = Truncate(m_marginLeft * s), dmr = Truncate(m_marginRight * s);
-    const int dmt = Truncate(m_marginTop * s), dmb = Truncate(m_marginBottom * s);
+    const int sub = Truncate(m_geometry.subWidth * q);
+    const int sml = Truncate(m_geometry.marginLeft * q), smr = Truncate(m_geometry.marginRight * q);
+    const int smt = Truncate(m_geometry.marginTop * q), smb = Truncate(m_geometry.marginBottom * q);
+    const int x0 = Truncate(m_geometry.left * q), y0 = Truncate(m_geometry.top * q);
+    const int dml = Truncate(m_geometry.marginLeft * s), dmr = Truncate(m_geometry.marginRight * s);
+    const int dmt = Truncate(m_geometry.marginTop * s), dmb = Truncate(m_geometry.marginBottom * s);
 
     const int frameWidth = sub > 0 ? sub : imageWidth;
     const int count = sub > 0 ? std::max(1, imageWidth / sub) : 1;
@@ -382,16 +368,10 @@ void CBkPngSkin::DrawNineGrid(HDC dc, int state, const RECT& rect, int left, int
         return;
     Gdiplus::Image* image = TurnedImage();
     const int imageWidth = ImageWidth(image);
-    if (!m_copyMade) {
-        const float factor = m_wantImgWidth > 0 && imageWidth > 0
-                                 ? static_cast<float>(m_wantImgWidth) / static_cast<float>(imageWidth)
-                                 : 1.0f;
-        m_copy.CreateScaled(image, factor, m_subWidth);
-        m_copyMade = true;
-    }
+    MakeWantedWidthCopy(image);
     if (m_copy.IsEmpty())
         return;
-    const int count = m_subWidth > 0 ? std::max(1, imageWidth / m_subWidth) : 1;
+    const int count = m_geometry.subWidth > 0 ? std::max(1, imageWidth / m_geometry.subWidth) : 1;
     state = ReduceState(state, count);
     const int u = m_copy.GetWidth() / count;
     const RECT source{u * state, 0, u * (state + 1), m_copy.GetHeight()};
@@ -412,7 +392,7 @@ void CBkPngSkin::DrawPartToGraphics(Gdiplus::Graphics& graphics, const Gdiplus::
 {
     if (!m_prepared)
         return;
-    Gdiplus::Image* image = m_flip ? MirroredImage() : m_image;
+    Gdiplus::Image* image = m_geometry.flip ? MirroredImage() : m_image;
     if (image)
         graphics.DrawImage(image, dest, source.X, source.Y, source.Width, source.Height, Gdiplus::UnitPixel);
 }
@@ -462,10 +442,7 @@ void CBkPngSkin::DrawTiled(HDC dc, const RECT& rect)
 {
     if (!m_prepared)
         return;
-    if (!m_copyMade) {
-        m_copy.CreateFromImage(TurnedImage());
-        m_copyMade = true;
-    }
+    MakeCopy();
     const int w = m_copy.GetWidth();
     const int h = m_copy.GetHeight();
     if (w <= 0 || h <= 0)

@@ -10,6 +10,7 @@
 
 #include "ui/resources/bkbitmap.h"
 #include "ui/resources/bkskin.h"
+#include "ui/resources/bkskindraw.h"
 
 namespace BkWin {
 
@@ -47,18 +48,15 @@ private:
     Gdiplus::Image* TurnedImage();
     Gdiplus::Image* MirroredImage();
     void DrawHighQuality(HDC dc, const RECT& rect, int state, bool dpi, BYTE alpha);
-    int FlipType() const noexcept { return m_flip ? 4 : m_flipType; }
+    // The premultiplied copy, made once by whichever drawing runs first: of
+    // the turned image as it is, or of `image` scaled so that its width
+    // becomes `wantimgwidth`.
+    void MakeCopy();
+    void MakeWantedWidthCopy(Gdiplus::Image* image);
+    int FlipType() const noexcept { return m_geometry.flip ? 4 : m_flipType; }
 
     UINT m_src = 0;
-    int m_subWidth = 0;
-    int m_left = 0;
-    int m_top = 0;
-    int m_marginLeft = 0;
-    int m_marginRight = 0;
-    int m_marginTop = 0;
-    int m_marginBottom = 0;
-    int m_middleTile = 0;
-    int m_flip = 0;
+    BkSkinGeometry m_geometry;
     int m_flipType = 0;
     int m_highQuality = 0;
     int m_wantImgWidth = 0;

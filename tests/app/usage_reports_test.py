@@ -4,9 +4,10 @@
 Each case copies the program into a directory of its own with its own
 data\\report.ini (pointing at a collector of its own on 127.0.0.1) and, where
 needed, data\\product.dat; recorders stand in for the system tools, so a tile
-click launches nothing real but leaves a line in the launch log. Run inside a
-throw-away prefix (usage_reports.sh): the recorders replace files of its
-system directory, and the tests move the real pointer."""
+click launches nothing real but leaves a line in the launch log. Run through
+usage_reports.sh: in a throw-away prefix, because the recorders replace files
+of its system directory, and on a display of its own, because the tests move
+the real pointer and read the screen."""
 import hashlib
 import hmac
 import json

@@ -1,24 +1,12 @@
 #!/usr/bin/env python3
 """Writes the small PNGs of the element tests: solid colour blocks, so the
 tests can check drawn pixels exactly."""
-import struct
-import zlib
+import os
+import sys
 
-
-def png(path, width, height, pixel):
-    """pixel(x, y) -> (r, g, b, a)"""
-    rows = b''.join(b'\0' + b''.join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
-
-    def chunk(kind, data):
-        return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data) & 0xffffffff)
-
-    data = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 6, 0, 0, 0)) \
-        + chunk(b'IDAT', zlib.compress(rows)) + chunk(b'IEND', b'')
-    open(path, 'wb').write(data)
-
-
-RED, GREEN, BLUE, YELLOW = (255, 0, 0, 255), (0, 255, 0, 255), (0, 0, 255, 255), (255, 255, 0, 255)
-CYAN, MAGENTA = (0, 255, 255, 255), (255, 0, 255, 255)
+# The PNG writer and colours of the resource tests' images.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'resources', 'data'))
+from testimages import BLUE, CYAN, GREEN, MAGENTA, RED, YELLOW, png  # noqa: E402
 
 # Four 20 x 20 state images: normal red, hover green, pushed blue, disabled yellow.
 png('states.png', 80, 20, lambda x, y: (RED, GREEN, BLUE, YELLOW)[x // 20])

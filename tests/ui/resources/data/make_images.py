@@ -1,21 +1,13 @@
 #!/usr/bin/env python3
 """Writes the small test images of the resource-layer tests (PNG, BMP, JPG)
 with known colours, so the tests can check drawn pixels exactly."""
+import os
 import struct
 import subprocess
-import zlib
+import sys
 
-
-def png(path, width, height, pixel):
-    """pixel(x, y) -> (r, g, b, a)"""
-    rows = b''.join(b'\0' + b''.join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
-
-    def chunk(kind, data):
-        return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data) & 0xffffffff)
-
-    data = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 6, 0, 0, 0)) \
-        + chunk(b'IDAT', zlib.compress(rows)) + chunk(b'IEND', b'')
-    open(path, 'wb').write(data)
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from testimages import BLUE, CYAN, GREEN, MAGENTA, RED, YELLOW, png  # noqa: E402
 
 
 def bmp(path, width, height, pixel, bits=24):
@@ -32,9 +24,7 @@ def bmp(path, width, height, pixel, bits=24):
     open(path, 'wb').write(b'BM' + struct.pack('<IHHI', 14 + 40 + len(body), 0, 0, 54) + header + body)
 
 
-RED, GREEN, BLUE, YELLOW = (255, 0, 0, 255), (0, 255, 0, 255), (0, 0, 255, 255), (255, 255, 0, 255)
-CYAN, MAGENTA, GREY, DARK, WHITE = (0, 255, 255, 255), (255, 0, 255, 255), (128, 128, 128, 255), (64, 64, 64, 255), (255, 255, 255, 255)
-SILVER = (192, 192, 192, 255)
+GREY, DARK, WHITE, SILVER = (128, 128, 128, 255), (64, 64, 64, 255), (255, 255, 255, 255), (192, 192, 192, 255)
 
 
 def strip(colours, part):

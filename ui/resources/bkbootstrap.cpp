@@ -22,9 +22,8 @@ bool LoadSkins()
         return false;
     for (const BkResBuffer& text : documents) {
         TiXmlDocument xml;
-        xml.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
-        if (!xml.Error())
-            BkSkinTable::Load(xml.RootElement());
+        if (const TiXmlElement* root = BkResParseXml(xml, text, "skins"))
+            BkSkinTable::Load(root);
     }
     return true;
 }

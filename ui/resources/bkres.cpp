@@ -1,7 +1,10 @@
 #include "ui/resources/bkres.h"
 
+#include <tinyxml.h>
+
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "ui/resources/bkdpiconfig.h"
 
@@ -88,6 +91,17 @@ bool BkResLoadXmlList(WORD id, BkResBufferList& list)
     if (ReadResource(id, "xml", buffer))
         list.push_back(std::move(buffer));
     return !list.empty();
+}
+
+const TiXmlElement* BkResParseXml(TiXmlDocument& document, const BkResBuffer& text, const char* rootTag)
+{
+    document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    if (document.Error())
+        return nullptr;
+    const TiXmlElement* root = document.RootElement();
+    if (!root || std::strcmp(root->Value(), rootTag) != 0)
+        return nullptr;
+    return root;
 }
 
 bool BkResLoadData(WORD id, const char* type, BkResBuffer& buffer)

@@ -10,6 +10,9 @@
 
 #include "ui/core/bkhandle.h"
 
+class TiXmlDocument;
+class TiXmlElement;
+
 namespace BkWin {
 
 // Fetched bytes; the exact byte count, never interpreted.
@@ -19,6 +22,9 @@ using BkResBufferList = std::list<BkResBuffer>;
 // Appends one buffer per source holding an "xml" document with this id;
 // true when the list is non-empty afterwards.
 bool BkResLoadXmlList(WORD id, BkResBufferList& list);
+// Parses one fetched document as UTF-8 into `document`; its root element when
+// the text parses and the root is `rootTag`, else null.
+const TiXmlElement* BkResParseXml(TiXmlDocument& document, const BkResBuffer& text, const char* rootTag);
 // Fills `buffer` with the resource of this id and type ("xml", "png", "jpg").
 bool BkResLoadData(WORD id, const char* type, BkResBuffer& buffer);
 // Loads the bitmap resource of this id; on success `bitmap` receives a handle

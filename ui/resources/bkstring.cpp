@@ -2,7 +2,6 @@
 
 #include <tinyxml.h>
 
-#include <cstring>
 #include <unordered_map>
 
 #include "ui/resources/bkres.h"
@@ -47,11 +46,8 @@ const std::wstring* BkString::Get(UINT id)
 bool BkString::ReadDocument(const std::string& xml)
 {
     TiXmlDocument document;
-    document.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
-    if (document.Error())
-        return false;
-    const TiXmlElement* root = document.RootElement();
-    if (!root || std::strcmp(root->Value(), "string") != 0)
+    const TiXmlElement* root = BkResParseXml(document, xml, "string");
+    if (!root)
         return false;
     auto& table = Table();
     for (const TiXmlElement* element = root->FirstChildElement("s"); element;

@@ -55,11 +55,8 @@ const BkStyle& BkStyle::GetStyle(const std::string& name)
 bool BkStyle::ReadDocument(const std::string& xml)
 {
     TiXmlDocument document;
-    document.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
-    if (document.Error())
-        return false;
-    const TiXmlElement* root = document.RootElement();
-    if (!root || std::strcmp(root->Value(), "style") != 0)
+    const TiXmlElement* root = BkResParseXml(document, xml, "style");
+    if (!root)
         return false;
     StyleTable& table = Table();
     table.emplace(std::string(), BkStyle());

@@ -115,6 +115,13 @@ int BkDpiConfig::ReadInt(const wchar_t* key, int defaultValue) const
     return static_cast<int>(::GetPrivateProfileIntW(kSection, key, defaultValue, m_configPath.c_str()));
 }
 
+int BkDpiConfig::ReadIntOnce(std::optional<int>& cache, const wchar_t* key, int defaultValue) const
+{
+    if (!cache)
+        cache = ReadInt(key, defaultValue);
+    return *cache;
+}
+
 std::wstring BkDpiConfig::ReadText(const wchar_t* key, const wchar_t* defaultValue) const
 {
     if (m_configPath.empty())
@@ -175,39 +182,25 @@ void BkDpiConfig::CreateProbeWindow()
 
 int BkDpiConfig::GetDebug()
 {
-    if (!m_debugRead) {
-        m_debug = ReadInt(L"debug", 0);
-        m_debugRead = true;
-    }
-    return m_debug;
+    return ReadIntOnce(m_debug, L"debug", 0);
 }
 
 int BkDpiConfig::GetDebugDpi()
 {
-    if (!m_debugDpiRead) {
-        m_debugDpi = ReadInt(L"debugdpi", 96);
-        m_debugDpiRead = true;
-    }
-    return m_debugDpi;
+    return ReadIntOnce(m_debugDpi, L"debugdpi", 96);
 }
 
 int BkDpiConfig::GetMode()
 {
-    if (!m_modeRead) {
-        m_mode = ReadInt(L"mode", 2);
-        m_modeRead = true;
-    }
-    return m_mode;
+    return ReadIntOnce(m_mode, L"mode", 2);
 }
 
 bool BkDpiConfig::IsSupportedProcess()
 {
-    if (!m_processesRead) {
+    if (!m_supportProcess)
         m_supportProcess = ReadText(L"supportprocess", L"palmhost");
-        m_processesRead = true;
-    }
     const std::wstring name = GetExeBaseName();
-    return !name.empty() && m_supportProcess.find(name) != std::wstring::npos;
+    return !name.empty() && m_supportProcess->find(name) != std::wstring::npos;
 }
 
 bool BkDpiConfig::AwarenessApiExists()
@@ -225,11 +218,9 @@ bool BkDpiConfig::AwarenessApiExists()
 
 bool BkDpiConfig::IsScalingOn()
 {
-    if (!m_scalingOnRead) {
+    if (!m_scalingOn)
         m_scalingOn = (ReadInt(L"switch", 0) != 0 && AwarenessApiExists()) || GetDebug() != 0;
-        m_scalingOnRead = true;
-    }
-    return m_scalingOn;
+    return *m_scalingOn;
 }
 
 UINT BkDpiConfig::GetMeasuredDpi()

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,8 @@ private:
     BkDpiConfig();
     void Initialize();
     int ReadInt(const wchar_t* key, int defaultValue) const;
+    // `cache`, read from the file on its first use.
+    int ReadIntOnce(std::optional<int>& cache, const wchar_t* key, int defaultValue) const;
     std::wstring ReadText(const wchar_t* key, const wchar_t* defaultValue) const;
     bool AwarenessApiExists();
     std::wstring ProbeClassName() const;
@@ -60,17 +63,12 @@ private:
 
     std::atomic<bool> m_initialized{false};
     std::wstring m_configPath;
-    // Each setting is read from the file on first need; the flags say it was.
-    bool m_debugRead = false;
-    int m_debug = 0;
-    bool m_debugDpiRead = false;
-    int m_debugDpi = 96;
-    bool m_modeRead = false;
-    int m_mode = 2;
-    bool m_processesRead = false;
-    std::wstring m_supportProcess;
-    bool m_scalingOnRead = false;
-    bool m_scalingOn = false;
+    // Each setting is read from the file on first need; empty until then.
+    std::optional<int> m_debug;
+    std::optional<int> m_debugDpi;
+    std::optional<int> m_mode;
+    std::optional<std::wstring> m_supportProcess;
+    std::optional<bool> m_scalingOn;
     UINT m_measuredDpi = 0;
     std::vector<double> m_rates;
 };

@@ -114,6 +114,9 @@ protected:
     int m_usePosSize = 0;       // `use_pos_size`: measure ignores the skin size
 
 private:
+    // Membership of `group` in the group registry, at most once.
+    void JoinGroup();
+    void LeaveGroup();
     void DrawClipped(HDC dc, CBkSkinBase* skin);
     void DrawOntoPoints(HDC dc, CBkSkinBase* skin);
 

@@ -23,17 +23,30 @@ int Height(const RECT& rect) { return rect.bottom - rect.top; }
 
 CBkImageWnd::~CBkImageWnd()
 {
-    if (m_joined)
-        BkElementRegistry::LeaveGroup(m_group, this);
+    LeaveGroup();
+}
+
+void CBkImageWnd::JoinGroup()
+{
+    if (m_joined || m_group.empty())
+        return;
+    BkElementRegistry::JoinGroup(m_group, this);
+    m_joined = true;
+}
+
+void CBkImageWnd::LeaveGroup()
+{
+    if (!m_joined)
+        return;
+    BkElementRegistry::LeaveGroup(m_group, this);
+    m_joined = false;
 }
 
 bool CBkImageWnd::Load(const TiXmlElement* xml)
 {
     const bool loaded = CBkWindow::Load(xml);
-    if (loaded && !m_group.empty() && !m_joined) {
-        BkElementRegistry::JoinGroup(m_group, this);
-        m_joined = true;
-    }
+    if (loaded)
+        JoinGroup();
     return loaded;
 }
 
@@ -55,15 +68,11 @@ int CBkImageWnd::SetAttribute(const std::string& name, const std::string& value,
         m_captionTop = BkParseDecimal(text);
     else if (name == "group") {
         // A group named again after loading moves the element to the new group.
-        if (m_joined && value != m_group) {
-            BkElementRegistry::LeaveGroup(m_group, this);
-            m_joined = false;
-        }
+        if (value != m_group)
+            LeaveGroup();
         m_group = value;
-        if (!loading && !m_group.empty() && !m_joined) {
-            BkElementRegistry::JoinGroup(m_group, this);
-            m_joined = true;
-        }
+        if (!loading)
+            JoinGroup();
     } else if (name == "mask")
         m_mask = value;
     else if (name == "sub")

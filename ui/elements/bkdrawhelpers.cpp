@@ -17,13 +17,13 @@ Gdiplus::Color BkGdiPlusColor(COLORREF color, int alpha)
                           GetBValue(color));
 }
 
-Gdiplus::ColorMatrix BkAlphaColorMatrix(float factor)
+void BkSetAlphaPercent(Gdiplus::ImageAttributes& attributes, int percent)
 {
     Gdiplus::ColorMatrix matrix = {};
     for (int i = 0; i < 5; ++i)
         matrix.m[i][i] = 1.0f;
-    matrix.m[3][3] = factor;
-    return matrix;
+    matrix.m[3][3] = static_cast<float>(percent) / 100.0f;
+    attributes.SetColorMatrix(&matrix, Gdiplus::ColorMatrixFlagsDefault, Gdiplus::ColorAdjustTypeBitmap);
 }
 
 void BkAddRoundRectPath(Gdiplus::GraphicsPath& path, const RECT& rect, int cornerWidth,

@@ -6,6 +6,16 @@
 
 namespace BkWin {
 
+namespace {
+
+// Icons are stretched over the whole element.
+void DrawIconOver(HDC dc, const RECT& rect, HICON icon)
+{
+    ::DrawIconEx(dc, rect.left, rect.top, icon, BkRectWidth(rect), BkRectHeight(rect), 0, nullptr, DI_NORMAL);
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------------------
 // icon
 
@@ -60,8 +70,7 @@ void CBkIconWnd::OnPaintIcon(HDC dc)
     const HICON icon = GetIcon();
     if (icon == nullptr)
         return;
-    ::DrawIconEx(dc, m_rect.left, m_rect.top, icon, m_rect.right - m_rect.left, m_rect.bottom - m_rect.top,
-                 0, nullptr, DI_NORMAL);
+    DrawIconOver(dc, m_rect, icon);
 }
 
 LRESULT CBkIconWnd::OnMeasure(BOOL /*calcValidRects*/, SIZE* size)
@@ -105,8 +114,7 @@ void CBkHIcon::OnPaintIcon(HDC dc)
 {
     if (m_icon == nullptr)
         return;
-    ::DrawIconEx(dc, m_rect.left, m_rect.top, m_icon, m_rect.right - m_rect.left, m_rect.bottom - m_rect.top,
-                 0, nullptr, DI_NORMAL);
+    DrawIconOver(dc, m_rect, m_icon);
 }
 
 }  // namespace BkWin

@@ -13,9 +13,6 @@ namespace {
 
 enum BkClipType { kClipNone = 0, kClipPie = 1, kClipRectangle = 2, kClipPoints = 3 };
 
-int Width(const RECT& rect) { return rect.right - rect.left; }
-int Height(const RECT& rect) { return rect.bottom - rect.top; }
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -123,14 +120,12 @@ void CBkImageWnd::DrawClipped(HDC dc, CBkSkinBase* skin)
     Gdiplus::ImageAttributes attributes;
     Gdiplus::ImageAttributes* useAttributes = nullptr;
     if (m_alpha >= 0) {
-        Gdiplus::ColorMatrix matrix = BkAlphaColorMatrix(static_cast<float>(m_alpha) / 100.0f);
-        attributes.SetColorMatrix(&matrix, Gdiplus::ColorMatrixFlagsDefault, Gdiplus::ColorAdjustTypeBitmap);
+        BkSetAlphaPercent(attributes, m_alpha);
         useAttributes = &attributes;
     }
     // The image is cut from its top-left corner, unscaled.
-    const Gdiplus::Rect dest(left, top, Width(m_rect), Height(m_rect));
-    const Gdiplus::Rect source(0, 0, Width(m_rect), Height(m_rect));
-    skin->DrawToGraphics(graphics, dest, source, useAttributes);
+    const Gdiplus::Rect source(0, 0, BkRectWidth(m_rect), BkRectHeight(m_rect));
+    skin->DrawToGraphics(graphics, BkGdiPlusRect(m_rect), source, useAttributes);
 }
 
 void CBkImageWnd::DrawOntoPoints(HDC dc, CBkSkinBase* skin)
@@ -142,7 +137,7 @@ void CBkImageWnd::DrawOntoPoints(HDC dc, CBkSkinBase* skin)
         {left + ClipParam(2), top + ClipParam(3)},  // upper-right
         {left + ClipParam(4), top + ClipParam(5)},  // lower-left
     };
-    const RECT source = {0, 0, Width(m_rect), Height(m_rect)};
+    const RECT source = {0, 0, BkRectWidth(m_rect), BkRectHeight(m_rect)};
     skin->DrawToPoints(dc, points, source);
 }
 
@@ -180,10 +175,10 @@ void CBkImageBtnWnd::OnPaintButton(HDC dc)
     if (icon != nullptr) {
         const SIZE iconSize = icon->GetSkinSize();
         RECT iconRect;
-        iconRect.left = m_rect.left + (Width(m_rect) - iconSize.cx) / 2;
+        iconRect.left = m_rect.left + (BkRectWidth(m_rect) - iconSize.cx) / 2;
         iconRect.right = iconRect.left + iconSize.cx;
         iconRect.top = m_iconTop >= 1 ? m_rect.top + m_iconTop
-                                      : m_rect.top + (Height(m_rect) - iconSize.cy) / 2;
+                                      : m_rect.top + (BkRectHeight(m_rect) - iconSize.cy) / 2;
         iconRect.bottom = iconRect.top + iconSize.cy;
         icon->DrawScaled(dc, iconRect, 0, dpi, 255);
 
@@ -204,14 +199,14 @@ void CBkImageBtnWnd::DrawCaption(HDC dc)
     RECT measured = {0, 0, 0, 0};
     ::DrawTextW(dc, m_caption.c_str(), static_cast<int>(m_caption.size()), &measured,
                 DT_SINGLELINE | DT_CALCRECT);
-    const int textWidth = Width(measured);
+    const int textWidth = BkRectWidth(measured);
 
     RECT rect = m_rect;
     rect.top = m_rect.top + m_captionTop;
-    rect.bottom = rect.top + Height(measured);
-    if (Width(m_rect) < textWidth) {
+    rect.bottom = rect.top + BkRectHeight(measured);
+    if (BkRectWidth(m_rect) < textWidth) {
         // Centred on the element, overhanging both sides equally.
-        const int grow = (textWidth - Width(m_rect)) / 2;
+        const int grow = (textWidth - BkRectWidth(m_rect)) / 2;
         rect.left -= grow;
         rect.right += grow;
     }

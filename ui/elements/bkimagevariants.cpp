@@ -12,9 +12,6 @@ namespace BkWin {
 
 namespace {
 
-int Width(const RECT& rect) { return rect.right - rect.left; }
-int Height(const RECT& rect) { return rect.bottom - rect.top; }
-
 // Frame `sub` of a strip whose frames are the skin's size wide.
 RECT FrameSource(CBkSkinBase* skin, int sub)
 {
@@ -126,14 +123,14 @@ void CBkImageRotale::OnPaintRotated(HDC dc)
         skin->DrawPart(dc, m_rect, source);
         return;
     }
-    const int width = Width(m_rect);
-    const int height = Height(m_rect);
+    const int width = BkRectWidth(m_rect);
+    const int height = BkRectHeight(m_rect);
     Gdiplus::Graphics graphics(dc);
     graphics.TranslateTransform(static_cast<Gdiplus::REAL>(m_rect.left + width / 2),
                                 static_cast<Gdiplus::REAL>(m_rect.top + height / 2));
     graphics.RotateTransform(static_cast<Gdiplus::REAL>(m_angle));
     skin->DrawToGraphics(graphics, Gdiplus::Rect(-width / 2, -height / 2, width, height),
-                         Gdiplus::Rect(source.left, source.top, Width(source), Height(source)), nullptr);
+                         BkGdiPlusRect(source), nullptr);
     graphics.ResetTransform();
 }
 
@@ -251,8 +248,8 @@ int CBkImageScroll::SetAttribute(const std::string& name, const std::string& val
 
 RECT CBkImageScroll::GetSourceRect(int imageHeight) const
 {
-    const int width = Width(m_rect);
-    const int height = Height(m_rect);
+    const int width = BkRectWidth(m_rect);
+    const int height = BkRectHeight(m_rect);
     if (m_hScroll != 0)
         return RECT{m_hPos, 0, width + m_hPos, height};
     if (m_vScroll != 0)

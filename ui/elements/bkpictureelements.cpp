@@ -7,15 +7,6 @@
 
 namespace BkWin {
 
-namespace {
-
-Gdiplus::Rect DestRect(const RECT& rect)
-{
-    return Gdiplus::Rect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------------------
 // memimage
 
@@ -36,7 +27,7 @@ void CBkMemoryImage::OnPaintMemory(HDC dc)
     if (m_image == nullptr)
         return;
     Gdiplus::Graphics graphics(dc);
-    graphics.DrawImage(m_image, DestRect(m_rect));
+    graphics.DrawImage(m_image, BkGdiPlusRect(m_rect));
 }
 
 // ---------------------------------------------------------------------------
@@ -83,7 +74,7 @@ void CBkStorageImage::DrawFile(HDC dc, Gdiplus::ImageAttributes* attributes)
     const Gdiplus::Rect source =
         GetSourceRect(static_cast<int>(image->GetWidth()), static_cast<int>(image->GetHeight()));
     Gdiplus::Graphics graphics(dc);
-    graphics.DrawImage(image.get(), DestRect(m_rect), source.X, source.Y, source.Width, source.Height,
+    graphics.DrawImage(image.get(), BkGdiPlusRect(m_rect), source.X, source.Y, source.Width, source.Height,
                        Gdiplus::UnitPixel, attributes);
 }
 
@@ -110,8 +101,7 @@ int CBkStorageImageEx::SetAttribute(const std::string& name, const std::string& 
 void CBkStorageImageEx::OnPaintTranslucent(HDC dc)
 {
     Gdiplus::ImageAttributes attributes;
-    Gdiplus::ColorMatrix matrix = BkAlphaColorMatrix(static_cast<float>(m_alpha) / 100.0f);
-    attributes.SetColorMatrix(&matrix, Gdiplus::ColorMatrixFlagsDefault, Gdiplus::ColorAdjustTypeBitmap);
+    BkSetAlphaPercent(attributes, m_alpha);
     DrawFile(dc, &attributes);
 }
 

@@ -2,8 +2,6 @@
 // rounded outline path.
 #include "ui/elements/bkdlgbtn.h"
 
-#include <cstring>
-
 #include "ui/core/bkhandle.h"
 #include "ui/elements/bkdrawhelpers.h"
 #include "ui/resources/bkstyle.h"
@@ -127,17 +125,13 @@ bool BkRoundRectDlgBtn::RedrawRegion(HDC dc, HRGN region)
     CBkRgn update(::CreateRectRgn(0, 0, 0, 0));
     ::CombineRgn(update.get(), clip.get(), nullptr, RGN_COPY);
 
-    bool painted;
-    {
-        CBkSaveDC saved(dc);
-        // Clip regions are in device units; the elements draw in logical ones.
-        POINT origin = {0, 0};
-        ::GetViewportOrgEx(dc, &origin);
-        ::OffsetRgn(clip.get(), origin.x, origin.y);
-        ::ExtSelectClipRgn(dc, clip.get(), RGN_AND);
-        painted = CBkDialogButton::RedrawRegion(dc, update.get());
-    }
-    return painted;
+    CBkSaveDC saved(dc);
+    // Clip regions are in device units; the elements draw in logical ones.
+    POINT origin = {0, 0};
+    ::GetViewportOrgEx(dc, &origin);
+    ::OffsetRgn(clip.get(), origin.x, origin.y);
+    ::ExtSelectClipRgn(dc, clip.get(), RGN_AND);
+    return CBkDialogButton::RedrawRegion(dc, update.get());
 }
 
 // ---------------------------------------------------------------------------

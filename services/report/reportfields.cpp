@@ -52,13 +52,13 @@ bool ReadDword(HKEY key, const wchar_t* name, DWORD& value)
     return true;
 }
 
-bool FileExists(const std::wstring& path)
+}  // namespace
+
+bool IsExistingFile(const std::wstring& path)
 {
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
-
-}  // namespace
 
 std::wstring ProgramDirectory()
 {
@@ -95,7 +95,7 @@ CommonFields CollectCommonFields()
             fields.installtime = std::to_wstring(value);
     }
     const std::wstring product = ProgramDirectory() + L"data\\product.dat";
-    if (FileExists(product))
+    if (IsExistingFile(product))
         fields.iid = std::to_wstring(static_cast<int>(::GetPrivateProfileIntW(L"common", L"iid", 200, product.c_str())));
 
     const int64_t now = KTime().Seconds();

@@ -22,3 +22,6 @@ CommonFields CollectCommonFields();
 
 // The directory of the running program, with a trailing backslash.
 std::wstring ProgramDirectory();
+// True for an existing file (not a directory), such as the product and
+// settings files there.
+bool IsExistingFile(const std::wstring& path);

@@ -25,12 +25,6 @@ bool StartsWithNoCase(const std::wstring& text, const wchar_t* prefix)
     return text.size() >= length && _wcsnicmp(text.c_str(), prefix, length) == 0;
 }
 
-bool FileExists(const std::wstring& path)
-{
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 }  // namespace
 
 namespace ReportSettingsDetail {
@@ -106,7 +100,7 @@ ReportSettings LoadReportSettings(const std::wstring& path)
 {
     using namespace ReportSettingsDetail;
     ReportSettings settings;
-    if (!FileExists(path))
+    if (!IsExistingFile(path))
         return settings;
     const std::wstring url = ReadValue(path, L"url");
     const std::wstring mask = ReadValue(path, L"mask");

@@ -31,24 +31,6 @@ Fn Kernel32(const char* name)
     return LookUp<Fn>(L"kernel32.dll", name);
 }
 
-IsWow64ProcessFn IsWow64ProcessEntry()
-{
-    static const IsWow64ProcessFn entry = Kernel32<IsWow64ProcessFn>("IsWow64Process");
-    return entry;
-}
-
-Wow64DisableFn Wow64DisableEntry()
-{
-    static const Wow64DisableFn entry = Kernel32<Wow64DisableFn>("Wow64DisableWow64FsRedirection");
-    return entry;
-}
-
-Wow64RevertFn Wow64RevertEntry()
-{
-    static const Wow64RevertFn entry = Kernel32<Wow64RevertFn>("Wow64RevertWow64FsRedirection");
-    return entry;
-}
-
 // The probes run on the UI thread and on the report worker; computing a value
 // twice gives the same answer, so a relaxed atomic is all the caches need.
 std::atomic<int> g_versionClass{0};
@@ -228,7 +210,7 @@ int GetOsCode()
 
 bool IsWow64(HANDLE process, BOOL* isWow64)
 {
-    const IsWow64ProcessFn entry = IsWow64ProcessEntry();
+    static const auto entry = Kernel32<IsWow64ProcessFn>("IsWow64Process");
     if (!entry)
         return false;
     return entry(process, isWow64) != FALSE;
@@ -236,7 +218,7 @@ bool IsWow64(HANDLE process, BOOL* isWow64)
 
 bool DisableFsRedirection(PVOID* oldValue)
 {
-    const Wow64DisableFn entry = Wow64DisableEntry();
+    static const auto entry = Kernel32<Wow64DisableFn>("Wow64DisableWow64FsRedirection");
     if (!entry)
         return false;
     return entry(oldValue) != FALSE;
@@ -244,7 +226,7 @@ bool DisableFsRedirection(PVOID* oldValue)
 
 bool RevertFsRedirection(PVOID oldValue)
 {
-    const Wow64RevertFn entry = Wow64RevertEntry();
+    static const auto entry = Kernel32<Wow64RevertFn>("Wow64RevertWow64FsRedirection");
     if (!entry)
         return false;
     return entry(oldValue) != FALSE;

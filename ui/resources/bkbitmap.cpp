@@ -56,11 +56,11 @@ bool CBkBitmap::Create(int width, int height)
     CBkHBitmap bitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!bitmap || !bits)
         return false;
-    std::memset(bits, 0, static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     m_bitmap = std::move(bitmap);
     m_bits = static_cast<DWORD*>(bits);
     m_width = width;
     m_height = height;
+    std::memset(m_bits, 0, ByteCount());
     return true;
 }
 
@@ -140,8 +140,7 @@ bool CBkBitmap::CreateScaled(Gdiplus::Image* image, float scale, int subWidth)
             continue;
         for (int y = 0; y < targetHeight; ++y) {
             const BYTE* row = static_cast<const BYTE*>(pixels.Scan0) + static_cast<ptrdiff_t>(y) * pixels.Stride;
-            DWORD* target = m_bits + static_cast<size_t>(targetHeight - 1 - y) * static_cast<size_t>(targetWidth) +
-                            static_cast<size_t>(i * targetStep);
+            DWORD* target = m_bits + IndexOf(i * targetStep, y);
             std::memcpy(target, row, static_cast<size_t>(targetStep) * 4);
         }
         scaledPart.UnlockBits(&pixels);
@@ -153,7 +152,7 @@ Gdiplus::Bitmap CBkBitmap::GetGdiPlusView() const
 {
     // Row y = 0 is stored last: start at it and walk memory backwards.
     ::GdiFlush();
-    BYTE* firstRow = reinterpret_cast<BYTE*>(m_bits + static_cast<size_t>(m_height - 1) * static_cast<size_t>(m_width));
+    BYTE* firstRow = reinterpret_cast<BYTE*>(m_bits + IndexOf(0, 0));
     return Gdiplus::Bitmap(m_width, m_height, -m_width * 4, PixelFormat32bppPARGB, firstRow);
 }
 
@@ -166,7 +165,7 @@ bool CBkBitmap::CopyOf(const CBkBitmap& source)
     if (!Create(source.m_width, source.m_height))
         return false;
     ::GdiFlush();
-    std::memcpy(m_bits, source.m_bits, static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * 4);
+    std::memcpy(m_bits, source.m_bits, ByteCount());
     return true;
 }
 
@@ -194,7 +193,7 @@ void CBkBitmap::Clear() noexcept
 {
     if (m_bits) {
         ::GdiFlush();
-        std::memset(m_bits, 0, static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * 4);
+        std::memset(m_bits, 0, ByteCount());
     }
 }
 
@@ -203,7 +202,7 @@ DWORD CBkBitmap::GetPixel(int x, int y) const noexcept
     if (!m_bits || x < 0 || y < 0 || x >= m_width || y >= m_height)
         return 0;
     ::GdiFlush();
-    return m_bits[static_cast<size_t>(m_height - 1 - y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)];
+    return m_bits[IndexOf(x, y)];
 }
 
 void CBkBitmap::SetPixel(int x, int y, DWORD argb) noexcept
@@ -211,7 +210,7 @@ void CBkBitmap::SetPixel(int x, int y, DWORD argb) noexcept
     if (!m_bits || x < 0 || y < 0 || x >= m_width || y >= m_height)
         return;
     ::GdiFlush();
-    m_bits[static_cast<size_t>(m_height - 1 - y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)] = argb;
+    m_bits[IndexOf(x, y)] = argb;
 }
 
 bool CBkBitmap::Draw(HDC dc, int x, int y, int width, int height, int srcX, int srcY, int srcWidth,

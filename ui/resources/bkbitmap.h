@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <cstddef>
+
 #include "ui/core/bkhandle.h"
 #include "ui/resources/bkgdiplus.h"
 
@@ -59,6 +61,13 @@ public:
     Gdiplus::Bitmap GetGdiPlusView() const;
 
 private:
+    size_t ByteCount() const noexcept { return static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * 4; }
+    // Where the pixel (x, y), counted top-down, is stored in the bottom-up rows.
+    size_t IndexOf(int x, int y) const noexcept
+    {
+        return static_cast<size_t>(m_height - 1 - y) * static_cast<size_t>(m_width) + static_cast<size_t>(x);
+    }
+
     CBkHBitmap m_bitmap;
     DWORD* m_bits = nullptr;
     int m_width = 0;

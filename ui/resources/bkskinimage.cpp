@@ -52,6 +52,40 @@ void CBkImage::LoadBitmapOnce()
         m_bitmap = BkBmpPool::Instance().GetBmp(m_src);
 }
 
+void CBkImage::MakePremultipliedOnce(const SIZE& size) const
+{
+    if (m_premultipliedMade)
+        return;
+    m_premultipliedMade = true;
+    BITMAP info{};
+    ::GetObjectW(m_bitmap, sizeof(info), &info);
+    // Only 32-bit bitmaps carry an alpha channel.
+    if (info.bmBitsPixel != 32 || !m_premultiplied.Create(size.cx, size.cy))
+        return;
+    BITMAPINFO header{};
+    header.bmiHeader.biSize = sizeof(header.bmiHeader);
+    header.bmiHeader.biWidth = size.cx;
+    header.bmiHeader.biHeight = size.cy;
+    header.bmiHeader.biPlanes = 1;
+    header.bmiHeader.biBitCount = 32;
+    header.bmiHeader.biCompression = BI_RGB;
+    CBkClientDC screen(nullptr);
+    if (::GetDIBits(screen.get(), m_bitmap, 0, size.cy, m_premultiplied.GetBits(), &header, DIB_RGB_COLORS) !=
+        size.cy) {
+        m_premultiplied.Destroy();
+        return;
+    }
+    DWORD* pixels = m_premultiplied.GetBits();
+    for (size_t i = 0, n = static_cast<size_t>(size.cx) * size.cy; i < n; ++i) {
+        const DWORD p = pixels[i];
+        const DWORD a = p >> 24;
+        const DWORD r = ((p >> 16) & 0xFF) * a / 255;
+        const DWORD g = ((p >> 8) & 0xFF) * a / 255;
+        const DWORD b = (p & 0xFF) * a / 255;
+        pixels[i] = (a << 24) | (r << 16) | (g << 8) | b;
+    }
+}
+
 void CBkImage::BlitPart(HDC dc, int x, int y, int w, int h, int sx, int sy, int sw, int sh) const
 {
     if (!m_bitmap || !dc || w <= 0 || h <= 0)
@@ -63,36 +97,7 @@ void CBkImage::BlitPart(HDC dc, int x, int y, int w, int h, int sx, int sy, int 
         return;
 
     if (m_mode == Mode::kAlpha) {
-        if (!m_premultipliedMade) {
-            m_premultipliedMade = true;
-            BITMAP info{};
-            ::GetObjectW(m_bitmap, sizeof(info), &info);
-            // Only 32-bit bitmaps carry an alpha channel.
-            if (info.bmBitsPixel == 32 && m_premultiplied.Create(size.cx, size.cy)) {
-                BITMAPINFO header{};
-                header.bmiHeader.biSize = sizeof(header.bmiHeader);
-                header.bmiHeader.biWidth = size.cx;
-                header.bmiHeader.biHeight = size.cy;
-                header.bmiHeader.biPlanes = 1;
-                header.bmiHeader.biBitCount = 32;
-                header.bmiHeader.biCompression = BI_RGB;
-                CBkClientDC screen(nullptr);
-                if (::GetDIBits(screen.get(), m_bitmap, 0, size.cy, m_premultiplied.GetBits(), &header,
-                                DIB_RGB_COLORS) == size.cy) {
-                    DWORD* pixels = m_premultiplied.GetBits();
-                    for (size_t i = 0, n = static_cast<size_t>(size.cx) * size.cy; i < n; ++i) {
-                        const DWORD p = pixels[i];
-                        const DWORD a = p >> 24;
-                        const DWORD r = ((p >> 16) & 0xFF) * a / 255;
-                        const DWORD g = ((p >> 8) & 0xFF) * a / 255;
-                        const DWORD b = (p & 0xFF) * a / 255;
-                        pixels[i] = (a << 24) | (r << 16) | (g << 8) | b;
-                    }
-                } else {
-                    m_premultiplied.Destroy();
-                }
-            }
-        }
+        MakePremultipliedOnce(size);
         if (!m_premultiplied.IsEmpty())
             m_premultiplied.Draw(dc, x, y, w, h, sx, sy, sw, sh, 255);
         return;

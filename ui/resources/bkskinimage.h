@@ -30,6 +30,9 @@ protected:
     // Takes the imglst attributes; negative for any other name.
     int SetImageAttribute(const std::string& name, const std::string& value);
     void LoadBitmapOnce();
+    // The premultiplied copy of a 32-bit bitmap of this size for "alpha"
+    // blending; stays empty for other bitmaps.
+    void MakePremultipliedOnce(const SIZE& size) const;
 
     UINT m_src = 0;
     bool m_srcSet = false;

@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "ui/core/bkhandle.h"
+#include "ui/resources/bkres.h"
 
 namespace BkWin {
 
@@ -36,18 +37,6 @@ private:
     FARPROC m_proc = nullptr;
 };
 
-bool IsDirectory(const std::wstring& path)
-{
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool IsFile(const std::wstring& path)
-{
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 std::wstring ExePath()
 {
     std::wstring path(MAX_PATH, L'\0');
@@ -78,7 +67,7 @@ BkDpiConfig::BkDpiConfig()
     if (!dir.empty()) {
         const std::wstring preferred = dir + L"\\data\\dpiconfig.ini";
         // The second file is used without a test: a missing file gives the defaults.
-        m_configPath = IsFile(preferred) ? preferred : dir + L"\\ressrc\\chs\\dpisetting.ini";
+        m_configPath = BkResIsFile(preferred) ? preferred : dir + L"\\ressrc\\chs\\dpisetting.ini";
     }
 }
 
@@ -312,7 +301,7 @@ std::wstring BkDpiConfig::GetDpiImageDir()
     if (dir.empty())
         return std::wstring();
     const std::wstring preferred = dir + L"\\data\\dpiimg";
-    return IsDirectory(preferred) ? preferred : dir + L"\\ressrc\\chs\\dpiimg";
+    return BkResIsDirectory(preferred) ? preferred : dir + L"\\ressrc\\chs\\dpiimg";
 }
 
 }  // namespace BkWin

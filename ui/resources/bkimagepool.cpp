@@ -80,9 +80,7 @@ std::unique_ptr<Gdiplus::Image> BkDecodeImage(const BkResBuffer& bytes)
 
 std::unique_ptr<Gdiplus::Image> BkDecodeImageFile(const std::wstring& path)
 {
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) ||
-        !BkGdiPlusStartup())
+    if (!BkResIsFile(path) || !BkGdiPlusStartup())
         return nullptr;
     Gdiplus::Bitmap loaded(path.c_str());
     return Detach(loaded);

@@ -42,12 +42,6 @@ bool ReadResource(WORD id, const char* type, BkResBuffer& buffer)
     return true;
 }
 
-bool IsFile(const std::wstring& path)
-{
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 std::wstring FormatRate(double rate)
 {
     char text[32];
@@ -93,6 +87,18 @@ bool BkResLoadXmlList(WORD id, BkResBufferList& list)
     return !list.empty();
 }
 
+bool BkResIsFile(const std::wstring& path)
+{
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool BkResIsDirectory(const std::wstring& path)
+{
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 const TiXmlElement* BkResParseXml(TiXmlDocument& document, const BkResBuffer& text, const char* rootTag)
 {
     document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
@@ -130,7 +136,7 @@ bool BkResLoadScaledPng(WORD id, BkResBuffer& buffer, double& scale)
 
     std::wstring chosenPath = ScaledPngPath(dir, stem, id, s);
     double chosenRate = s;
-    if (!IsFile(chosenPath)) {
+    if (!BkResIsFile(chosenPath)) {
         const std::vector<double>& rates = config.GetRates();
         if (rates.empty())
             return false;
@@ -141,7 +147,7 @@ bool BkResLoadScaledPng(WORD id, BkResBuffer& buffer, double& scale)
             if (static_cast<float>(d) == s || !(d > 1.0))
                 continue;
             const std::wstring path = ScaledPngPath(dir, stem, id, d);
-            if (!IsFile(path))
+            if (!BkResIsFile(path))
                 continue;
             const double distance = std::fabs(d - s);
             if (!found || distance < bestDistance || (distance == bestDistance && d > bestRate)) {

@@ -28,6 +28,13 @@ int ImageHeight(Gdiplus::Image* image)
     return image ? static_cast<int>(image->GetHeight()) : 0;
 }
 
+// How many state images a strip `imageWidth` wide holds when cut every `sub`
+// pixels: at least one, and one for a single image (`sub` 0).
+int StripCount(int imageWidth, int sub)
+{
+    return sub > 0 ? std::max(1, imageWidth / sub) : 1;
+}
+
 // The state reduced to the strip: -1 is the first image.
 int ReduceState(int state, int count)
 {
@@ -170,7 +177,7 @@ void CBkPngSkin::DrawStretch(HDC dc, const RECT& rect, int state, bool fill)
     if (m_copy.IsEmpty())
         return;
     if (m_geometry.subWidth) {
-        const int count = std::max(1, imageWidth / m_geometry.subWidth);
+        const int count = StripCount(imageWidth, m_geometry.subWidth);
         state = ReduceState(state, count);
         const int u = m_copy.GetWidth() / count;
         if (fill)
@@ -219,7 +226,7 @@ void CBkPngSkin::DrawScaled(HDC dc, const RECT& rect, int state, bool dpi, BYTE 
     if (m_copy.IsEmpty())
         return;
 
-    const int count = sub > 0 ? std::max(1, ImageWidth(image) / sub) : 1;
+    const int count = StripCount(ImageWidth(image), sub);
     state = ReduceState(state, count);
     const int u = m_copy.GetWidth() / count;
     const int j = state * u;
@@ -286,7 +293,7 @@ void CBkPngSkin::DrawHighQuality(HDC dc, const RECT& rect, int state, bool dpi, 
     const int dmt = Truncate(m_geometry.marginTop * s), dmb = Truncate(m_geometry.marginBottom * s);
 
     const int frameWidth = sub > 0 ? sub : imageWidth;
-    const int count = sub > 0 ? std::max(1, imageWidth / sub) : 1;
+    const int count = StripCount(imageWidth, sub);
     state = ReduceState(state, count);
 
     Gdiplus::Image* source = image;
@@ -371,7 +378,7 @@ void CBkPngSkin::DrawNineGrid(HDC dc, int state, const RECT& rect, int left, int
     MakeWantedWidthCopy(image);
     if (m_copy.IsEmpty())
         return;
-    const int count = m_geometry.subWidth > 0 ? std::max(1, imageWidth / m_geometry.subWidth) : 1;
+    const int count = StripCount(imageWidth, m_geometry.subWidth);
     state = ReduceState(state, count);
     const int u = m_copy.GetWidth() / count;
     const RECT source{u * state, 0, u * (state + 1), m_copy.GetHeight()};

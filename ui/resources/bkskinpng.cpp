@@ -125,24 +125,26 @@ Gdiplus::Image* CBkPngSkin::MirroredImage()
     return m_mirrored.get();
 }
 
-void CBkPngSkin::MakeCopy()
+bool CBkPngSkin::MakeCopy()
 {
-    if (m_copyMade)
-        return;
-    m_copy.CreateFromImage(TurnedImage());
-    m_copyMade = true;
+    if (!m_copyMade) {
+        m_copy.CreateFromImage(TurnedImage());
+        m_copyMade = true;
+    }
+    return !m_copy.IsEmpty();
 }
 
-void CBkPngSkin::MakeWantedWidthCopy(Gdiplus::Image* image)
+bool CBkPngSkin::MakeWantedWidthCopy(Gdiplus::Image* image)
 {
-    if (m_copyMade)
-        return;
-    const int imageWidth = ImageWidth(image);
-    const float factor = m_wantImgWidth > 0 && imageWidth > 0
-                             ? static_cast<float>(m_wantImgWidth) / static_cast<float>(imageWidth)
-                             : 1.0f;
-    m_copy.CreateScaled(image, factor, m_geometry.subWidth);
-    m_copyMade = true;
+    if (!m_copyMade) {
+        const int imageWidth = ImageWidth(image);
+        const float factor = m_wantImgWidth > 0 && imageWidth > 0
+                                 ? static_cast<float>(m_wantImgWidth) / static_cast<float>(imageWidth)
+                                 : 1.0f;
+        m_copy.CreateScaled(image, factor, m_geometry.subWidth);
+        m_copyMade = true;
+    }
+    return !m_copy.IsEmpty();
 }
 
 void CBkPngSkin::Draw(HDC dc, const RECT& rect, int state)
@@ -150,8 +152,7 @@ void CBkPngSkin::Draw(HDC dc, const RECT& rect, int state)
     if (!m_prepared)
         return;
     Gdiplus::Image* image = TurnedImage();
-    MakeCopy();
-    if (m_copy.IsEmpty())
+    if (!MakeCopy())
         return;
     const int imageWidth = ImageWidth(image);
     if (m_geometry.subWidth) {
@@ -173,8 +174,7 @@ void CBkPngSkin::DrawStretch(HDC dc, const RECT& rect, int state, bool fill)
         return;
     Gdiplus::Image* image = TurnedImage();
     const int imageWidth = ImageWidth(image);
-    MakeWantedWidthCopy(image);
-    if (m_copy.IsEmpty())
+    if (!MakeWantedWidthCopy(image))
         return;
     if (m_geometry.subWidth) {
         const int count = StripCount(imageWidth, m_geometry.subWidth);
@@ -375,8 +375,7 @@ void CBkPngSkin::DrawNineGrid(HDC dc, int state, const RECT& rect, int left, int
         return;
     Gdiplus::Image* image = TurnedImage();
     const int imageWidth = ImageWidth(image);
-    MakeWantedWidthCopy(image);
-    if (m_copy.IsEmpty())
+    if (!MakeWantedWidthCopy(image))
         return;
     const int count = StripCount(imageWidth, m_geometry.subWidth);
     state = ReduceState(state, count);

@@ -50,9 +50,9 @@ private:
     void DrawHighQuality(HDC dc, const RECT& rect, int state, bool dpi, BYTE alpha);
     // The premultiplied copy, made once by whichever drawing runs first: of
     // the turned image as it is, or of `image` scaled so that its width
-    // becomes `wantimgwidth`.
-    void MakeCopy();
-    void MakeWantedWidthCopy(Gdiplus::Image* image);
+    // becomes `wantimgwidth`. False while the copy is empty.
+    bool MakeCopy();
+    bool MakeWantedWidthCopy(Gdiplus::Image* image);
     int FlipType() const noexcept { return m_geometry.flip ? 4 : m_flipType; }
 
     UINT m_src = 0;

@@ -155,7 +155,8 @@ int CHttpRequest::Perform()
     Options options(curl);
     if (!skipTlsSettings) {
         options.Set(CURLOPT_SSL_VERIFYPEER, verify ? 1L : 0L).Set(CURLOPT_SSL_VERIFYHOST, verify ? 2L : 0L);
-        if (verify)
+        // Without a CA file of its own the TLS back end's store is used.
+        if (verify && !caFile.empty())
             options.Set(CURLOPT_CAINFO, caFile.c_str());
     }
 

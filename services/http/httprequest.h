@@ -57,7 +57,7 @@ public:
     long totalTimeout = 0;         // seconds; 0 is no limit
     bool skipTlsSettings = false;  // leave every TLS option at libcurl's default
     int mode = kModeGet;
-    bool verify = false;           // verify the peer and host (with caFile)
+    bool verify = true;            // verify the peer and host; off only when a caller asks
     std::string url;               // UTF-8
     std::string bodyText;
     std::string caFile;

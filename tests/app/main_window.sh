@@ -76,6 +76,8 @@ scenario() {
   cp "$VIRU_BUILD_DIR/app/viru.exe" "$app/"
   recorders_install "$app"
   collector_start "$app"
+  # An early failure must not leave the collector listening.
+  trap collector_stop EXIT
   cd "$app"
 
   start_viru() {

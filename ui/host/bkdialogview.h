@@ -13,6 +13,7 @@
 #pragma once
 
 #include "ui/host/bkdialogviewcore.h"
+#include "ui/host/bkdialogwndcontext.h"
 #include "ui/host/bkhostnotify.h"
 
 namespace BkWin {
@@ -97,7 +98,7 @@ protected:
 // Adds what elements may ask of their host window: logical timers and a
 // cross-thread call queue. Its handlers run before the host's.
 template <typename T>
-class BkDialogViewExtend : public CBkDialogViewImplEx<T> {
+class BkDialogViewExtend : public CBkDialogViewImplEx<T>, public IBkDialogWndContext {
     using Host = CBkDialogViewImplEx<T>;
 
 public:
@@ -105,31 +106,44 @@ public:
         BK_MESSAGE_HANDLER(WM_CREATE, OnExtendCreate)
         BK_MESSAGE_HANDLER(WM_DESTROY, OnExtendDestroy)
         BK_MESSAGE_HANDLER(WM_TIMER, OnExtendTimer)
-        // Timer manager and call queue: their registered messages go here.
+        // The call queue: its two registered messages and its own timer.
+        if (m_msgFunction.HandleMessage(uMsg, wParam, lParam, lResult))
+            return true;
         BK_CHAIN_MSG_MAP(Host)
     BK_END_MSG_MAP()
+
+    // IBkDialogWndContext:
+    BkTimer::IBkWndTimer* GetWndTimer() override { return &m_timerMgr; }
+    IBkRunnableContext* GetRunnableContext() override { return &m_msgFunction; }
 
 protected:
     // Runs before anything else of the host sees WM_CREATE.
     LRESULT OnExtendCreate(UINT, WPARAM, LPARAM)
     {
         this->SetMsgHandled(false);
-        // Timer manager and call queue start here.
+        m_timerMgr.Start(this->GetHwnd());
+        m_msgFunction.Attach(this->GetHwnd());
         return 0;
     }
     LRESULT OnExtendDestroy(UINT, WPARAM, LPARAM)
     {
         this->SetMsgHandled(false);
         this->DestroySectionsForWindow();
-        // Timer manager and call queue stop here, after the sections are gone.
+        m_timerMgr.Stop();
+        m_msgFunction.Detach();  // calls still queued never run
         return 0;
     }
     // Timer ids that are not the timer manager's or the call queue's go on.
-    LRESULT OnExtendTimer(UINT, WPARAM, LPARAM)
+    LRESULT OnExtendTimer(UINT, WPARAM wParam, LPARAM)
     {
-        this->SetMsgHandled(false);
+        if (!m_timerMgr.OnWindowTimer(wParam))
+            this->SetMsgHandled(false);
         return 0;
     }
+
+private:
+    BkTimer::CBkWndTimerMgr m_timerMgr;
+    CBkWndMsgFunction m_msgFunction;
 };
 
 // Cuts the window to a rounded rectangle whenever its size changes. The owner

@@ -17,3 +17,4 @@ set_tests_properties(bkshadow_screenshot PROPERTIES RUN_SERIAL TRUE)
 
 # The shadow of real host windows.
 viru_add_gtest(bkshadowhost_test SOURCES bkshadowhost_test.cpp LIBS viru_ui APP_RESOURCES PROPERTIES RUN_SERIAL TRUE)
+viru_add_gtest(bkhostcontext_test SOURCES bkhostcontext_test.cpp LIBS viru_ui)

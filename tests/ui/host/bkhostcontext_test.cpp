@@ -1,0 +1,130 @@
+// What a host window offers its elements: logical timers and the call queue,
+// started with the window, stopped with it, idle while unused.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+#include "tests/ui/host/bktimer_testsupport.h"
+#include "ui/host/bkdialogview.h"
+
+namespace {
+
+using BkTest::PumpFor;
+using BkTest::PumpUntil;
+
+// Counts the window timer messages the host sees, whoever handles them.
+class CContextHost : public BkWin::BkDialogViewExtend<CContextHost> {
+public:
+    BK_BEGIN_MSG_MAP()
+        BK_MESSAGE_HANDLER(WM_TIMER, OnTimerMessage)
+        BK_CHAIN_MSG_MAP(BkWin::BkDialogViewExtend<CContextHost>)
+    BK_END_MSG_MAP()
+
+    int timerMessages = 0;
+    int foreignTimerMessages = 0;
+
+private:
+    LRESULT OnTimerMessage(UINT, WPARAM wParam, LPARAM)
+    {
+        ++timerMessages;
+        if (wParam == 77)
+            ++foreignTimerMessages;
+        SetMsgHandled(false);
+        return 0;
+    }
+};
+
+class CCountingTarget : public BkTimer::IBkTimerTarget {
+public:
+    void OnTimer(UINT) override { ++ticks; }
+    int ticks = 0;
+};
+
+class CCountingCall : public BkWin::IRunnable {
+public:
+    void Run() override
+    {
+        ++runs;
+        thread = ::GetCurrentThreadId();
+    }
+    int runs = 0;
+    DWORD thread = 0;
+};
+
+class HostContextTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(host.LoadLayout("<layer width=\"200\" height=\"100\"><body/></layer>"));
+        ASSERT_TRUE(host.Create(nullptr));
+        context = &host;
+    }
+    CContextHost host;
+    BkWin::IBkDialogWndContext* context = nullptr;
+};
+
+TEST_F(HostContextTest, IdleHostRunsNoTimerAtAll)
+{
+    ::ShowWindow(host.GetHwnd(), SW_SHOWNA);
+    PumpFor(150);
+    EXPECT_EQ(host.timerMessages, 0);
+}
+
+TEST_F(HostContextTest, LogicalTimersTickThroughTheHostAndStopWithIt)
+{
+    CCountingTarget target;
+    ASSERT_TRUE(context->GetWndTimer()->SetTimer(&target, 1, 10));
+    ASSERT_TRUE(PumpUntil([&] { return target.ticks >= 3; }, 2000));
+    context->GetWndTimer()->KillTimer(&target, 1);
+    PumpFor(40);  // the next tick drops the entry and the window timer
+    const int ticks = target.ticks;
+    host.timerMessages = 0;
+    PumpFor(100);
+    EXPECT_EQ(host.timerMessages, 0);
+    EXPECT_EQ(target.ticks, ticks);
+
+    context->GetWndTimer()->SetTimer(&target, 2, 10);
+    ::DestroyWindow(host.GetHwnd());
+    PumpFor(60);
+    EXPECT_EQ(target.ticks, ticks);
+    EXPECT_FALSE(context->GetWndTimer()->SetTimer(&target, 2, 10));  // disabled without a window
+}
+
+TEST_F(HostContextTest, OtherTimerIdsReachTheApplication)
+{
+    ::SetTimer(host.GetHwnd(), 77, 10, nullptr);
+    PumpUntil([&] { return host.foreignTimerMessages >= 2; }, 2000);
+    ::KillTimer(host.GetHwnd(), 77);
+    EXPECT_GE(host.foreignTimerMessages, 2);
+}
+
+TEST_F(HostContextTest, CallsRunOnTheHostThreadAndNeverAfterItsWindow)
+{
+    auto sent = BkWin::BkMakeRef<CCountingCall>();
+    auto posted = BkWin::BkMakeRef<CCountingCall>();
+    auto delayed = BkWin::BkMakeRef<CCountingCall>();
+    BkWin::IBkRunnableContext* calls = context->GetRunnableContext();
+    EXPECT_TRUE(calls->SendCall(sent.get()));
+    EXPECT_EQ(sent->runs, 1);
+
+    bool sentFromWorker = false;
+    std::thread worker([&] {
+        calls->PostCall(posted.get(), 0, 0);
+        sentFromWorker = calls->SendCall(sent.get());
+    });
+    PumpUntil([&] { return sent->runs == 2 && posted->runs == 1; }, 3000);
+    worker.join();
+    EXPECT_TRUE(sentFromWorker);
+    EXPECT_EQ(posted->thread, ::GetCurrentThreadId());
+    EXPECT_EQ(sent->thread, ::GetCurrentThreadId());
+
+    EXPECT_GT(calls->PostCall(delayed.get(), 0, 40), 0);
+    ::DestroyWindow(host.GetHwnd());
+    PumpFor(100);
+    EXPECT_EQ(delayed->runs, 0);
+    EXPECT_EQ(delayed->RefCount(), 1);
+    EXPECT_EQ(calls->PostCall(delayed.get(), 0, 0), 0);
+}
+
+}  // namespace

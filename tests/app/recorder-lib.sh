@@ -32,23 +32,35 @@ RECORDER_TABLE='322|rundll32.exe|5|shell32.dll Control_RunDLL appwiz.cpl
 330|mrt.exe|1|mrt.exe
 331|control.exe|5|/name Microsoft.DefaultPrograms /page pageDefaultProgram'
 
-# recorders_check_table <log> [ids...]: the log's lines, in order, are the
-# launches of the given tiles (all ten when none are given).
+# recorders_check_table <log> [ids...]: each given tile (all ten when none are
+# given) has its launch in the log. A recorder logs when it has started, so two
+# launches in quick succession may log in either order: order is not checked,
+# and each log line answers for one tile only.
 recorders_check_table() {
   local log=$1; shift
-  local ids=("$@") failures=0 i=0 id file show tail line
+  local ids=("$@") failures=0 id file show tail line i found
+  local -a lines used
   [ ${#ids[@]} -gt 0 ] || ids=(322 323 324 325 326 327 328 329 330 331)
+  mapfile -t lines < <(tr -d '\r' <"$log")
   for id in "${ids[@]}"; do
     IFS='|' read -r _ file show tail < <(grep "^$id|" <<<"$RECORDER_TABLE")
-    i=$((i + 1))
-    line=$(sed -n "${i}p" "$log" | tr -d '\r')
-    IFS=$'\t' read -r got_file got_show got_cmd <<<"$line"
-    got_cmd=${got_cmd%"${got_cmd##*[! ]}"}   # trailing blanks
-    got_cmd=${got_cmd%\"}
-    if [ "${got_file,,}" = "$file" ] && { [ "$show" = '*' ] || [ "$got_show" = "$show" ]; } && [[ "$got_cmd" == *"$tail" ]]; then
-      echo "ok   launch $id: $line"
+    found=
+    for i in "${!lines[@]}"; do
+      [ -z "${used[i]:-}" ] || continue
+      line=${lines[i]}
+      IFS=$'\t' read -r got_file got_show got_cmd <<<"$line"
+      got_cmd=${got_cmd%"${got_cmd##*[! ]}"}   # trailing blanks
+      got_cmd=${got_cmd%\"}
+      if [ "${got_file,,}" = "$file" ] && { [ "$show" = '*' ] || [ "$got_show" = "$show" ]; } && [[ "$got_cmd" == *"$tail" ]]; then
+        used[i]=1
+        found=$line
+        break
+      fi
+    done
+    if [ -n "$found" ]; then
+      echo "ok   launch $id: $found"
     else
-      echo "FAIL launch $id: expected $file show $show ending '$tail', got: $line"
+      echo "FAIL launch $id: expected $file show $show ending '$tail' in: $(paste -sd'|' <<<"$(printf '%s\n' "${lines[@]}")")"
       failures=$((failures + 1))
     fi
   done

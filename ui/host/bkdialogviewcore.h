@@ -13,6 +13,7 @@
 #include "ui/host/bkhostelement.h"
 #include "ui/host/bkshadowwnd.h"
 #include "ui/host/bkwndbase.h"
+#include "ui/resources/bkbitmap.h"
 
 namespace BkWin {
 
@@ -72,9 +73,9 @@ public:
     [[nodiscard]] int GetHitCode() const noexcept { return m_hitCode; }
     [[nodiscard]] int GetModalResult() const noexcept { return m_modalResult; }
     // The off-screen bitmap (premultiplied ARGB, bottom-up rows), always the client size.
-    [[nodiscard]] HBITMAP GetOffscreenBitmap() const noexcept { return m_bitmap.get(); }
-    [[nodiscard]] const DWORD* GetOffscreenBits() const noexcept { return m_bits; }
-    [[nodiscard]] SIZE GetOffscreenSize() const noexcept { return {m_bitmapWidth, m_bitmapHeight}; }
+    [[nodiscard]] HBITMAP GetOffscreenBitmap() const noexcept { return m_bitmap.GetHandle(); }
+    [[nodiscard]] const DWORD* GetOffscreenBits() const noexcept { return m_bitmap.GetBits(); }
+    [[nodiscard]] SIZE GetOffscreenSize() const noexcept { return {m_bitmap.GetWidth(), m_bitmap.GetHeight()}; }
 
     CBkDialog& GetHeader() noexcept { return *m_header; }
     CBkDialog& GetBody() noexcept { return *m_body; }
@@ -230,11 +231,8 @@ private:
     // predecessor was destroyed (which empties the sections) gets its elements back.
     std::string m_layoutText;
 
-    // Off-screen rendering.
-    CBkHBitmap m_bitmap;
-    DWORD* m_bits = nullptr;
-    int m_bitmapWidth = 0;
-    int m_bitmapHeight = 0;
+    // Off-screen rendering: always the client size.
+    CBkBitmap m_bitmap;
     // Union of rectangles waiting to be repainted; none means "everything".
     CBkRgn m_pendingRgn;
     bool m_dirty = false;

@@ -340,7 +340,7 @@ LRESULT CBkDialogViewCore::OnSize(UINT, WPARAM wParam, LPARAM lParam)
         SetMsgHandled(true);
         return 0;
     }
-    if (!m_bitmap || m_bitmapWidth != width || m_bitmapHeight != height) {
+    if (m_bitmap.IsEmpty() || m_bitmap.GetWidth() != width || m_bitmap.GetHeight() != height) {
         EnsureBitmap(width, height);
         if (m_created)
             Relayout();

@@ -5,32 +5,9 @@
 
 namespace BkWin {
 
-namespace {
-
-bool IsShadowMessage(UINT message)
-{
-    switch (message) {
-    case WM_DESTROY:
-    case WM_MOVE:
-    case WM_SIZE:
-    case WM_PAINT:
-    case WM_SHOWWINDOW:
-    case WM_SETTINGCHANGE:
-    case WM_WINDOWPOSCHANGED:
-    case WM_SIZING:
-    case WM_MOVING:
-    case WM_EXITSIZEMOVE:
-        return true;
-    default:
-        return false;
-    }
-}
-
-}  // namespace
-
 bool CBkDialogViewCore::ProcessWindowMessage(HWND, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult)
 {
-    if (m_shadowEnabled && IsShadowMessage(uMsg))
+    if (m_shadowEnabled && CShadowWnd::IsOwnerMessage(uMsg))
         ShadowRelay(uMsg, wParam, lParam);
     BK_MESSAGE_RANGE_HANDLER(WM_MOUSEFIRST, WM_MOUSEHWHEEL, OnToolTipRelay)
     BK_MESSAGE_HANDLER(WM_SIZE, OnSize)

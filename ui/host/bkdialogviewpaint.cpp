@@ -1,6 +1,5 @@
 // Host window: the off-screen bitmap, the pending region and presenting the
 // rendered bitmap (copied, or blended for layered windows).
-#include <cstring>
 #include <memory>
 
 #include "ui/host/bkdialogviewcore.h"
@@ -37,34 +36,14 @@ private:
 
 bool CBkDialogViewCore::EnsureBitmap(int width, int height)
 {
-    if (m_bitmap && m_bitmapWidth == width && m_bitmapHeight == height)
+    if (!m_bitmap.IsEmpty() && m_bitmap.GetWidth() == width && m_bitmap.GetHeight() == height)
         return true;
-    FreeBitmap();
-    if (width <= 0 || height <= 0)
-        return false;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;  // bottom-up
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    m_bitmap.reset(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!m_bitmap)
-        return false;
-    m_bits = static_cast<DWORD*>(bits);
-    m_bitmapWidth = width;
-    m_bitmapHeight = height;
-    return true;
+    return m_bitmap.Create(width, height);
 }
 
 void CBkDialogViewCore::FreeBitmap()
 {
-    m_bitmap.reset();
-    m_bits = nullptr;
-    m_bitmapWidth = 0;
-    m_bitmapHeight = 0;
+    m_bitmap.Destroy();
 }
 
 void CBkDialogViewCore::RedrawRect(const RECT& rect)
@@ -100,12 +79,12 @@ void CBkDialogViewCore::Paint(HDC target, bool print)
         m_pendingRgn.reset();
         m_dirty = true;
     }
-    if (!m_bitmap && IsWindow()) {
+    if (m_bitmap.IsEmpty() && IsWindow()) {
         RECT client;
         ::GetClientRect(m_hWnd, &client);
         EnsureBitmap(client.right, client.bottom);
     }
-    if (m_bitmap) {
+    if (!m_bitmap.IsEmpty()) {
         if (m_dirty)
             Render();
         Present(target, print);
@@ -120,10 +99,10 @@ void CBkDialogViewCore::Render()
     CBkMemDC dc(::CreateCompatibleDC(nullptr));
     if (!dc)
         return;
-    CBkSelectObject bitmap(dc.get(), m_bitmap.get());
+    CBkSelectObject bitmap(dc.get(), m_bitmap.GetHandle());
     const bool perPixelAlpha = !IsChildWindow() && (::GetWindowLongW(m_hWnd, GWL_EXSTYLE) & WS_EX_LAYERED);
     if (m_sizeChanged)
-        std::memset(m_bits, 0, static_cast<size_t>(m_bitmapWidth) * m_bitmapHeight * sizeof(DWORD));
+        m_bitmap.Clear();
     else if (m_pendingRgn && perPixelAlpha)
         ::FillRgn(dc.get(), m_pendingRgn.get(), static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
 
@@ -134,7 +113,7 @@ void CBkDialogViewCore::Render()
         if (m_pendingRgn)
             ::SelectClipRgn(dc.get(), m_pendingRgn.get());
 
-        const RECT client = {0, 0, m_bitmapWidth, m_bitmapHeight};
+        const RECT client = {0, 0, m_bitmap.GetWidth(), m_bitmap.GetHeight()};
         if (!m_frameSkin.empty()) {
             if (CBkSkinBase* skin = BkSkinTable::GetSkin(m_frameSkin))
                 skin->Draw(dc.get(), client, 0);
@@ -155,8 +134,8 @@ void CBkDialogViewCore::DrawBorder(HDC dc)
 {
     if (!BkGdiPlusStartup())
         return;
-    const int w = m_bitmapWidth;
-    const int h = m_bitmapHeight;
+    const int w = m_bitmap.GetWidth();
+    const int h = m_bitmap.GetHeight();
     const Gdiplus::Point points[] = {{3, 0},         {w - 4, 0},     {w - 1, 3}, {w - 1, h - 4}, {w - 4, h - 1},
                                      {3, h - 1},     {0, h - 4},     {0, 3},     {3, 0}};
     Gdiplus::Graphics graphics(dc);
@@ -169,12 +148,12 @@ void CBkDialogViewCore::Present(HDC target, bool print)
     CBkMemDC dc(::CreateCompatibleDC(nullptr));
     if (!dc)
         return;
-    CBkSelectObject bitmap(dc.get(), m_bitmap.get());
+    CBkSelectObject bitmap(dc.get(), m_bitmap.GetHandle());
     if (print) {
-        ::BitBlt(target, 0, 0, m_bitmapWidth, m_bitmapHeight, dc.get(), 0, 0, SRCCOPY);
+        ::BitBlt(target, 0, 0, m_bitmap.GetWidth(), m_bitmap.GetHeight(), dc.get(), 0, 0, SRCCOPY);
         return;
     }
-    OnPrePresent(m_bitmap.get(), m_bitmapWidth, m_bitmapHeight);
+    OnPrePresent(m_bitmap.GetHandle(), m_bitmap.GetWidth(), m_bitmap.GetHeight());
     if (::GetWindowLongW(m_hWnd, GWL_EXSTYLE) & WS_EX_LAYERED) {
         RECT window;
         ::GetWindowRect(m_hWnd, &window);
@@ -184,7 +163,7 @@ void CBkDialogViewCore::Present(HDC target, bool print)
         BLENDFUNCTION blend = {AC_SRC_OVER, 0, m_layeredAlpha, AC_SRC_ALPHA};
         ::UpdateLayeredWindow(m_hWnd, nullptr, &position, &size, dc.get(), &source, 0, &blend, ULW_ALPHA);
     } else if (target) {
-        ::BitBlt(target, 0, 0, m_bitmapWidth, m_bitmapHeight, dc.get(), 0, 0, SRCCOPY);
+        ::BitBlt(target, 0, 0, m_bitmap.GetWidth(), m_bitmap.GetHeight(), dc.get(), 0, 0, SRCCOPY);
     }
     ShadowAfterPresent();
 }

@@ -1,6 +1,5 @@
 #include "ui/host/bkshadowwnd.h"
 
-#include <cstring>
 #include <string>
 
 #include "ui/resources/bkskin.h"
@@ -60,6 +59,25 @@ void CShadowWnd::HideWindow()
 {
     if (IsVisible())
         ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, kQuietFlags | SWP_HIDEWINDOW);
+}
+
+bool CShadowWnd::IsOwnerMessage(UINT message) noexcept
+{
+    switch (message) {
+    case WM_DESTROY:
+    case WM_MOVE:
+    case WM_SIZE:
+    case WM_PAINT:
+    case WM_SHOWWINDOW:
+    case WM_SETTINGCHANGE:
+    case WM_WINDOWPOSCHANGED:
+    case WM_SIZING:
+    case WM_MOVING:
+    case WM_EXITSIZEMOVE:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void CShadowWnd::OnOwnerMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -168,8 +186,8 @@ bool CShadowWnd::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, 
         result = 1;
         return true;
     case WM_SIZE:
-        if (m_bitmap && ::IsWindowVisible(window) &&
-            (LOWORD(lParam) != m_bitmapWidth || HIWORD(lParam) != m_bitmapHeight))
+        if (!m_bitmap.IsEmpty() && ::IsWindowVisible(window) &&
+            (LOWORD(lParam) != m_bitmap.GetWidth() || HIWORD(lParam) != m_bitmap.GetHeight()))
             ::PostMessageW(window, WM_PAINT, 0, 0);
         return false;
     // Clicks pass through to whatever lies below, and the shadow never becomes active.
@@ -193,29 +211,12 @@ bool CShadowWnd::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, 
 
 bool CShadowWnd::PrepareBitmap(int width, int height)
 {
-    if (m_bitmap && m_bitmapWidth == width && m_bitmapHeight == height) {
-        std::memset(m_bits, 0, static_cast<size_t>(width) * height * 4);
+    if (!m_bitmap.IsEmpty() && m_bitmap.GetWidth() == width && m_bitmap.GetHeight() == height) {
+        m_bitmap.Clear();
         return true;
     }
-    m_bitmap.reset();
-    m_bits = nullptr;
-    m_bitmapWidth = m_bitmapHeight = 0;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    m_bitmap.reset(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!m_bitmap)
-        return false;
-    // A new DIB section is zeroed: fully transparent black.
-    m_bits = static_cast<DWORD*>(bits);
-    m_bitmapWidth = width;
-    m_bitmapHeight = height;
-    return true;
+    // A new surface starts fully transparent.
+    return m_bitmap.Create(width, height);
 }
 
 void CShadowWnd::OnPaint()
@@ -229,7 +230,7 @@ void CShadowWnd::OnPaint()
     const int height = client.bottom - client.top;
     CBkMemDC dc(::CreateCompatibleDC(nullptr));
     if (dc && width > 0 && height > 0 && PrepareBitmap(width, height)) {
-        CBkSelectObject select(dc.get(), m_bitmap.get());
+        CBkSelectObject select(dc.get(), m_bitmap.GetHandle());
         if (!m_hook || m_hook->Paint(dc.get(), client))
             PaintDefault(dc.get(), client);
 

@@ -8,6 +8,7 @@
 #include "ui/core/bkhandle.h"
 #include "ui/host/bkmsgfunction.h"
 #include "ui/host/bkwndbase.h"
+#include "ui/resources/bkbitmap.h"
 
 namespace BkWin {
 
@@ -42,6 +43,8 @@ public:
     // WM_SIZE, WM_SETTINGCHANGE, WM_SIZING, WM_EXITSIZEMOVE, WM_PAINT and
     // WM_MOVING here before handling them itself; nothing is consumed.
     void OnOwnerMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // The ten owner messages that OnOwnerMessage reacts to (or deliberately ignores).
+    static bool IsOwnerMessage(UINT message) noexcept;
     // The host calls this after presenting a paint: the shadow appears with the
     // host's first paint and is kept in place afterwards.
     void OnOwnerPainted();
@@ -80,10 +83,7 @@ private:
     int m_size = kDefaultSize;
     IShadowPaintHook* m_hook = nullptr;  // null: the default painter
     // Render target, always the client size; premultiplied ARGB, bottom-up rows.
-    CBkHBitmap m_bitmap;
-    DWORD* m_bits = nullptr;
-    int m_bitmapWidth = 0;
-    int m_bitmapHeight = 0;
+    CBkBitmap m_bitmap;
     // The first show paints at once, so the shadow never appears empty.
     bool m_firstShowPending = true;
     // Defers the update after WM_SHOWWINDOW until the show has completed.

@@ -58,22 +58,8 @@ private:
         }
         if (!self)
             return ::DefWindowProcW(window, message, wParam, lParam);
-        switch (message) {
-        case WM_DESTROY:
-        case WM_MOVE:
-        case WM_SIZE:
-        case WM_PAINT:
-        case WM_SHOWWINDOW:
-        case WM_SETTINGCHANGE:
-        case WM_WINDOWPOSCHANGED:
-        case WM_SIZING:
-        case WM_MOVING:
-        case WM_EXITSIZEMOVE:
+        if (BkWin::CShadowWnd::IsOwnerMessage(message))
             self->shadow.OnOwnerMessage(message, wParam, lParam);
-            break;
-        default:
-            break;
-        }
         switch (message) {
         case WM_CREATE:
             if (self->m_withShadow)

@@ -9,12 +9,6 @@ BareWindow::~BareWindow()
 {
     if (m_window)
         ::DestroyWindow(m_window);
-    if (m_memoryDc) {
-        ::SelectObject(m_memoryDc, m_oldBitmap);
-        ::DeleteDC(m_memoryDc);
-    }
-    if (m_bitmap)
-        ::DeleteObject(m_bitmap);
 }
 
 bool BareWindow::Create(int width, int height)
@@ -28,23 +22,11 @@ bool BareWindow::Create(int width, int height)
     wc.lpszClassName = kClassName;
     ::RegisterClassExW(&wc);
 
-    m_width = width;
-    m_height = height;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    m_bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!m_bitmap)
+    DWORD* pixels = m_surface.Create(width, height);
+    if (!pixels)
         return false;
-    auto* pixels = static_cast<DWORD*>(bits);
     for (int i = 0; i < width * height; ++i)
         pixels[i] = 0xFFFAFAFA;
-    m_memoryDc = ::CreateCompatibleDC(nullptr);
-    m_oldBitmap = ::SelectObject(m_memoryDc, m_bitmap);
 
     m_window = ::CreateWindowExW(WS_EX_APPWINDOW, kClassName, L"viru-bare", WS_POPUP, 100, 100, width, height,
                                  nullptr, nullptr, wc.hInstance, this);
@@ -79,7 +61,7 @@ LRESULT CALLBACK BareWindow::WindowProc(HWND window, UINT message, WPARAM wParam
         PAINTSTRUCT ps;
         HDC dc = ::BeginPaint(window, &ps);
         if (self)
-            ::BitBlt(dc, 0, 0, self->m_width, self->m_height, self->m_memoryDc, 0, 0, SRCCOPY);
+            self->m_surface.BlitTo(dc);
         ::EndPaint(window, &ps);
         return 0;
     }

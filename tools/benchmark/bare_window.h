@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "tools/benchmark/offscreen_surface.h"
+
 namespace Bench {
 
 class BareWindow {
@@ -25,11 +27,7 @@ private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND m_window = nullptr;
-    HDC m_memoryDc = nullptr;
-    HBITMAP m_bitmap = nullptr;
-    HGDIOBJ m_oldBitmap = nullptr;
-    int m_width = 0;
-    int m_height = 0;
+    OffscreenSurface m_surface;
 };
 
 }  // namespace Bench

@@ -65,14 +65,6 @@ ReferenceScene::~ReferenceScene()
 {
     if (m_window)
         ::DestroyWindow(m_window);
-    if (m_memoryDc) {
-        ::SelectObject(m_memoryDc, m_oldBitmap);
-        ::DeleteDC(m_memoryDc);
-    }
-    for (HGDIOBJ object : {static_cast<HGDIOBJ>(m_bitmap), static_cast<HGDIOBJ>(m_titleFont),
-                           static_cast<HGDIOBJ>(m_nameFont), static_cast<HGDIOBJ>(m_descriptionFont)})
-        if (object)
-            ::DeleteObject(object);
 }
 
 bool ReferenceScene::Create()
@@ -82,22 +74,12 @@ bool ReferenceScene::Create()
     m_minimise = LoadPngResource(101);
     for (const SceneTile& tile : kSceneTiles)
         m_tiles.push_back(LoadPngResource(tile.pictureId));
-    m_titleFont = MakeFont(14, true);
-    m_nameFont = MakeFont(14, false);
-    m_descriptionFont = MakeFont(12, false);
+    m_titleFont.reset(MakeFont(14, true));
+    m_nameFont.reset(MakeFont(14, false));
+    m_descriptionFont.reset(MakeFont(12, false));
 
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = kSceneWidth;
-    info.bmiHeader.biHeight = kSceneHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    m_bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!m_bitmap)
+    if (!m_surface.Create(kSceneWidth, kSceneHeight))
         return false;
-    m_memoryDc = ::CreateCompatibleDC(nullptr);
-    m_oldBitmap = ::SelectObject(m_memoryDc, m_bitmap);
 
     WNDCLASSEXW wc = {};
     wc.cbSize = sizeof(wc);
@@ -126,13 +108,13 @@ void ReferenceScene::Repaint()
 
 void ReferenceScene::Draw()
 {
-    HDC dc = m_memoryDc;
+    HDC dc = m_surface.GetDC();
     const int saved = ::SaveDC(dc);
     ::SetBkMode(dc, TRANSPARENT);
     FillRect(dc, {0, 0, kSceneWidth, kSceneHeight}, RGB(0xFA, 0xFA, 0xFA));
     FillRect(dc, kContentRect, RGB(0xEC, 0xF3, 0xFA));
     FillRect(dc, kPanelRect, RGB(0xFF, 0xFF, 0xFF));
-    DrawText(dc, m_titleFont, RGB(0x00, 0x00, 0x3F), L"viru", kTitleTextRect, DT_SINGLELINE | DT_VCENTER);
+    DrawText(dc, m_titleFont.get(), RGB(0x00, 0x00, 0x3F), L"viru", kTitleTextRect, DT_SINGLELINE | DT_VCENTER);
 
     {
         Gdiplus::Graphics graphics(dc);
@@ -169,9 +151,9 @@ void ReferenceScene::Draw()
         const RECT r = tile.rect;
         const int middle = (r.top + r.bottom) / 2;
         const UINT format = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS;
-        DrawText(dc, m_nameFont, RGB(0x11, 0x13, 0x17), tile.name,
+        DrawText(dc, m_nameFont.get(), RGB(0x11, 0x13, 0x17), tile.name,
                  {r.left + 68, middle - tile.nameRise, r.right - 5, middle}, format);
-        DrawText(dc, m_descriptionFont, RGB(0x93, 0x96, 0x9F), tile.description,
+        DrawText(dc, m_descriptionFont.get(), RGB(0x93, 0x96, 0x9F), tile.description,
                  {r.left + 68, middle, r.right - 5, middle + 24}, format);
     }
     ::RestoreDC(dc, saved);
@@ -192,7 +174,7 @@ LRESULT CALLBACK ReferenceScene::WindowProc(HWND window, UINT message, WPARAM wP
         HDC dc = ::BeginPaint(window, &ps);
         if (self) {
             self->Draw();
-            ::BitBlt(dc, 0, 0, kSceneWidth, kSceneHeight, self->m_memoryDc, 0, 0, SRCCOPY);
+            self->m_surface.BlitTo(dc);
         }
         ::EndPaint(window, &ps);
         return 0;

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "tools/benchmark/offscreen_surface.h"
+
 #include <objidl.h>
 #include <gdiplus.h>
 
@@ -33,12 +35,10 @@ private:
     void Draw();
 
     HWND m_window = nullptr;
-    HDC m_memoryDc = nullptr;
-    HBITMAP m_bitmap = nullptr;
-    HGDIOBJ m_oldBitmap = nullptr;
-    HFONT m_titleFont = nullptr;
-    HFONT m_nameFont = nullptr;
-    HFONT m_descriptionFont = nullptr;
+    OffscreenSurface m_surface;
+    BkWin::CBkFont m_titleFont;
+    BkWin::CBkFont m_nameFont;
+    BkWin::CBkFont m_descriptionFont;
     std::unique_ptr<Gdiplus::Bitmap> m_logo;
     std::unique_ptr<Gdiplus::Bitmap> m_close;
     std::unique_ptr<Gdiplus::Bitmap> m_minimise;

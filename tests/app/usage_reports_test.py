@@ -15,17 +15,18 @@ import os
 import secrets
 import shutil
 import socket
-import sqlite3
 import subprocess
 import sys
 import tempfile
 import time
 import unittest
 
+sys.path.insert(0, os.path.join(os.environ["VIRU_SOURCE_DIR"], "tests", "services"))
+from collector_process import CollectorProcess  # noqa: E402
+
 BUILD = os.environ["VIRU_BUILD_DIR"]
 SOURCE = os.environ["VIRU_SOURCE_DIR"]
 VIRU = os.path.join(BUILD, "app", "viru.exe")
-COLLECTOR = os.path.join(SOURCE, "tools", "collector", "collector.py")
 RECORDER_LIB = os.path.join(SOURCE, "tests", "app", "recorder-lib.sh")
 MASK = 0x5A
 # The registry value usage_reports.sh puts into the prefix.
@@ -78,45 +79,17 @@ def visible_windows():
     return xdotool("search", "--onlyvisible", "--name", "^viru$")
 
 
-class Collector:
+class Collector(CollectorProcess):
     """The statistics collector on a free loopback port, with a key of its own."""
 
     def __init__(self, workdir, *flags):
-        self.key = secrets.token_hex(16)
         base = tempfile.mkdtemp(dir=workdir, prefix="collector-")
-        self.db = os.path.join(base, "reports.db")
-        port_file = os.path.join(base, "port")
-        key_file = os.path.join(base, "key")
-        with open(key_file, "w") as f:
-            f.write(self.key)
-        self.log = open(os.path.join(base, "collector.log"), "w")
-        self.delay = 0.0
-        if "--delay" in flags:
-            self.delay = float(flags[flags.index("--delay") + 1])
-        self.process = subprocess.Popen(
-            [sys.executable, COLLECTOR, "--host", "127.0.0.1", "--port", "0", "--port-file", port_file,
-             "--key-file", key_file, "--mask", hex(MASK), "--db", self.db, *flags],
-            stdout=self.log, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
-        if not wait_until(lambda: os.path.exists(port_file), 10):
-            raise RuntimeError("the collector did not start")
-        with open(port_file) as f:
-            self.port = int(f.read())
-        self.url = "http://127.0.0.1:%d/u/v0" % self.port
-
-    def stop(self):
-        self.process.terminate()
-        self.process.wait(10)
-        self.log.close()
+        super().__init__(os.path.join(base, "reports.db"), secrets.token_hex(16), MASK, *flags)
+        self.delay = float(flags[flags.index("--delay") + 1]) if "--delay" in flags else 0.0
 
     def settings(self, key=None, mask=None):
         return "[report]\r\nurl=%s\r\nmask=%s\r\nkey=%s\r\n" % (
             self.url, hex(MASK) if mask is None else mask, self.key if key is None else key)
-
-    def query(self, sql, *args):
-        if not os.path.exists(self.db):
-            return []
-        with sqlite3.connect(self.db) as db:
-            return db.execute(sql, args).fetchall()
 
     def requests(self):
         return [dict(zip(("received", "body", "signature", "index_code", "status"), row)) for row in

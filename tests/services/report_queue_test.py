@@ -11,17 +11,16 @@ import json
 import os
 import secrets
 import shutil
-import sqlite3
 import subprocess
-import sys
 import tempfile
 import time
 import unittest
 
+from collector_process import CollectorProcess
+
 BUILD = os.environ["VIRU_BUILD_DIR"]
 SOURCE = os.environ["VIRU_SOURCE_DIR"]
 PROBE = os.path.join(BUILD, "tests", "services", "report_probe.exe")
-COLLECTOR = os.path.join(SOURCE, "tools", "collector", "collector.py")
 VARIANT = os.path.join(SOURCE, "scripts", "lib", "wine-variant")
 MASK = 0x5A
 
@@ -30,34 +29,9 @@ REPORT_KEYS = ["clienttime", "eid1", "eid2", "funcname", "iid", "installtime", "
 HEADER_ORDER = ["User-Agent", "Accept", "Content-Type", "X-FC-Pid", "X-FC-IndexCode", "X-FC-Authorization"]
 
 
-class Collector:
+class Collector(CollectorProcess):
     def __init__(self, workdir, key, *flags):
-        self.db = os.path.join(workdir, "reports-%s.db" % secrets.token_hex(4))
-        port_file = self.db + ".port"
-        key_file = self.db + ".key"
-        with open(key_file, "w") as f:
-            f.write(key)
-        self.log = open(self.db + ".log", "w")
-        self.process = subprocess.Popen(
-            [sys.executable, COLLECTOR, "--host", "127.0.0.1", "--port", "0", "--port-file", port_file,
-             "--key-file", key_file, "--mask", hex(MASK), "--db", self.db, *flags],
-            stdout=self.log, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
-        for _ in range(100):
-            if os.path.exists(port_file):
-                break
-            time.sleep(0.05)
-        with open(port_file) as f:
-            self.port = int(f.read())
-        self.url = "http://127.0.0.1:%d/u/v0" % self.port
-
-    def stop(self):
-        self.process.terminate()
-        self.process.wait(10)
-        self.log.close()
-
-    def query(self, sql, *args):
-        with sqlite3.connect(self.db) as db:
-            return db.execute(sql, args).fetchall()
+        super().__init__(os.path.join(workdir, "reports-%s.db" % secrets.token_hex(4)), key, MASK, *flags)
 
     def requests(self):
         return [dict(zip(("headers", "body", "signature", "index_code", "status"), row))

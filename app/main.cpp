@@ -7,6 +7,7 @@
 #include "app/mainwnd.h"
 #include "app/single_instance.h"
 #include "services/report/reportqueue.h"
+#include "ui/elements/bkelementtags.h"
 #include "ui/host/bkwinmodule.h"
 #include "ui/resources/bkres.h"
 
@@ -15,6 +16,7 @@ namespace {
 // The UI phase: resource bootstrap, then the tool box until it closes.
 void MainRun()
 {
+    BkWin::BkInstallElementTags();
     BkWin::BkUiBootstrap();
     CMainDlg toolBox;
     toolBox.DoModal();  // the result (8 when closed) is of no use here
@@ -25,7 +27,7 @@ void MainPhase()
     // Without its two events the queue refuses records: reporting is off.
     CReportQueue::Get().CreateEvents();
 
-    BkWin::CBkHandle instanceMutex;
+    BkWin::CBkKernelHandle instanceMutex;
     if (viru::CheckSingleInstance(instanceMutex)) {
         MainRun();
         instanceMutex.reset();

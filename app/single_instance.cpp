@@ -26,7 +26,7 @@ bool ActivateRunningInstance()
 
 }  // namespace
 
-bool CheckSingleInstance(BkWin::CBkHandle& mutex)
+bool CheckSingleInstance(BkWin::CBkKernelHandle& mutex)
 {
     if (HANDLE existing = ::OpenMutexW(MUTEX_MODIFY_STATE, FALSE, kInstanceMutexName)) {
         ::CloseHandle(existing);

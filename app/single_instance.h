@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "ui/core/bkhandle.h"
+#include "base/bkhandle.h"
 
 namespace viru {
 
@@ -16,6 +16,6 @@ inline constexpr wchar_t kHostWindowClassName[] = L"{9AAADD33-8C05-470b-BB1B-425
 // the mutex could not be created. Returns false when another instance runs,
 // after restoring or raising its window when that window can be found.
 // `mutex` receives the created mutex, which the caller keeps while its UI runs.
-bool CheckSingleInstance(BkWin::CBkHandle& mutex);
+bool CheckSingleInstance(BkWin::CBkKernelHandle& mutex);
 
 }  // namespace viru

@@ -1,7 +1,8 @@
 #include "services/report/reportfields.h"
 
 #include "services/sysinfo.h"
-#include "services/winhandle.h"
+#include "base/bkhandle.h"
+#include "base/bkpath.h"
 
 #include <windows.h>
 
@@ -13,9 +14,9 @@ namespace {
 // The product's keys are read where a 32-bit build of the product writes them.
 constexpr REGSAM kReadAccess = KEY_READ | KEY_WOW64_32KEY;
 
-CUniqueRegKey OpenUserKey(const wchar_t* subKey)
+BkWin::CBkRegKey OpenUserKey(const wchar_t* subKey)
 {
-    CUniqueRegKey key;
+    BkWin::CBkRegKey key;
     if (::RegOpenKeyExW(HKEY_CURRENT_USER, subKey, 0, kReadAccess, key.put()) != ERROR_SUCCESS)
         key.reset();
     return key;
@@ -54,38 +55,15 @@ bool ReadDword(HKEY key, const wchar_t* name, DWORD& value)
 
 }  // namespace
 
-bool IsExistingFile(const std::wstring& path)
-{
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-std::wstring ProgramDirectory()
-{
-    std::vector<wchar_t> path(MAX_PATH);
-    for (;;) {
-        const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0)
-            return std::wstring();
-        if (length < path.size())
-            break;
-        path.resize(path.size() * 2);
-    }
-    std::wstring directory = path.data();
-    const size_t slash = directory.find_last_of(L"\\/");
-    directory.resize(slash == std::wstring::npos ? 0 : slash + 1);
-    return directory;
-}
-
 CommonFields CollectCommonFields()
 {
     CommonFields fields;
-    if (CUniqueRegKey key = OpenUserKey(L"software\\vantor")) {
+    if (BkWin::CBkRegKey key = OpenUserKey(L"software\\vantor")) {
         std::wstring userid;
         if (ReadString(key.get(), L"userid", userid))
             fields.userid = userid;
     }
-    if (CUniqueRegKey key = OpenUserKey(L"software\\vantor\\setup")) {
+    if (BkWin::CBkRegKey key = OpenUserKey(L"software\\vantor\\setup")) {
         DWORD value = 0;
         if (ReadDword(key.get(), L"eid1", value))
             fields.eid1 = std::to_wstring(value);
@@ -94,8 +72,8 @@ CommonFields CollectCommonFields()
         if (ReadDword(key.get(), L"installtime", value))
             fields.installtime = std::to_wstring(value);
     }
-    const std::wstring product = ProgramDirectory() + L"data\\product.dat";
-    if (IsExistingFile(product))
+    const std::wstring product = BkWin::BkGetProgramDir() + L"\\data\\product.dat";
+    if (BkWin::BkIsExistingFile(product))
         fields.iid = std::to_wstring(static_cast<int>(::GetPrivateProfileIntW(L"common", L"iid", 200, product.c_str())));
 
     const int64_t now = KTime().Seconds();

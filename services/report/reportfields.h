@@ -19,9 +19,3 @@ struct CommonFields {
 // Collects the fields anew (registry in the 32-bit view, the product file in
 // the program directory); missing or mistyped values keep their defaults.
 CommonFields CollectCommonFields();
-
-// The directory of the running program, with a trailing backslash.
-std::wstring ProgramDirectory();
-// True for an existing file (not a directory), such as the product and
-// settings files there.
-bool IsExistingFile(const std::wstring& path);

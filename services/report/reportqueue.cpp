@@ -5,22 +5,6 @@
 
 #include <process.h>
 
-namespace {
-
-// Scoped hold of the queue's critical section.
-class CLockHold {
-public:
-    explicit CLockHold(CRITICAL_SECTION& lock) : m_lock(lock) { ::EnterCriticalSection(&m_lock); }
-    ~CLockHold() { ::LeaveCriticalSection(&m_lock); }
-    CLockHold(const CLockHold&) = delete;
-    CLockHold& operator=(const CLockHold&) = delete;
-
-private:
-    CRITICAL_SECTION& m_lock;
-};
-
-}  // namespace
-
 CReportQueue& CReportQueue::Get()
 {
     // Never destroyed: the C runtime runs static destructors before the
@@ -30,15 +14,9 @@ CReportQueue& CReportQueue::Get()
     return *queue;
 }
 
-CReportQueue::CReportQueue()
-{
-    ::InitializeCriticalSection(&m_lock);
-}
+CReportQueue::CReportQueue() = default;
 
-CReportQueue::~CReportQueue()
-{
-    ::DeleteCriticalSection(&m_lock);
-}
+CReportQueue::~CReportQueue() = default;
 
 bool CReportQueue::CreateEvents()
 {
@@ -70,7 +48,7 @@ bool CReportQueue::Push(std::unique_ptr<CInfocData> record)
     if (!m_wakeEvent || !record)
         return false;
     {
-        CLockHold hold(m_lock);
+        BkWin::CBkAutoLock hold(m_lock);
         m_pending.push_back(std::move(record));
     }
     if (!WorkerRunning()) {
@@ -94,7 +72,7 @@ void CReportQueue::Stop()
     m_worker.reset();
     std::vector<std::unique_ptr<CInfocData>> unsent;
     {
-        CLockHold hold(m_lock);
+        BkWin::CBkAutoLock hold(m_lock);
         unsent.swap(m_pending);
     }
     unsent.clear();
@@ -125,7 +103,7 @@ void CReportQueue::ProcessPending()
 {
     std::vector<std::unique_ptr<CInfocData>> batch;
     {
-        CLockHold hold(m_lock);
+        BkWin::CBkAutoLock hold(m_lock);
         batch.swap(m_pending);
     }
     if (batch.empty())

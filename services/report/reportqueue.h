@@ -10,7 +10,8 @@
 #pragma once
 
 #include "services/report/infocdata.h"
-#include "services/winhandle.h"
+#include "base/bkhandle.h"
+#include "base/bklock.h"
 
 #include <windows.h>
 
@@ -54,11 +55,11 @@ private:
     void ProcessPending();
     [[nodiscard]] bool WorkerRunning() const;
 
-    CUniqueHandle m_wakeEvent;
-    CUniqueHandle m_stopEvent;
-    CUniqueHandle m_worker;
+    BkWin::CBkKernelHandle m_wakeEvent;
+    BkWin::CBkKernelHandle m_stopEvent;
+    BkWin::CBkKernelHandle m_worker;
     // Guards m_pending only; held for an append or for taking the whole list.
-    CRITICAL_SECTION m_lock;
+    BkWin::CBkCriticalSection m_lock;
     std::vector<std::unique_ptr<CInfocData>> m_pending;
     std::atomic<int> m_firstIdOverride{0};
     std::atomic<int> m_secondIdOverride{0};

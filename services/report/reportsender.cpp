@@ -1,5 +1,7 @@
 #include "services/report/reportsender.h"
 
+#include "base/bkstrconv.h"
+
 #include "services/http/httprequest.h"
 #include "services/json/bkjson.h"
 
@@ -16,19 +18,6 @@ constexpr long kTimeOutSeconds = 100;
 
 }  // namespace
 
-std::string ToUtf8(const std::wstring& text)
-{
-    if (text.empty())
-        return std::string();
-    const int length = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                             nullptr, nullptr);
-    if (length <= 0)
-        return std::string();
-    std::string out(static_cast<size_t>(length), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &out[0], length, nullptr, nullptr);
-    return out;
-}
-
 std::string BuildReportBody(const CommonFields& common, const ReportIdOverrides& overrides, const CInfocData& record)
 {
     BkJsonEx::Document doc;
@@ -43,7 +32,7 @@ std::string BuildReportBody(const CommonFields& common, const ReportIdOverrides&
     report[L"osver"].SetString(common.osver);
     for (const CInfocData::Field& field : record.Fields())
         report[field.first].SetString(field.second);
-    return ToUtf8(doc.ToString());
+    return BkWin::BkWideToUtf8(doc.ToString());
 }
 
 std::string ScrambleBody(const std::string& body, unsigned char mask)
@@ -79,7 +68,7 @@ bool SendReport(const CInfocData& record, const ReportSettings& settings, const 
     const std::string signature = SignBody(body, settings.key);
     if (signature.empty())
         return false;
-    const std::string indexCode = ToUtf8(record.TableName());
+    const std::string indexCode = BkWin::BkWideToUtf8(record.TableName());
 
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         CHttpRequest request;

@@ -28,6 +28,3 @@ std::string SignBody(const std::string& data, const std::string& key);
 // the body once, then makes up to three attempts. True when one was answered
 // with status 200. Nothing is sent when the settings are not valid.
 bool SendReport(const CInfocData& record, const ReportSettings& settings, const ReportIdOverrides& overrides);
-
-// UTF-16 to UTF-8.
-std::string ToUtf8(const std::wstring& text);

@@ -3,6 +3,9 @@
 #include "services/report/reportfields.h"
 #include "services/report/reportsender.h"
 
+#include "base/bkpath.h"
+#include "base/bkstrconv.h"
+
 #include <windows.h>
 
 #include <cwctype>
@@ -100,14 +103,14 @@ ReportSettings LoadReportSettings(const std::wstring& path)
 {
     using namespace ReportSettingsDetail;
     ReportSettings settings;
-    if (!IsExistingFile(path))
+    if (!BkWin::BkIsExistingFile(path))
         return settings;
     const std::wstring url = ReadValue(path, L"url");
     const std::wstring mask = ReadValue(path, L"mask");
     std::wstring key = ReadValue(path, L"key");
     if (IsValidUrl(url) && ParseMask(mask, settings.mask) && IsValidKey(key)) {
-        settings.url = ToUtf8(url);
-        settings.key = ToUtf8(key);
+        settings.url = BkWin::BkWideToUtf8(url);
+        settings.key = BkWin::BkWideToUtf8(key);
         settings.valid = true;
     }
     if (!key.empty())
@@ -117,5 +120,5 @@ ReportSettings LoadReportSettings(const std::wstring& path)
 
 ReportSettings LoadReportSettings()
 {
-    return LoadReportSettings(ProgramDirectory() + L"data\\report.ini");
+    return LoadReportSettings(BkWin::BkGetProgramDir() + L"\\data\\report.ini");
 }

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "app/single_instance.h"
-#include "ui/core/bkhandle.h"
+#include "base/bkhandle.h"
 
 namespace {
 
-using BkWin::CBkHandle;
+using BkWin::CBkKernelHandle;
 
 std::wstring ViruExePath()
 {
@@ -35,7 +35,7 @@ DWORD RunSecondInstance()
     PROCESS_INFORMATION pi{};
     if (!::CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
         return static_cast<DWORD>(-2);
-    CBkHandle process(pi.hProcess), thread(pi.hThread);
+    CBkKernelHandle process(pi.hProcess), thread(pi.hThread);
     const DWORD deadline = ::GetTickCount() + 20000;
     for (;;) {
         DWORD wait = ::MsgWaitForMultipleObjects(1, &pi.hProcess, FALSE, 200, QS_ALLINPUT);
@@ -84,7 +84,7 @@ protected:
         m_mutex.reset(::CreateMutexW(nullptr, TRUE, viru::kInstanceMutexName));
         ASSERT_TRUE(m_mutex);
     }
-    CBkHandle m_mutex;
+    CBkKernelHandle m_mutex;
 };
 
 TEST_F(SecondInstance, RestoresTheMinimisedWindowAndExitsZero)
@@ -119,10 +119,10 @@ TEST_F(SecondInstance, ExitsZeroWhenTheFirstHasNoWindowYet)
 
 TEST(SingleInstanceCheck, FirstCallerOwnsTheMutexAndMayRunItsUi)
 {
-    CBkHandle mutex;
+    CBkKernelHandle mutex;
     EXPECT_TRUE(viru::CheckSingleInstance(mutex));
     EXPECT_TRUE(mutex);
-    CBkHandle again;
+    CBkKernelHandle again;
     EXPECT_FALSE(viru::CheckSingleInstance(again)) << "the mutex is already open in this session";
     EXPECT_FALSE(again);
 }

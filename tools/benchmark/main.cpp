@@ -19,6 +19,7 @@
 #include "tools/benchmark/stopwatch.h"
 #include "ui/host/bkwinmodule.h"
 #include "ui/resources/bkgdiplus.h"
+#include "ui/elements/bkelementtags.h"
 #include "ui/resources/bkres.h"
 
 namespace {
@@ -43,6 +44,7 @@ int StartupFramework()
     const double begin = NowMs();
     ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     BkWin::CBkWinModule::Get().Init(::GetModuleHandleW(nullptr));
+    BkWin::BkInstallElementTags();
     BkWin::BkUiBootstrap();
     const double bootstrapped = NowMs();
     {
@@ -240,6 +242,7 @@ int RunAll(int runs, int cycles)
     ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     BkWin::CBkWinModule::Get().Init(::GetModuleHandleW(nullptr));
     BkWin::BkGdiPlusStartup();
+    BkWin::BkInstallElementTags();
     BkWin::BkUiBootstrap();
     {
         Bench::FrameworkWindow window;

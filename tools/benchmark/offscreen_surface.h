@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "ui/core/bkhandle.h"
+#include "base/bkhandle.h"
 
 namespace Bench {
 

@@ -6,16 +6,11 @@
 
 #include <string>
 
-#include "ui/core/bkhandle.h"
+#include "base/bkhandle.h"
+#include "base/bkpath.h"
+#include "base/bkstrconv.h"
 
 namespace {
-
-std::wstring ModulePath()
-{
-    wchar_t path[MAX_PATH] = {};
-    DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    return std::wstring(path, length);
-}
 
 std::wstring FileNameOf(const std::wstring& path)
 {
@@ -33,18 +28,6 @@ std::wstring LogPath(const std::wstring& modulePath)
     return (slash == std::wstring::npos ? std::wstring() : modulePath.substr(0, slash + 1)) + L"launches.log";
 }
 
-std::string ToUtf8(const std::wstring& text)
-{
-    if (text.empty())
-        return {};
-    int size = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
-                                     nullptr);
-    std::string out(static_cast<size_t>(size), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr,
-                          nullptr);
-    return out;
-}
-
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
@@ -55,8 +38,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     // wShowWindow means something only when the starter set the flag.
     const std::wstring show = (startup.dwFlags & STARTF_USESHOWWINDOW) ? std::to_wstring(startup.wShowWindow)
                                                                        : std::wstring(L"-");
-    const std::wstring module = ModulePath();
-    const std::string line = ToUtf8(FileNameOf(module) + L"\t" + show + L"\t" + ::GetCommandLineW()) + "\n";
+    const std::wstring module = BkWin::BkGetModulePath();
+    const std::string line = BkWin::BkWideToUtf8(FileNameOf(module) + L"\t" + show + L"\t" + ::GetCommandLineW()) + "\n";
 
     // Appending writes land whole even when two recorders log at once.
     BkWin::CBkFileHandle log(::CreateFileW(LogPath(module).c_str(), FILE_APPEND_DATA,

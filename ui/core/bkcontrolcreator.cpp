@@ -6,7 +6,7 @@ namespace BkWin {
 
 std::unique_ptr<CBkWindow> CBkControlCreator::CreateControl(const char* tag)
 {
-    const BkTagRow* row = BkFindTagRow(BkGetExtensionTagTable(), tag);
+    const BkTagRow* row = BkFindTagRow(BkTagTableId::kExtension, tag);
     if (!row || !row->create)
         return nullptr;
     return row->create(row->takesCreator ? this : nullptr);

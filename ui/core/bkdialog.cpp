@@ -214,7 +214,7 @@ std::unique_ptr<CBkWindow> CBkDialog::CreateChild(const char* tag)
 {
     if (!tag)
         return nullptr;
-    if (const BkTagRow* row = BkFindTagRow(BkGetBuiltinTagTable(), tag))
+    if (const BkTagRow* row = BkFindTagRow(BkTagTableId::kBuiltin, tag))
         return row->create ? row->create(row->takesCreator ? m_creator : nullptr) : nullptr;
     if (m_creator)
         return m_creator->CreateControl(tag);

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/bklock.h"
 #include "ui/core/bkwindow.h"
 
 namespace BkWin {

@@ -8,7 +8,8 @@
 
 #include <string>
 
-#include "ui/core/bkhandle.h"
+#include "base/bkhandle.h"
+#include "base/bklock.h"
 
 namespace BkWin {
 

@@ -6,7 +6,7 @@
 #include <climits>
 #include <string>
 
-#include "ui/core/bkobject.h"
+#include "ui/resources/bkobject.h"
 #include "ui/core/ibkwindow.h"
 
 namespace BkWin {

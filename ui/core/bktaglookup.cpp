@@ -2,15 +2,37 @@
 
 #include <cstring>
 
-namespace BkWin {
+#include "ui/core/bkdialog.h"
 
-const BkTagRow* BkFindTagRow(const BkTagRow* table, const char* tag)
+namespace BkWin {
+namespace {
+
+std::vector<BkTagRow>& Rows(BkTagTableId table)
 {
-    if (!table || !tag)
+    static std::vector<BkTagRow> builtin = {{"dlg", &BkCreateElement<CBkDialog>, true}};
+    static std::vector<BkTagRow> extension;
+    return table == BkTagTableId::kBuiltin ? builtin : extension;
+}
+
+}  // namespace
+
+void BkAddTagRows(BkTagTableId table, std::initializer_list<BkTagRow> rows)
+{
+    Rows(table).insert(Rows(table).end(), rows);
+}
+
+const std::vector<BkTagRow>& BkGetTagRows(BkTagTableId table)
+{
+    return Rows(table);
+}
+
+const BkTagRow* BkFindTagRow(BkTagTableId table, const char* tag)
+{
+    if (!tag)
         return nullptr;
-    for (const BkTagRow* row = table; row->tag; ++row) {
-        if (std::strcmp(row->tag, tag) == 0)
-            return row;
+    for (const BkTagRow& row : Rows(table)) {
+        if (std::strcmp(row.tag, tag) == 0)
+            return &row;
     }
     return nullptr;
 }

@@ -2,14 +2,15 @@
 // built-in table of every dialog and the extension table of
 // CBkControlCreator, each tested in its order, the first match wins.
 //
-// ui/core knows no concrete element, so the rows live with the element
-// classes: ui/elements/bktagtable.cpp defines both tables (each row names its
-// class through BkCreateElement<T>) and ends each with a null row. Add a row
-// there, in the table's fixed order, when an element class arrives.
+// ui/core knows no concrete element besides the dialog: the element library
+// appends its rows at start-up (BkInstallElementTags), in each table's fixed
+// order, before the first document is loaded. The tables are read-only after.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 #include "ui/core/bkwindow.h"
 
@@ -23,18 +24,22 @@ class CBkDialog;
 using BkElementFactory = std::unique_ptr<CBkWindow> (*)(IBkControlCreator* creator);
 
 struct BkTagRow {
-    const char* tag;           // exact, case-sensitive; null ends the table
+    const char* tag;           // exact, case-sensitive
     BkElementFactory create;
     bool takesCreator;         // the new element gets the creating side's creator
 };
 
-// Rows of the built-in table of every dialog (ends with a null row).
-const BkTagRow* BkGetBuiltinTagTable();
-// Rows of CBkControlCreator's extension table (ends with a null row).
-const BkTagRow* BkGetExtensionTagTable();
+enum class BkTagTableId {
+    kBuiltin,    // every dialog's own table; starts with the dialog's "dlg" row
+    kExtension,  // CBkControlCreator's table
+};
 
-// The row of `tag` in `table`, or null.
-const BkTagRow* BkFindTagRow(const BkTagRow* table, const char* tag);
+// Appends rows after those already in `table`, keeping their order.
+void BkAddTagRows(BkTagTableId table, std::initializer_list<BkTagRow> rows);
+// The rows of `table` in lookup order.
+const std::vector<BkTagRow>& BkGetTagRows(BkTagTableId table);
+// The first row of `tag` in `table`, or null.
+const BkTagRow* BkFindTagRow(BkTagTableId table, const char* tag);
 
 // The factory of a row: a new T; a dialog class also takes the creator.
 template <typename T>

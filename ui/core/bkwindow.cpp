@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/bkstrconv.h"
 #include "ui/core/bkcontainer.h"
 #include "ui/core/bkelementregistry.h"
 #include "ui/core/bkstrexpand.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "ui/core/bklayoutparam.h"
-#include "ui/core/bkobject.h"
+#include "ui/resources/bkobject.h"
 #include "ui/core/bkpos.h"
 #include "ui/core/ibkwindow.h"
 

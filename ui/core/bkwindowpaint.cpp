@@ -3,11 +3,12 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "ui/core/bkhandle.h"
+#include "base/bkhandle.h"
 #include "ui/core/bkwindow.h"
 #include "ui/resources/bkdpiconfig.h"
 #include "ui/resources/bkfontpool.h"
 #include "ui/resources/bkgdiplus.h"
+#include "ui/resources/bkgdiscope.h"
 #include "ui/resources/bkskin.h"
 #include "ui/resources/bkstyle.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/core/bkhandle.h"
+#include "base/bkhandle.h"
 #include "ui/core/bkmsgmap.h"
 #include "ui/core/bkwindow.h"
 #include "ui/resources/bkgdiplus.h"

@@ -1,5 +1,6 @@
 // img and imgbtn: skin images, their clipped drawings, and the image button
 // with icon, mask, caption and group.
+#include "base/bkstrconv.h"
 #include "ui/elements/bkbasic.h"
 
 #include "ui/core/bkelementregistry.h"

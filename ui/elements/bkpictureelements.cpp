@@ -1,4 +1,5 @@
 // memimage, storageimage and storageimageex: pictures drawn straight with GDI+.
+#include "base/bkstrconv.h"
 #include "ui/elements/bkbasic.h"
 
 #include "ui/elements/bkdrawhelpers.h"

@@ -2,8 +2,9 @@
 // rounded outline path.
 #include "ui/elements/bkdlgbtn.h"
 
-#include "ui/core/bkhandle.h"
+#include "base/bkhandle.h"
 #include "ui/elements/bkdrawhelpers.h"
+#include "ui/resources/bkgdiscope.h"
 #include "ui/resources/bkstyle.h"
 #include "ui/resources/bkvalue.h"
 

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "ui/core/bkhandle.h"
+#include "base/bkhandle.h"
 #include "ui/host/bkhostelement.h"
 #include "ui/host/bkshadowwnd.h"
 #include "ui/host/bkwndbase.h"

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/bkstrconv.h"
 #include "ui/host/bkdialogviewcore.h"
 #include "ui/resources/bkdpiconfig.h"
 #include "ui/resources/bkres.h"

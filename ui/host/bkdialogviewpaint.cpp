@@ -5,6 +5,7 @@
 #include "ui/host/bkdialogviewcore.h"
 #include "ui/resources/bkfontpool.h"
 #include "ui/resources/bkgdiplus.h"
+#include "ui/resources/bkgdiscope.h"
 #include "ui/resources/bkres.h"
 #include "ui/resources/bkskin.h"
 

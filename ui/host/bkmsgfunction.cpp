@@ -1,5 +1,7 @@
 #include "ui/host/bkmsgfunction.h"
 
+#include "base/bklock.h"
+
 #include <algorithm>
 #include <climits>
 

@@ -8,7 +8,8 @@
 #include <list>
 #include <vector>
 
-#include "ui/core/bkhandle.h"
+#include "base/bkhandle.h"
+#include "base/bklock.h"
 #include "ui/host/bkrefimpl.h"
 
 namespace BkWin {

@@ -1,5 +1,6 @@
 #include "ui/host/bkshadowdrawable.h"
 
+#include "ui/resources/bkgdiscope.h"
 #include "ui/resources/bkskin.h"
 
 namespace BkWin {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ui/resources/bkgdiscope.h"
 #include "ui/resources/bkskin.h"
 
 namespace BkWin {

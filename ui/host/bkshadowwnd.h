@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "ui/core/bkhandle.h"
+#include "base/bkhandle.h"
 #include "ui/host/bkmsgfunction.h"
 #include "ui/host/bkwndbase.h"
 #include "ui/resources/bkbitmap.h"

@@ -1,5 +1,7 @@
 #include "ui/host/bkwinmodule.h"
 
+#include "base/bklock.h"
+
 namespace BkWin {
 
 CBkWinModule& CBkWinModule::Get() noexcept

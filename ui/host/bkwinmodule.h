@@ -5,7 +5,8 @@
 
 #include <windows.h>
 
-#include "ui/core/bkhandle.h"
+#include "base/bkhandle.h"
+#include "base/bklock.h"
 
 namespace BkWin {
 

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "ui/core/bkhandle.h"
+#include "base/bkhandle.h"
 #include "ui/resources/bkgdiplus.h"
 
 namespace BkWin {

@@ -2,7 +2,9 @@
 
 #include <cwchar>
 
-#include "ui/core/bkhandle.h"
+#include "base/bkhandle.h"
+#include "base/bkpath.h"
+#include "ui/resources/bkgdiscope.h"
 #include "ui/resources/bkres.h"
 
 namespace BkWin {
@@ -37,21 +39,6 @@ private:
     FARPROC m_proc = nullptr;
 };
 
-std::wstring ExePath()
-{
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = ::GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
-        if (length == 0)
-            return std::wstring();
-        if (length < path.size()) {
-            path.resize(length);
-            return path;
-        }
-        path.resize(path.size() * 2);
-    }
-}
-
 }  // namespace
 
 BkDpiConfig& BkDpiConfig::Instance()
@@ -63,38 +50,12 @@ BkDpiConfig& BkDpiConfig::Instance()
 
 BkDpiConfig::BkDpiConfig()
 {
-    const std::wstring dir = GetProgramDir();
+    const std::wstring dir = BkGetProgramDir();
     if (!dir.empty()) {
         const std::wstring preferred = dir + L"\\data\\dpiconfig.ini";
         // The second file is used without a test: a missing file gives the defaults.
-        m_configPath = BkResIsFile(preferred) ? preferred : dir + L"\\ressrc\\chs\\dpisetting.ini";
+        m_configPath = BkIsExistingFile(preferred) ? preferred : dir + L"\\ressrc\\chs\\dpisetting.ini";
     }
-}
-
-std::wstring BkDpiConfig::GetProgramDir()
-{
-    std::wstring path = ExePath();
-    const size_t slash = path.find_last_of(L"\\/");
-    if (slash == std::wstring::npos)
-        return std::wstring();
-    path.resize(slash);
-    return path;
-}
-
-std::wstring BkDpiConfig::GetExeBaseName()
-{
-    std::wstring name = ExePath();
-    for (wchar_t& c : name) {
-        if (c == L'/')
-            c = L'\\';
-    }
-    const size_t slash = name.find_last_of(L'\\');
-    if (slash != std::wstring::npos)
-        name.erase(0, slash + 1);
-    const size_t dot = name.find_last_of(L'.');
-    if (dot != std::wstring::npos)
-        name.resize(dot);
-    return name;
 }
 
 int BkDpiConfig::ReadInt(const wchar_t* key, int defaultValue) const
@@ -142,7 +103,7 @@ void BkDpiConfig::Initialize()
 
 std::wstring BkDpiConfig::ProbeClassName() const
 {
-    return GetExeBaseName() + L"_hiddenDpiAwarenessWindow";
+    return BkGetExeBaseName() + L"_hiddenDpiAwarenessWindow";
 }
 
 void BkDpiConfig::CreateProbeWindow()
@@ -188,7 +149,7 @@ bool BkDpiConfig::IsSupportedProcess()
 {
     if (!m_supportProcess)
         m_supportProcess = ReadText(L"supportprocess", L"palmhost");
-    const std::wstring name = GetExeBaseName();
+    const std::wstring name = BkGetExeBaseName();
     return !name.empty() && m_supportProcess->find(name) != std::wstring::npos;
 }
 
@@ -297,11 +258,11 @@ int BkDpiConfig::UnscaleValue(int v, bool dpiAware)
 
 std::wstring BkDpiConfig::GetDpiImageDir()
 {
-    const std::wstring dir = GetProgramDir();
+    const std::wstring dir = BkGetProgramDir();
     if (dir.empty())
         return std::wstring();
     const std::wstring preferred = dir + L"\\data\\dpiimg";
-    return BkResIsDirectory(preferred) ? preferred : dir + L"\\ressrc\\chs\\dpiimg";
+    return BkIsExistingDirectory(preferred) ? preferred : dir + L"\\ressrc\\chs\\dpiimg";
 }
 
 }  // namespace BkWin

@@ -45,10 +45,6 @@ public:
     int GetDebugDpi();
     // Settings file path used (empty when the program directory is unknown).
     const std::wstring& GetConfigPath() const noexcept { return m_configPath; }
-    // Executable file name without directory and last extension.
-    static std::wstring GetExeBaseName();
-    // Directory of the running executable, without trailing backslash.
-    static std::wstring GetProgramDir();
 
 private:
     BkDpiConfig();

@@ -9,7 +9,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "ui/core/bkhandle.h"
+#include "base/bkhandle.h"
 #include "ui/resources/bkgdiplus.h"
 
 namespace BkWin {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/bkpath.h"
 #include "ui/resources/bkdpiconfig.h"
 #include "ui/resources/bkvalue.h"
 
@@ -80,7 +81,7 @@ std::unique_ptr<Gdiplus::Image> BkDecodeImage(const BkResBuffer& bytes)
 
 std::unique_ptr<Gdiplus::Image> BkDecodeImageFile(const std::wstring& path)
 {
-    if (!BkResIsFile(path) || !BkGdiPlusStartup())
+    if (!BkIsExistingFile(path) || !BkGdiPlusStartup())
         return nullptr;
     Gdiplus::Bitmap loaded(path.c_str());
     return Detach(loaded);
@@ -188,7 +189,7 @@ BkSkinPool& BkSkinPool::Instance()
 BkSkinPool::BkSkinPool()
 {
     BkGdiPlusStartup();
-    const std::wstring dir = BkDpiConfig::GetProgramDir();
+    const std::wstring dir = BkGetProgramDir();
     if (!dir.empty())
         m_baseDir = dir + L"\\";
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "ui/core/bkhandle.h"
+#include "base/bkhandle.h"
 #include "ui/resources/bkbitmap.h"
 #include "ui/resources/bkgdiplus.h"
 #include "ui/resources/bkres.h"

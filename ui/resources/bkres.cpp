@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/bkpath.h"
 #include "ui/resources/bkdpiconfig.h"
 
 namespace BkWin {
@@ -87,18 +88,6 @@ bool BkResLoadXmlList(WORD id, BkResBufferList& list)
     return !list.empty();
 }
 
-bool BkResIsFile(const std::wstring& path)
-{
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool BkResIsDirectory(const std::wstring& path)
-{
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 const TiXmlElement* BkResParseXml(TiXmlDocument& document, const BkResBuffer& text, const char* rootTag)
 {
     document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
@@ -132,11 +121,11 @@ bool BkResLoadScaledPng(WORD id, BkResBuffer& buffer, double& scale)
     const std::wstring dir = config.GetDpiImageDir();
     if (dir.empty())
         return false;
-    const std::wstring stem = BkDpiConfig::GetExeBaseName();
+    const std::wstring stem = BkGetExeBaseName();
 
     std::wstring chosenPath = ScaledPngPath(dir, stem, id, s);
     double chosenRate = s;
-    if (!BkResIsFile(chosenPath)) {
+    if (!BkIsExistingFile(chosenPath)) {
         const std::vector<double>& rates = config.GetRates();
         if (rates.empty())
             return false;
@@ -147,7 +136,7 @@ bool BkResLoadScaledPng(WORD id, BkResBuffer& buffer, double& scale)
             if (static_cast<float>(d) == s || !(d > 1.0))
                 continue;
             const std::wstring path = ScaledPngPath(dir, stem, id, d);
-            if (!BkResIsFile(path))
+            if (!BkIsExistingFile(path))
                 continue;
             const double distance = std::fabs(d - s);
             if (!found || distance < bestDistance || (distance == bestDistance && d > bestRate)) {

@@ -8,7 +8,8 @@
 #include <list>
 #include <string>
 
-#include "ui/core/bkhandle.h"
+#include "base/bkhandle.h"
+#include "base/bklock.h"
 
 class TiXmlDocument;
 class TiXmlElement;
@@ -22,10 +23,6 @@ using BkResBufferList = std::list<BkResBuffer>;
 // Appends one buffer per source holding an "xml" document with this id;
 // true when the list is non-empty afterwards.
 bool BkResLoadXmlList(WORD id, BkResBufferList& list);
-// Whether the path names an existing file (not a directory), or an existing
-// directory: the files next to the program that override or add to the data.
-bool BkResIsFile(const std::wstring& path);
-bool BkResIsDirectory(const std::wstring& path);
 // Parses one fetched document as UTF-8 into `document`; its root element when
 // the text parses and the root is `rootTag`, else null.
 const TiXmlElement* BkResParseXml(TiXmlDocument& document, const BkResBuffer& text, const char* rootTag);

@@ -10,7 +10,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "ui/core/bkobject.h"
+#include "ui/resources/bkobject.h"
 #include "ui/resources/bkgdiplus.h"
 
 namespace BkWin {

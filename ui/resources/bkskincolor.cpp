@@ -1,6 +1,7 @@
 #include "ui/resources/bkskincolor.h"
 
-#include "ui/core/bkhandle.h"
+#include "base/bkhandle.h"
+#include "ui/resources/bkgdiscope.h"
 #include "ui/resources/bkskindraw.h"
 
 namespace BkWin {

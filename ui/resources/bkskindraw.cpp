@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ui/core/bkhandle.h"
+#include "base/bkhandle.h"
 #include "ui/resources/bkvalue.h"
 
 namespace BkWin {

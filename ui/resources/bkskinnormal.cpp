@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/bkpath.h"
+#include "base/bkstrconv.h"
 #include "ui/resources/bkdpiconfig.h"
 #include "ui/resources/bkimagepool.h"
 #include "ui/resources/bkskindraw.h"
@@ -121,7 +123,7 @@ void CBkNormalPngSkin::BeforePrepare()
 {
     if (m_externAlphaKey.empty())
         return;
-    const std::wstring dir = BkDpiConfig::GetProgramDir();
+    const std::wstring dir = BkGetProgramDir();
     if (dir.empty())
         return;
     const std::wstring file = dir + L"\\data\\skin\\skincfg.ini";

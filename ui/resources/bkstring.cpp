@@ -4,6 +4,7 @@
 
 #include <unordered_map>
 
+#include "base/bkstrconv.h"
 #include "ui/resources/bkres.h"
 #include "ui/resources/bkvalue.h"
 

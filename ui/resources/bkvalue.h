@@ -1,10 +1,7 @@
-// The value syntaxes of the XML documents (colours, hex numbers, decimals) and
-// the text conversions every document reader needs.
+// The value syntaxes of the XML documents: colours, hex numbers, decimals.
 #pragma once
 
 #include <windows.h>
-
-#include <string>
 
 namespace BkWin {
 
@@ -19,10 +16,5 @@ COLORREF BkParseHexColor(const char* text);
 DWORD BkParseHexNumber(const char* text);
 // Optional minus sign and leading digits, as StrToInt reads them; 0 without digits.
 int BkParseDecimal(const char* text);
-
-std::wstring BkUtf8ToWide(const std::string& text);
-std::string BkWideToUtf8(const std::wstring& text);
-// Narrow text in the system code page (file names in skins).
-std::wstring BkAnsiToWide(const std::string& text);
 
 }  // namespace BkWin

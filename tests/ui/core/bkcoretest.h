@@ -13,7 +13,7 @@
 
 #include "ui/core/bkcontrolcreator.h"
 #include "ui/core/bkdialog.h"
-#include "ui/core/bkhandle.h"
+#include "base/bkhandle.h"
 #include "ui/resources/bkbitmap.h"
 
 namespace BkWin {

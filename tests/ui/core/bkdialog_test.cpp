@@ -357,11 +357,12 @@ struct TagOrder {
 
 // Every row of `table` names a tag of `order`, in that order, with the
 // creator rule of its tag, and creates an element that answers to the tag.
-void ExpectRowsFollow(const BkTagRow* table, const std::vector<TagOrder>& order)
+void ExpectRowsFollow(BkTagTableId table, const std::vector<TagOrder>& order)
 {
     BkTestCreator creator;
     size_t next = 0;
-    for (const BkTagRow* row = table; row->tag; ++row) {
+    for (const BkTagRow& tableRow : BkGetTagRows(table)) {
+        const BkTagRow* row = &tableRow;
         size_t index = next;
         while (index < order.size() && std::strcmp(order[index].tag, row->tag) != 0)
             ++index;
@@ -381,7 +382,7 @@ void ExpectRowsFollow(const BkTagRow* table, const std::vector<TagOrder>& order)
 
 TEST(TagTables, RowsKeepTheLookupOrder)
 {
-    ExpectRowsFollow(BkGetBuiltinTagTable(),
+    ExpectRowsFollow(BkTagTableId::kBuiltin,
                      {{"dlg", true}, {"text", false}, {"button", false}, {"img", false},
                       {"imgbg", false}, {"scrollimg", false}, {"progress", false},
                       {"progressex", false}, {"imgbtn", false}, {"skinbtn", false},
@@ -391,7 +392,7 @@ TEST(TagTables, RowsKeepTheLookupOrder)
                       {"memimage", false}, {"storageimage", false}, {"storageimageex", false},
                       {"imgbtnsized", false}, {"imggray", false}, {"imgex", false},
                       {"imgrotale", false}, {"slider", false}, {"dlgbtn", true}, {"hicon", false}});
-    ExpectRowsFollow(BkGetExtensionTagTable(),
+    ExpectRowsFollow(BkTagTableId::kExtension,
                      {{"listwnd", true}, {"listitem", true}, {"rundrect", false},
                       {"rundrectpath", false}, {"expendimg", false}, {"realwndex", false},
                       {"shadowtext", false}, {"richtextex", false}, {"imgex2", false},
@@ -406,7 +407,8 @@ TEST(TagTables, RowsKeepTheLookupOrder)
 TEST(TagTables, HostCreatorHandsItselfToContainersThatTakeIt)
 {
     CBkControlCreator creator;
-    for (const BkTagRow* row = BkGetExtensionTagTable(); row->tag; ++row) {
+    for (const BkTagRow& tableRow : BkGetTagRows(BkTagTableId::kExtension)) {
+        const BkTagRow* row = &tableRow;
         std::unique_ptr<CBkWindow> element = creator.CreateControl(row->tag);
         ASSERT_NE(element, nullptr) << row->tag;
         if (auto* dialog = dynamic_cast<CBkDialog*>(element.get())) {

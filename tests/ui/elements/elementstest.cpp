@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "ui/core/bkhandle.h"
+#include "base/bkhandle.h"
 #include "ui/resources/bkres.h"
 #include "ui/resources/bkskin.h"
 #include "ui/resources/bkvalue.h"

@@ -13,6 +13,7 @@
 #include "tests/ui/host/bkshadow_testsupport.h"
 #include "tests/ui/host/bktimer_testsupport.h"
 #include "ui/host/bkshadowhelper.h"
+#include "ui/elements/bkelementtags.h"
 #include "ui/resources/bkres.h"
 #include "ui/resources/bkskin.h"
 
@@ -92,6 +93,7 @@ int wmain(int argc, wchar_t** argv)
         return 2;
     const std::wstring mode = argv[1];
     const std::wstring directory = argv[2];
+    BkWin::BkInstallElementTags();
     if (mode == L"skin")
         BkWin::BkUiBootstrap();
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/host/bkshadowhelper.h"
+#include "ui/resources/bkgdiscope.h"
 #include "ui/resources/bkres.h"
 #include "ui/resources/bkskin.h"
 

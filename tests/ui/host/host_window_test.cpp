@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "hosttest.h"
+#include "ui/resources/bkgdiscope.h"
 #include "ui/resources/bkres.h"
 #include "ui/resources/bkskin.h"
 #include "ui/resources/bkstring.h"

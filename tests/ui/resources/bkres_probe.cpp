@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <string>
 
+#include "base/bkpath.h"
+#include "base/bkstrconv.h"
 #include "tests/ui/resources/bkresfixture.h"
 #include "ui/resources/bkdpiconfig.h"
 #include "ui/resources/bkfontpool.h"
@@ -54,7 +56,7 @@ int Dpi()
     Print("scale13", config.ScaleValue(13, true));
     Print("unaware20", config.ScaleValue(20, false));
     Print("unscale30", config.UnscaleValue(30, true));
-    const std::wstring probeClass = BkDpiConfig::GetExeBaseName() + L"_hiddenDpiAwarenessWindow";
+    const std::wstring probeClass = BkGetExeBaseName() + L"_hiddenDpiAwarenessWindow";
     HWND probe = ::FindWindowW(probeClass.c_str(), nullptr);
     DWORD owner = 0;
     if (probe)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/bklock.h"
 #include "ui/resources/bkfontpool.h"
 #include "ui/resources/bkres.h"
 #include "ui/resources/bkskin.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "ui/core/bkhandle.h"
+#include "base/bkhandle.h"
 #include "ui/resources/bkbitmap.h"
 
 namespace BkWin {

@@ -4,9 +4,11 @@
 
 #include <atomic>
 
+#include "base/bkpath.h"
 #include "tests/ui/resources/bkresfixture.h"
-#include "ui/core/bkhandle.h"
+#include "base/bkhandle.h"
 #include "ui/resources/bkdpiconfig.h"
+#include "ui/resources/bkgdiscope.h"
 #include "ui/resources/bkres.h"
 
 namespace BkWin {
@@ -62,9 +64,9 @@ ProgramDir::ProgramDir(const std::wstring& exeName) : m_exeName(exeName)
     // Beside the test program rather than in the prefix's temporary folder:
     // prefixes are cloned while tests run, and a clone must not meet
     // directories that vanish under it.
-    m_dir = BkDpiConfig::GetProgramDir() + L"\\bkres_" + UniqueName(L"dir");
+    m_dir = BkGetProgramDir() + L"\\bkres_" + UniqueName(L"dir");
     ::CreateDirectoryW(m_dir.c_str(), nullptr);
-    const std::wstring probe = BkDpiConfig::GetProgramDir() + L"\\bkres_probe.exe";
+    const std::wstring probe = BkGetProgramDir() + L"\\bkres_probe.exe";
     ::CopyFileW(probe.c_str(), (m_dir + L"\\" + exeName + L".exe").c_str(), FALSE);
 }
 
@@ -88,7 +90,7 @@ std::map<std::string, std::string> ProgramDir::Run(const std::wstring& arguments
     HANDLE readRaw = nullptr, writeRaw = nullptr;
     if (!::CreatePipe(&readRaw, &writeRaw, &inherit, 0))
         return result;
-    CBkHandle read(readRaw), write(writeRaw);
+    CBkKernelHandle read(readRaw), write(writeRaw);
     ::SetHandleInformation(read.get(), HANDLE_FLAG_INHERIT, 0);
 
     STARTUPINFOW startup{};
@@ -103,7 +105,7 @@ std::map<std::string, std::string> ProgramDir::Run(const std::wstring& arguments
     if (!::CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
                           m_dir.c_str(), &startup, &process))
         return result;
-    CBkHandle processHandle(process.hProcess), threadHandle(process.hThread);
+    CBkKernelHandle processHandle(process.hProcess), threadHandle(process.hThread);
     write.reset();  // the pipe ends when the probe exits
 
     std::string output;

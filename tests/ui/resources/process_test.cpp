@@ -12,6 +12,7 @@
 
 #include "tests/ui/resources/bkresprocess.h"
 #include "ui/resources/bkfontpool.h"
+#include "ui/resources/bkgdiscope.h"
 
 namespace BkWin {
 namespace {

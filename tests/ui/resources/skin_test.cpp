@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/bkpath.h"
 #include "tests/ui/resources/bkresfixture.h"
 #include "ui/resources/bkdpiconfig.h"
 #include "ui/resources/bkimagepool.h"
@@ -480,7 +481,7 @@ protected:
     void SetUp() override
     {
         Skins::SetUp();
-        m_dir = BkDpiConfig::GetProgramDir() + L"\\skinfiles_" + std::to_wstring(::GetCurrentProcessId());
+        m_dir = BkGetProgramDir() + L"\\skinfiles_" + std::to_wstring(::GetCurrentProcessId());
         ::CreateDirectoryW(m_dir.c_str(), nullptr);
     }
     void TearDown() override
@@ -493,7 +494,7 @@ protected:
     std::string RelativeName(const wchar_t* file) const
     {
         const std::wstring full = m_dir + L"\\" + file;
-        const std::wstring relative = full.substr(BkDpiConfig::GetProgramDir().size() + 1);
+        const std::wstring relative = full.substr(BkGetProgramDir().size() + 1);
         return std::string(relative.begin(), relative.end());
     }
     std::wstring m_dir;
@@ -526,7 +527,7 @@ TEST_F(SkinFiles, FileNextToTheProgramWinsOverTheResource)
 
 TEST_F(SkinFiles, ExternalAlphaKeyFromTheSkinConfig)
 {
-    const std::wstring data = BkDpiConfig::GetProgramDir() + L"\\data";
+    const std::wstring data = BkGetProgramDir() + L"\\data";
     const std::wstring skinDir = data + L"\\skin";
     const std::wstring ini = skinDir + L"\\skincfg.ini";
     const bool madeData = ::CreateDirectoryW(data.c_str(), nullptr) != FALSE;

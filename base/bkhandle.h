@@ -1,5 +1,7 @@
-// RAII owners for Win32 handles. Every handle the framework creates is held by
+// RAII owners for Win32 handles. Every handle the program creates is held by
 // one of these, so no path (early return, failed step) can leak it.
+// (An element's "handle" is a registry number, not a Win32 handle: the kernel
+// owner is therefore called CBkKernelHandle.)
 #pragma once
 
 #include <windows.h>
@@ -85,7 +87,7 @@ struct ModuleTraits {
     static void Close(HMODULE h) noexcept { ::FreeLibrary(h); }
 };
 
-using CBkHandle = CBkUniqueHandle<HANDLE, KernelHandleTraits>;
+using CBkKernelHandle = CBkUniqueHandle<HANDLE, KernelHandleTraits>;
 using CBkFileHandle = CBkUniqueHandle<HANDLE, FileHandleTraits>;
 using CBkBrush = CBkUniqueHandle<HBRUSH, GdiObjectTraits<HBRUSH>>;
 using CBkPen = CBkUniqueHandle<HPEN, GdiObjectTraits<HPEN>>;
@@ -98,82 +100,5 @@ using CBkHGlobal = CBkUniqueHandle<HGLOBAL, GlobalTraits>;
 using CBkIcon = CBkUniqueHandle<HICON, IconTraits>;
 using CBkHwnd = CBkUniqueHandle<HWND, WindowTraits>;
 using CBkLibrary = CBkUniqueHandle<HMODULE, ModuleTraits>;
-
-// A window DC obtained with GetDC, released on scope exit.
-class CBkClientDC {
-public:
-    explicit CBkClientDC(HWND wnd) noexcept : m_wnd(wnd), m_dc(::GetDC(wnd)) {}
-    ~CBkClientDC()
-    {
-        if (m_dc)
-            ::ReleaseDC(m_wnd, m_dc);
-    }
-    CBkClientDC(const CBkClientDC&) = delete;
-    CBkClientDC& operator=(const CBkClientDC&) = delete;
-    [[nodiscard]] HDC get() const noexcept { return m_dc; }
-
-private:
-    HWND m_wnd;
-    HDC m_dc;
-};
-
-// Selects a GDI object into a DC and puts the previous one back on scope exit.
-class CBkSelectObject {
-public:
-    CBkSelectObject(HDC dc, HGDIOBJ obj) noexcept : m_dc(dc), m_old(obj ? ::SelectObject(dc, obj) : nullptr) {}
-    ~CBkSelectObject()
-    {
-        if (m_old)
-            ::SelectObject(m_dc, m_old);
-    }
-    CBkSelectObject(const CBkSelectObject&) = delete;
-    CBkSelectObject& operator=(const CBkSelectObject&) = delete;
-
-private:
-    HDC m_dc;
-    HGDIOBJ m_old;
-};
-
-// SaveDC/RestoreDC pair: clipping, origins and selections drawn inside are undone.
-class CBkSaveDC {
-public:
-    explicit CBkSaveDC(HDC dc) noexcept : m_dc(dc), m_saved(::SaveDC(dc)) {}
-    ~CBkSaveDC()
-    {
-        if (m_saved)
-            ::RestoreDC(m_dc, m_saved);
-    }
-    CBkSaveDC(const CBkSaveDC&) = delete;
-    CBkSaveDC& operator=(const CBkSaveDC&) = delete;
-
-private:
-    HDC m_dc;
-    int m_saved;
-};
-
-// A critical section and its scoped lock.
-class CBkCriticalSection {
-public:
-    CBkCriticalSection() noexcept { ::InitializeCriticalSection(&m_cs); }
-    ~CBkCriticalSection() { ::DeleteCriticalSection(&m_cs); }
-    CBkCriticalSection(const CBkCriticalSection&) = delete;
-    CBkCriticalSection& operator=(const CBkCriticalSection&) = delete;
-    void Lock() noexcept { ::EnterCriticalSection(&m_cs); }
-    void Unlock() noexcept { ::LeaveCriticalSection(&m_cs); }
-
-private:
-    CRITICAL_SECTION m_cs;
-};
-
-class CBkAutoLock {
-public:
-    explicit CBkAutoLock(CBkCriticalSection& cs) noexcept : m_cs(cs) { m_cs.Lock(); }
-    ~CBkAutoLock() { m_cs.Unlock(); }
-    CBkAutoLock(const CBkAutoLock&) = delete;
-    CBkAutoLock& operator=(const CBkAutoLock&) = delete;
-
-private:
-    CBkCriticalSection& m_cs;
-};
 
 }  // namespace BkWin

@@ -1,18 +1,22 @@
-// The tag tables of layout documents, in their lookup order (declared in
-// ui/core/bktagtable.h). Add the row of a new element class at its place in
-// the order; each table ends with the null row.
-#include "ui/core/bktagtable.h"
+// The element rows of the tag tables, in their lookup order. Add the row of a
+// new element class at its place in the order.
+#include "ui/elements/bkelementtags.h"
 
 #include "ui/core/bkdialog.h"
+#include "ui/core/bktagtable.h"
 #include "ui/elements/bkbasic.h"
 #include "ui/elements/bkdlgbtn.h"
 
 namespace BkWin {
 
-const BkTagRow* BkGetBuiltinTagTable()
+void BkInstallElementTags()
 {
-    static const BkTagRow kRows[] = {
-        {"dlg", &BkCreateElement<CBkDialog>, true},
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    // The builtin table already starts with the core's "dlg" row.
+    BkAddTagRows(BkTagTableId::kBuiltin, {
         {"text", &BkCreateElement<CBkStatic>, false},
         {"button", &BkCreateElement<CBkButton>, false},
         {"img", &BkCreateElement<CBkImageWnd>, false},
@@ -31,22 +35,14 @@ const BkTagRow* BkGetBuiltinTagTable()
         {"imgrotale", &BkCreateElement<CBkImageRotale>, false},
         {"dlgbtn", &BkCreateElement<CBkDialogButton>, true},
         {"hicon", &BkCreateElement<CBkHIcon>, false},
-        {nullptr, nullptr, false},
-    };
-    return kRows;
-}
-
-const BkTagRow* BkGetExtensionTagTable()
-{
-    static const BkTagRow kRows[] = {
+    });
+    BkAddTagRows(BkTagTableId::kExtension, {
         {"rundrect", &BkCreateElement<CBkRoundRect>, false},
         {"rundrectpath", &BkCreateElement<CBkRoundRectPath>, false},
         {"dlgbtnEx2", &BkCreateElement<CBkDlgBtnEx2>, false},
         {"syncstatusbtn", &BkCreateElement<CBkSyncStatusDlgBtn>, true},
         {"roundrectdlgbtn", &BkCreateElement<BkRoundRectDlgBtn>, true},
-        {nullptr, nullptr, false},
-    };
-    return kRows;
+    });
 }
 
 }  // namespace BkWin

@@ -1,4 +1,4 @@
-#include "ui/core/bkobject.h"
+#include "ui/resources/bkobject.h"
 
 #include <tinyxml.h>
 

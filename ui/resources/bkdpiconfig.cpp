@@ -39,7 +39,19 @@ private:
     FARPROC m_proc = nullptr;
 };
 
+// Set by UseSettingsFile before the settings object exists.
+std::wstring& SettingsFileOverride()
+{
+    static std::wstring path;
+    return path;
+}
+
 }  // namespace
+
+void BkDpiConfig::UseSettingsFile(const std::wstring& path)
+{
+    SettingsFileOverride() = path;
+}
 
 BkDpiConfig& BkDpiConfig::Instance()
 {
@@ -50,6 +62,10 @@ BkDpiConfig& BkDpiConfig::Instance()
 
 BkDpiConfig::BkDpiConfig()
 {
+    if (!SettingsFileOverride().empty()) {
+        m_configPath = SettingsFileOverride();
+        return;
+    }
     const std::wstring dir = BkGetProgramDir();
     if (!dir.empty()) {
         const std::wstring preferred = dir + L"\\data\\dpiconfig.ini";

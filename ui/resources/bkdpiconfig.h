@@ -17,6 +17,10 @@ public:
     // The process-wide settings; the first call declares awareness and creates
     // the hidden DPI probe window for a supported process.
     static BkDpiConfig& Instance();
+    // Reads this settings file in place of the one next to the program. Only
+    // a call before the first Instance() has an effect; tools use it to run at
+    // a chosen scale without changing the system's DPI.
+    static void UseSettingsFile(const std::wstring& path);
 
     // (`switch` and the awareness API of `mode` exists) or `debug`; cached.
     bool IsScalingOn();

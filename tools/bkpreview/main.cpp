@@ -1,0 +1,117 @@
+// bkpreview: opens any layout document in a real host window and reloads it
+// when its files change, or renders it to a PNG without showing a window;
+// optionally logs every notification the window sends. Exit code 0, or 2
+// with one line on standard error for bad arguments and unusable files.
+#include <windows.h>
+#include <commctrl.h>
+#include <objbase.h>
+
+#include "tools/bkpreview/previewargs.h"
+#include "tools/bkpreview/previewconsole.h"
+#include "tools/bkpreview/previewdocs.h"
+#include "tools/bkpreview/previewevents.h"
+#include "tools/bkpreview/previewpng.h"
+#include "tools/bkpreview/previewscale.h"
+#include "tools/bkpreview/previewwnd.h"
+#include "ui/elements/bkelementtags.h"
+#include "ui/host/bkwinmodule.h"
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitUsage = 2;
+
+int Fail(const std::wstring& text)
+{
+    BkPreview::WriteErrorLine(text);
+    return kExitUsage;
+}
+
+int RenderToPng(BkPreview::CPreviewWnd& window, const BkPreview::PreviewArgs& args)
+{
+    if (!window.Create(nullptr))
+        return Fail(args.layout + L": the host window cannot be created");
+    // Whatever creation queued (layout requests, the shadow's first update)
+    // runs before the pointer arrives, as it would on screen.
+    MSG msg;
+    for (int i = 0; i < 1000 && ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+        if (msg.message == WM_QUIT)
+            break;
+        ::DispatchMessageW(&msg);
+    }
+    // The window is hidden, so the system would answer a leave notice at
+    // once: the pointer input and the render run without pumping messages.
+    if (args.hover)
+        window.SendPointer(*args.hover, false);
+    if (args.press)
+        window.SendPointer(*args.press, true);
+    window.RenderOffscreen();
+    const SIZE size = window.GetOffscreenSize();
+    const bool perPixelAlpha = !window.IsChildWindow() && (window.GetExStyle() & WS_EX_LAYERED);
+    std::wstring error;
+    const bool written =
+        BkPreview::WritePng(args.png, window.GetOffscreenBits(), size.cx, size.cy, perPixelAlpha, error);
+    ::DestroyWindow(window.GetHwnd());
+    return written ? kExitOk : Fail(error);
+}
+
+int Run(const BkPreview::PreviewArgs& args)
+{
+    // The scale must be in place before anything reads the DPI settings.
+    BkPreview::CPreviewScale scale;
+    std::wstring error;
+    if (args.scale && !scale.Apply(*args.scale, error))
+        return Fail(error);
+
+    BkPreview::CPreviewDocuments documents;
+    documents.Add(BkPreview::DocumentKind::Layout, args.layout);
+    for (const std::wstring& path : args.skins)
+        documents.Add(BkPreview::DocumentKind::Skins, path);
+    for (const std::wstring& path : args.styles)
+        documents.Add(BkPreview::DocumentKind::Styles, path);
+    for (const std::wstring& path : args.strings)
+        documents.Add(BkPreview::DocumentKind::Strings, path);
+    if (!documents.Read(error))
+        return Fail(error);
+
+    BkPreview::CPreviewEventLog events;
+    if (!args.events.empty()) {
+        DWORD code = 0;
+        if (!events.Open(args.events, code))
+            return Fail(args.events + L": cannot create the event log (error " + std::to_wstring(code) + L")");
+    }
+
+    BkWin::BkInstallElementTags();
+    documents.ApplyResources();
+    BkPreview::CPreviewWnd window(documents, events);
+    if (!window.LoadLayout(documents.GetLayoutText()))
+        return Fail(args.layout + L": the host does not take this document");
+    if (!args.png.empty())
+        return RenderToPng(window, args);
+    window.EnableWatching(true);
+    window.DoModal();
+    return kExitOk;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
+{
+    BkPreview::PreviewArgs args;
+    std::wstring error;
+    if (!BkPreview::ParseArgs(BkPreview::CommandLineArgs(), args, error))
+        return Fail(error);
+
+    ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    INITCOMMONCONTROLSEX controls{};
+    controls.dwSize = sizeof(controls);
+    controls.dwICC = ICC_BAR_CLASSES;
+    ::InitCommonControlsEx(&controls);
+    BkWin::CBkWinModule::Get().Init(instance);
+
+    const int result = Run(args);
+
+    BkWin::CBkWinModule::Get().Term();
+    ::CoUninitialize();
+    return result;
+}

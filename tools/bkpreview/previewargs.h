@@ -1,0 +1,34 @@
+// The command line of bkpreview:
+//   bkpreview.exe [--skins FILE] [--styles FILE] [--strings FILE] [--scale S]
+//                 [--png OUT.png] [--events OUT.jsonl] [--hover X,Y] [--press X,Y] LAYOUT.xml
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace BkPreview {
+
+struct PreviewArgs {
+    std::wstring layout;
+    // Documents added to the embedded ones, in the order given.
+    std::vector<std::wstring> skins;
+    std::vector<std::wstring> styles;
+    std::vector<std::wstring> strings;
+    std::optional<double> scale;
+    std::wstring png;
+    std::wstring events;
+    std::optional<POINT> hover;
+    std::optional<POINT> press;
+};
+
+// Parses argv (without the program name). On failure returns false and puts
+// a one-line reason into `error`.
+bool ParseArgs(const std::vector<std::wstring>& argv, PreviewArgs& args, std::wstring& error);
+
+// The process's own command line, split the way the shell does it.
+std::vector<std::wstring> CommandLineArgs();
+
+}  // namespace BkPreview

@@ -1,0 +1,129 @@
+#include "tools/bkpreview/previewevents.h"
+
+#include <cstddef>
+#include <cstdio>
+#include <iterator>
+
+#include "ui/host/bkhostnotify.h"
+
+namespace BkPreview {
+
+namespace {
+
+using BkWin::BKNMCOMMAND;
+using BkWin::BKNMITEM;
+
+// The records of the host's own codes. A later element code adds its fields
+// here and a row below.
+const NotifyField kItemFields[] = {
+    {"id", FieldType::Int, offsetof(BKNMITEM, uItemID)},
+};
+const NotifyField kCommandFields[] = {
+    {"id", FieldType::Int, offsetof(BKNMCOMMAND, uItemID)},
+    {"class", FieldType::Utf8Text, offsetof(BKNMCOMMAND, szItemClass)},
+};
+
+template <size_t N>
+constexpr NotifyCodeRow Row(UINT code, const char* name, const NotifyField (&fields)[N])
+{
+    return NotifyCodeRow{code, name, fields, N};
+}
+
+const NotifyCodeRow kCodeRows[] = {
+    Row(BkWin::BKNM_COMMAND, "command", kCommandFields),
+    Row(BkWin::BKNM_MOUSEHOVER, "mousehover", kItemFields),
+    Row(BkWin::BKNM_MOUSELEAVE, "mouseleave", kItemFields),
+    Row(BkWin::BKNM_LBUTTONDOWN, "lbuttondown", kItemFields),
+    Row(BkWin::BKNM_LBUTTONDBLCLK, "lbuttondblclk", kCommandFields),
+    Row(BkWin::BKNM_RBUTTONDOWN, "rbuttondown", kItemFields),
+    Row(BkWin::BKNM_RBUTTONUP, "rbuttonup", kItemFields),
+};
+
+void AppendJsonString(std::string& out, const char* text)
+{
+    out += '"';
+    for (const char* p = text; *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof(escaped), "\\u%04x", c);
+            out += escaped;
+        } else {
+            out += static_cast<char>(c);  // UTF-8 passes through
+        }
+    }
+    out += '"';
+}
+
+void AppendField(std::string& out, const NMHDR& header, const NotifyField& field)
+{
+    const char* record = reinterpret_cast<const char*>(&header);
+    out += ",\"";
+    out += field.name;
+    out += "\":";
+    switch (field.type) {
+    case FieldType::Int:
+        out += std::to_string(*reinterpret_cast<const int*>(record + field.offset));
+        break;
+    case FieldType::Utf8Text: {
+        const char* text = *reinterpret_cast<const char* const*>(record + field.offset);
+        if (text)
+            AppendJsonString(out, text);
+        else
+            out += "null";
+        break;
+    }
+    }
+}
+
+}  // namespace
+
+const NotifyCodeRow* FindNotifyCodeRow(UINT code)
+{
+    for (const NotifyCodeRow& row : kCodeRows) {
+        if (row.code == code)
+            return &row;
+    }
+    return nullptr;
+}
+
+std::string FormatNotifyLine(const NMHDR& header)
+{
+    std::string line = "{\"code\":" + std::to_string(static_cast<int>(header.code));
+    if (const NotifyCodeRow* row = FindNotifyCodeRow(header.code)) {
+        line += ",\"name\":";
+        AppendJsonString(line, row->name);
+        for (size_t i = 0; i < row->fieldCount; ++i)
+            AppendField(line, header, row->fields[i]);
+    } else {
+        // Every host record carries the element id after its header.
+        AppendField(line, header, kItemFields[0]);
+    }
+    line += '}';
+    return line;
+}
+
+bool CPreviewEventLog::Open(const std::wstring& path, DWORD& error)
+{
+    // Readers may follow the file while it grows.
+    m_file.reset(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!m_file)
+        error = ::GetLastError();
+    return static_cast<bool>(m_file);
+}
+
+void CPreviewEventLog::Write(const NMHDR& header)
+{
+    if (!m_file)
+        return;
+    const std::string line = FormatNotifyLine(header) + "\n";
+    // Unbuffered: the line is in the file when WriteFile returns.
+    DWORD written = 0;
+    ::WriteFile(m_file.get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+}
+
+}  // namespace BkPreview

@@ -1,0 +1,50 @@
+// The notification log of `--events`: every record the host window sends its
+// owner becomes one JSON line, written through at once so that another
+// program can follow the file while the window runs.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "base/bkhandle.h"
+
+namespace BkPreview {
+
+// How one field of a notification record is written.
+enum class FieldType { Int, Utf8Text };
+
+struct NotifyField {
+    const char* name;  // the JSON name
+    FieldType type;
+    size_t offset;     // from the start of the record (its NMHDR)
+};
+
+// One row per notification code the host sends: the constant's name in lower
+// case without its prefix, and the fields after the header, in record order.
+struct NotifyCodeRow {
+    UINT code;
+    const char* name;
+    const NotifyField* fields;
+    size_t fieldCount;
+};
+
+// The row of a code, or null for a code no row describes.
+const NotifyCodeRow* FindNotifyCodeRow(UINT code);
+
+// The JSON line (without line end) of one host record.
+std::string FormatNotifyLine(const NMHDR& header);
+
+class CPreviewEventLog {
+public:
+    // Creates (or empties) the file; false when it cannot be opened.
+    bool Open(const std::wstring& path, DWORD& error);
+    [[nodiscard]] bool IsOpen() const noexcept { return static_cast<bool>(m_file); }
+    // Appends the record's line; nothing when the log is not open.
+    void Write(const NMHDR& header);
+
+private:
+    BkWin::CBkFileHandle m_file;
+};
+
+}  // namespace BkPreview

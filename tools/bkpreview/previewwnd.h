@@ -1,0 +1,63 @@
+// The previewer's host window: shows one layout document, logs the
+// notifications it sends, reloads its documents when their files change and
+// renders itself to a PNG without being shown.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "tools/bkpreview/previewdocs.h"
+#include "tools/bkpreview/previewevents.h"
+#include "ui/host/bkdialogview.h"
+#include "ui/host/bkshadowhelper.h"
+
+namespace BkPreview {
+
+class CPreviewWnd : public BkWin::BkDialogViewExtend<CPreviewWnd>, public BkWin::WndShadowHelper<CPreviewWnd> {
+    using Host = BkWin::BkDialogViewExtend<CPreviewWnd>;
+
+public:
+    // How often the files are looked at while the window is open.
+    static constexpr UINT kPollMilliseconds = 200;
+
+    CPreviewWnd(CPreviewDocuments& documents, CPreviewEventLog& events);
+    ~CPreviewWnd() override;
+
+    BK_BEGIN_MSG_MAP()
+        BK_MESSAGE_HANDLER(WM_NOTIFY, OnNotify)
+        BK_MESSAGE_HANDLER(WM_INITDIALOG, OnInitDialog)
+        BK_MESSAGE_HANDLER(WM_TIMER, OnTimer)
+        BK_MESSAGE_HANDLER(WM_SYSCOMMAND, OnSysCommand)
+        BK_CHAIN_MSG_MAP(Host)
+    BK_END_MSG_MAP()
+
+    // Polls the files while the window runs modally.
+    void EnableWatching(bool watch) noexcept { m_watch = watch; }
+
+    // Pointer input at a client point, through the host's own routing, in
+    // the order the system delivers it: hit test, move, and for a press the
+    // left button going down.
+    void SendPointer(POINT client, bool press);
+    // Renders the off-screen bitmap as the next paint would, without showing
+    // the window.
+    void RenderOffscreen();
+
+private:
+    LRESULT OnNotify(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnInitDialog(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnTimer(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnSysCommand(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // Rereads every file; on success replaces the tables and the layout in
+    // this window, else keeps them and shows the error in the title bar.
+    void Reload();
+    // Title, styles and size of a newly loaded document; the position stays.
+    void ApplyDocumentToWindow();
+
+    CPreviewDocuments& m_documents;
+    CPreviewEventLog& m_events;
+    bool m_watch = false;
+};
+
+}  // namespace BkPreview

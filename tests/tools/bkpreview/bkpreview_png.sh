@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# bkpreview --png of small documents: their pixels at scale 1.0 and 1.5, the
+# alpha of a layered window, element states after --hover and --press,
+# documents added with --skins/--styles/--strings, --events of the synthetic
+# pointer, the gallery against its reference image, and exit code 2 with one
+# line for every bad argument or file.
+set -uo pipefail
+source "$VIRU_SOURCE_DIR/tests/tools/bkpreview/preview-lib.sh"
+work=$(mktemp -d "${TMPDIR:-/tmp}/bkpreview-png.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+# A 100 x 60 window: a red block at 10,10-30,30 and a button that turns from
+# grey to blue under the pointer and dark blue when pressed.
+cat >"$work/blocks.xml" <<'XML'
+<?xml version="1.0" encoding="utf-8"?>
+<layer title="blocks" width="100" height="60" dpiaware="1">
+  <body crbg="FFFFFF">
+    <dlg pos="10,10,30,30" crbg="FF0000"/>
+    <roundrectdlgbtn id="7" pos="50,10,90,50" class="test_btn"/>
+  </body>
+</layer>
+XML
+cat >"$work/styles.xml" <<'XML'
+<?xml version="1.0" encoding="utf-8"?>
+<style>
+  <class name="test_btn" crbg="808080" crbghover="0000FF" crbgpush="000080"/>
+  <class name="roundrect_btn_nor" crbg="00FF00"/>
+  <class name="test_round" crbg="0000FF" alphabg="255"/>
+</style>
+XML
+
+preview "$work" --styles styles.xml --png plain.png blocks.xml
+check "plain: exit code" 0 "$RC"
+check "plain: size" 100x60 "$(png_size "$work/plain.png")"
+check "plain: block" FF0000FF "$(png_pixel "$work/plain.png" 20 20)"
+check "plain: body" FFFFFFFF "$(png_pixel "$work/plain.png" 40 20)"
+check "plain: button normal" 808080FF "$(png_pixel "$work/plain.png" 70 30)"
+check "plain: nothing on standard error" "" "$ERR"
+
+preview "$work" --styles styles.xml --scale 1.5 --png scaled.png blocks.xml
+check "1.5: exit code" 0 "$RC"
+check "1.5: size" 150x90 "$(png_size "$work/scaled.png")"
+# The block covers 15..44 now: inside at 16 and 43, outside at 14 and 46.
+check "1.5: block near its left top" FF0000FF "$(png_pixel "$work/scaled.png" 16 16)"
+check "1.5: block near its right bottom" FF0000FF "$(png_pixel "$work/scaled.png" 43 43)"
+check "1.5: left of the block" FFFFFFFF "$(png_pixel "$work/scaled.png" 13 20)"
+check "1.5: below the block" FFFFFFFF "$(png_pixel "$work/scaled.png" 20 46)"
+check "1.5: button" 808080FF "$(png_pixel "$work/scaled.png" 105 45)"
+
+preview "$work" --styles styles.xml --hover 70,30 --png hover.png --events hover.jsonl blocks.xml
+check "hover: button colour" 0000FFFF "$(png_pixel "$work/hover.png" 70 30)"
+check "hover: events" '{"code":3,"name":"mousehover","id":7}' "$(tr -d '\r' <"$work/hover.jsonl")"
+preview "$work" --styles styles.xml --press 70,30 --png press.png --events press.jsonl blocks.xml
+check "press: button colour" 000080FF "$(png_pixel "$work/press.png" 70 30)"
+check "press: events" '{"code":3,"name":"mousehover","id":7}|{"code":7,"name":"lbuttondown","id":7}' \
+  "$(tr -d '\r' <"$work/press.jsonl" | paste -sd'|')"
+preview "$work" --styles styles.xml --scale 1.5 --press 105,45 --png press15.png blocks.xml
+check "press at 1.5: button colour" 000080FF "$(png_pixel "$work/press15.png" 105 45)"
+preview "$work" --styles styles.xml --hover 40,20 --png away.png blocks.xml
+check "hover beside the button: normal colour" 808080FF "$(png_pixel "$work/away.png" 70 30)"
+
+# The embedded classes come first: an added class of an existing name is ignored.
+cat >"$work/tool.xml" <<'XML'
+<layer title="tool" width="40" height="20"><body><dlg pos="0,0,-0,-0" class="roundrect_btn_nor"/></body></layer>
+XML
+preview "$work" --styles styles.xml --png tool.png tool.xml
+check "embedded class wins" ECF3FAFF "$(png_pixel "$work/tool.png" 20 10)"
+
+# Skins and strings documents from files: a colour skin as the frame, and a
+# string id that the embedded table lacks shown as an element's text.
+cat >"$work/skins.xml" <<'XML'
+<skins><button name="test_frame" bg="00FF00"/></skins>
+XML
+cat >"$work/strings.xml" <<'XML'
+<string><s id="4711">WWWWWWWW</s><s id="1">ignored</s></string>
+XML
+cat >"$work/framed.xml" <<'XML'
+<layer title="framed" width="60" height="30" frame="test_frame">
+  <body><text pos="2,2,-2,-2" crtext="000000" class="text_item">%str4711%</text></body>
+</layer>
+XML
+preview "$work" --skins skins.xml --strings strings.xml --png framed.png framed.xml
+check "skins document: frame colour" 00FF00FF "$(png_pixel "$work/framed.png" 1 28)"
+dark=$(convert "$work/framed.png" -crop 56x26+2+2 +repage -colorspace gray -threshold 50% -negate -format '%[fx:mean>0.02]' info:)
+check "strings document: the text is drawn" 1 "$dark"
+
+# A layered window keeps its alpha: clear outside the shape that GDI+ fills,
+# opaque inside.
+cat >"$work/layered.xml" <<'XML'
+<layer title="layered" width="40" height="40" layered="1"><body><rundrect pos="10,10,30,30" class="test_round"/></body></layer>
+XML
+preview "$work" --styles styles.xml --png layered.png layered.xml
+check "layered: block" 0000FFFF "$(png_pixel "$work/layered.png" 20 20)"
+check "layered: transparent around it" 00 "$(png_pixel "$work/layered.png" 5 20 | cut -c7-8)"
+
+# The gallery, run beside its images, against the committed reference (a few
+# grey levels of font anti-aliasing allowed).
+gallery=$work/gallery
+cp -r "$VIRU_SOURCE_DIR/tools/bkpreview/gallery" "$gallery"
+preview "$gallery" --skins skins.xml --styles styles.xml --png "$work/gallery.png" gallery.xml
+check "gallery: exit code" 0 "$RC"
+diff=$(compare -metric AE -fuzz 2% "$work/gallery.png" "$VIRU_SOURCE_DIR/tests/tools/bkpreview/data/gallery.png" null: 2>&1)
+check "gallery: pixels off the reference" 0 "$diff"
+
+# Exit 2 and one line on standard error, no image and no crash.
+printf '<layer title="x">\n  <body>\n    <dlg pos="0,0,10,10">\n  </body>\n</layer>\n' >"$work/broken.xml"
+printf '<skins>\n<png name="a" src="1"\n</skins>\n' >"$work/broken-skins.xml"
+printf '<style/>\n' >"$work/wrongroot.xml"
+while IFS='|' read -r label pattern args; do
+  rm -f "$work/out.png"
+  # shellcheck disable=SC2086
+  preview "$work" $args
+  check "$label: exit code" 2 "$RC"
+  check "$label: one line" 1 "$(printf '%s\n' "$ERR" | grep -c .)"
+  case $ERR in *$pattern*) echo "ok   $label: says '$pattern'" ;;
+    *) echo "FAIL $label: '$ERR' lacks '$pattern'"; FAILURES=$((FAILURES + 1)) ;; esac
+  check "$label: no image" no "$([ -e "$work/out.png" ] && echo yes || echo no)"
+done <<'CASES'
+no layout|usage:|--png out.png
+unknown option|unknown option --frob|--frob 1 --png out.png blocks.xml
+option without value|--png needs a value|blocks.xml --png
+bad point|--hover wants X,Y|--hover 3 --png out.png blocks.xml
+bad scale|--scale wants|--scale big --png out.png blocks.xml
+two layouts|more than one layout|--png out.png blocks.xml tool.xml
+missing layout|missing.xml: cannot read|--png out.png missing.xml
+missing styles|nostyles.xml: cannot read|--styles nostyles.xml --png out.png blocks.xml
+layout parse error|broken.xml: line 4, column|--png out.png broken.xml
+skins parse error|broken-skins.xml: line 3, column|--skins broken-skins.xml --png out.png blocks.xml
+wrong root|must be <layer>|--png out.png wrongroot.xml
+styles document as skins|must be <skins>|--skins styles.xml --png out.png blocks.xml
+directory as layout|cannot read|--png out.png .
+CASES
+
+# An image that cannot be written: exit 2 as well.
+preview "$work" --png "nodir\\out.png" blocks.xml
+check "unwritable image: exit code" 2 "$RC"
+
+[ "$FAILURES" = 0 ] && echo "bkpreview png: all checks passed"
+exit $((FAILURES > 0))

@@ -6,7 +6,6 @@
 #include "ui/core/bkelementregistry.h"
 #include "ui/core/bktagtable.h"
 #include "ui/resources/bkstyle.h"
-#include "ui/resources/bkvalue.h"
 
 namespace BkWin {
 
@@ -25,14 +24,11 @@ bool CBkDialog::Load(const TiXmlElement* xml)
 
 int CBkDialog::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
+    static const BkAttributeRow<CBkDialog> kRows[] = {
+        {"onlydrawchild", &CBkDialog::m_onlyDrawChild, BkReadDecimal, 1},
+    };
     const int result = CBkWindow::SetAttribute(name, value, loading);
-    if (result >= 0)
-        return result;
-    if (name == "onlydrawchild") {
-        m_onlyDrawChild = BkParseDecimal(value.c_str());
-        return 1;
-    }
-    return -1;
+    return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);
 }
 
 void CBkDialog::OnBroadcast(DWORD p1, WPARAM p2, LPARAM p3)

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ui/resources/bkvalue.h"
+#include "ui/resources/bkattributes.h"
 
 namespace BkWin {
 
@@ -19,49 +19,40 @@ const char* BkLayoutParam::GetObjectClass() const
 
 int BkLayoutParam::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
+    // Most names reach here from every element; the prefix turns them away early.
     if (name.size() <= m_prefix.size() || name.compare(0, m_prefix.size(), m_prefix) != 0)
         return -1;
-    const std::string key = name.substr(m_prefix.size());
-    const int number = BkParseDecimal(value.c_str());
-    const auto scaled = [this, number] { return m_owner ? m_owner->ScaleValue(number) : number; };
+    // Lengths follow the owner's DPI; the two special sizes are kept as written.
+    const auto length = [](BkLayoutParam& p, const std::string& v) { return p.Scaled(BkReadDecimal(v)); };
+    const auto size = [](BkLayoutParam& p, const std::string& v) {
+        const int number = BkReadDecimal(v);
+        return number == kNotSet || number == kOffered ? number : std::max(0, p.Scaled(number));
+    };
+    using Row = BkAttributeRow<BkLayoutParam>;
+    constexpr BkInvalidate kRelayout = BkInvalidate::kRelayout;
+    static const Row kRows[] = {
+        {"layout_margin_left", &BkLayoutParam::m_marginLeft, length, 0, kRelayout},
+        {"layout_margin_right", &BkLayoutParam::m_marginRight, length, 0, kRelayout},
+        {"layout_margin_top", &BkLayoutParam::m_marginTop, length, 0, kRelayout},
+        {"layout_margin_bottom", &BkLayoutParam::m_marginBottom, length, 0, kRelayout},
+        {"layout_place_holder", &BkLayoutParam::m_placeHolder, length, 0, kRelayout},
+        {"layout_min_width", &BkLayoutParam::m_minWidth, length, 0, kRelayout},
+        {"layout_max_width", &BkLayoutParam::m_maxWidth, length, 0, kRelayout},
+        {"layout_min_height", &BkLayoutParam::m_minHeight, length, 0, kRelayout},
+        {"layout_max_height", &BkLayoutParam::m_maxHeight, length, 0, kRelayout},
+        {"layout_float", &BkLayoutParam::m_float, BkReadDecimal, 0, kRelayout},
+        {"layout_width", &BkLayoutParam::m_width, size, 0, kRelayout},
+        {"layout_height", &BkLayoutParam::m_height, size, 0, kRelayout},
+    };
+    const BkAttributeOutcome outcome = BkApplyAttributeRow(kRows, *this, name, value, loading);
+    if (outcome.invalidate == kRelayout && m_owner)
+        m_owner->RequestRelayout();
+    return outcome.result;
+}
 
-    int* field = nullptr;
-    int stored = 0;
-    if (key == "margin_left")
-        field = &m_marginLeft, stored = scaled();
-    else if (key == "margin_right")
-        field = &m_marginRight, stored = scaled();
-    else if (key == "margin_top")
-        field = &m_marginTop, stored = scaled();
-    else if (key == "margin_bottom")
-        field = &m_marginBottom, stored = scaled();
-    else if (key == "place_holder")
-        field = &m_placeHolder, stored = scaled();
-    else if (key == "min_width")
-        field = &m_minWidth, stored = scaled();
-    else if (key == "max_width")
-        field = &m_maxWidth, stored = scaled();
-    else if (key == "min_height")
-        field = &m_minHeight, stored = scaled();
-    else if (key == "max_height")
-        field = &m_maxHeight, stored = scaled();
-    else if (key == "float")
-        field = &m_float, stored = number;
-    else if (key == "width" || key == "height") {
-        field = key == "width" ? &m_width : &m_height;
-        if (number == kNotSet || number == kOffered)
-            stored = number;
-        else
-            stored = std::max(0, scaled());
-    } else
-        return -1;
-
-    if (*field != stored) {
-        *field = stored;
-        if (!loading && m_owner)
-            m_owner->RequestRelayout();
-    }
-    return 0;
+int BkLayoutParam::Scaled(int value) const
+{
+    return m_owner ? m_owner->ScaleValue(value) : value;
 }
 
 int BkLayoutParam::ClampWidth(int cx) const noexcept

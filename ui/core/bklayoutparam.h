@@ -46,6 +46,9 @@ public:
     int ClampHeight(int cy) const noexcept;
 
 private:
+    // `value` through the owner's ScaleValue.
+    int Scaled(int value) const;
+
     IBkWindow* m_owner;  // the element that contains these parameters
     std::string m_prefix = "layout_";
     int m_marginLeft = 0;

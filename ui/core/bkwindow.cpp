@@ -134,95 +134,60 @@ bool CBkWindow::Load(const TiXmlElement* xml)
 
 int CBkWindow::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
-    const char* text = value.c_str();
-    if (name == "class") {
-        m_styleName = value;
-        return 0;
-    }
-    if (name == "id") {
-        m_id = BkParseDecimal(text);
-        return 1;
-    }
-    if (name == "alphatxt") {
-        m_alphaText = BkParseDecimal(text);
-        return 0;
-    }
-    if (name == "crbg") {
-        m_crBg = BkParseHexColor(text);
-        return 1;
-    }
-    if (name == "crtext") {
-        m_crText = BkParseHexColor(text);
-        return 1;
-    }
-    if (name == "font") {
-        m_fontCode = static_cast<WORD>(BkParseHexNumber(text));
-        return 1;
-    }
-    if (name == "href") {
-        m_href = BkUtf8ToWide(value);
-        return 1;
-    }
-    if (name == "tip") {
-        m_tip = BkUtf8ToWide(value);
-        return 1;
-    }
-    if (name == "valign") {
-        if (value == "top")
-            m_vAlign = kBkAlignTop;
-        else if (value == "middle")
-            m_vAlign = kBkAlignMiddle;
-        else if (value == "bottom")
-            m_vAlign = kBkAlignBottom;
-        else
-            return -1;
-        return 0;
-    }
-    if (name == "align") {
-        if (value == "left")
-            m_align = kBkAlignLeft;
-        else if (value == "center")
-            m_align = kBkAlignCenter;
-        else if (value == "right")
-            m_align = kBkAlignRight;
-        else
-            return -1;
-        return 0;
-    }
-    if (name == "pos") {
-        m_pos = BkParsePos(text);
-        for (int i = 0; i < m_pos.count; ++i)
-            m_pos.items[i].value = ScaleValue(m_pos.items[i].value);
-        if (m_pos.count == 2 || m_pos.count == 4) {
-            m_positionFlags &= ~(kBkPosWidthMask | kBkPosHeightMask | kBkPosFloatMask);
-            m_positionFlags |= kBkPosWidthContent | kBkPosHeightContent;
-        }
-        if (!loading)
-            RequestRelayout();
-        return 1;
-    }
-    struct IntAttribute {
-        const char* name;
-        int CBkWindow::*field;
-        int result;
+    static const BkAttributeChoice<DWORD> kVAligns[] = {
+        {"top", kBkAlignTop}, {"middle", kBkAlignMiddle}, {"bottom", kBkAlignBottom}};
+    static const BkAttributeChoice<DWORD> kAligns[] = {
+        {"left", kBkAlignLeft}, {"center", kBkAlignCenter}, {"right", kBkAlignRight}};
+    using Row = BkAttributeRow<CBkWindow>;
+    static const Row kRows[] = {
+        {"class", &CBkWindow::m_styleName, BkReadText, 0},
+        {"id", &CBkWindow::m_id, BkReadDecimal, 1},
+        {"alphatxt", &CBkWindow::m_alphaText, BkReadDecimal, 0},
+        {"crbg", &CBkWindow::m_crBg, BkReadHexColor, 1},
+        {"crtext", &CBkWindow::m_crText, BkReadHexColor, 1},
+        {"font", &CBkWindow::m_fontCode, BkReadFontCode, 1},
+        {"href", &CBkWindow::m_href, BkReadUtf8, 1},
+        {"tip", &CBkWindow::m_tip, BkReadUtf8, 1},
+        {"valign", [](CBkWindow& w, const std::string& v, bool) { return BkPickChoice(v, kVAligns, w.m_vAlign); },
+         0},
+        {"align", [](CBkWindow& w, const std::string& v, bool) { return BkPickChoice(v, kAligns, w.m_align); }, 0},
+        {"pos",
+         [](CBkWindow& w, const std::string& v, bool) {
+             w.SetPosList(v);
+             return true;
+         },
+         1, BkInvalidate::kRelayout},
+        {"transparent", &CBkWindow::m_transparent, BkReadDecimal, 1},
+        {"headacceptlbtndownmsg", &CBkWindow::m_headAcceptLButtonDownMsg, BkReadDecimal, 1},
+        {"userdata", &CBkWindow::m_userData, BkReadDecimal, 1},
+        {"notify", &CBkWindow::m_notify, BkReadDecimal, 1},
+        {"forceupdatestyle", &CBkWindow::m_forceUpdateStyle, BkReadDecimal, 0},
+        {"autofixtextrect", &CBkWindow::m_autoFixTextRect, BkReadDecimal, 0},
+        {"border", &CBkWindow::m_border, BkReadDecimal, 0},
+        {"correctdrawbg", &CBkWindow::m_correctDrawBg, BkReadDecimal, 0},
     };
-    static const IntAttribute kIntAttributes[] = {
-        {"transparent", &CBkWindow::m_transparent, 1},
-        {"headacceptlbtndownmsg", &CBkWindow::m_headAcceptLButtonDownMsg, 1},
-        {"userdata", &CBkWindow::m_userData, 1},
-        {"notify", &CBkWindow::m_notify, 1},
-        {"forceupdatestyle", &CBkWindow::m_forceUpdateStyle, 0},
-        {"autofixtextrect", &CBkWindow::m_autoFixTextRect, 0},
-        {"border", &CBkWindow::m_border, 0},
-        {"correctdrawbg", &CBkWindow::m_correctDrawBg, 0},
-    };
-    for (const IntAttribute& attribute : kIntAttributes) {
-        if (name == attribute.name) {
-            this->*attribute.field = BkParseDecimal(text);
-            return attribute.result;
-        }
+    const int result = ApplyAttributeRows(*this, kRows, name, value, loading);
+    // Every name the element classes do not know may be a layout parameter.
+    return result >= 0 ? result : m_layoutParam.SetAttribute(name, value, loading);
+}
+
+void CBkWindow::SetPosList(const std::string& value)
+{
+    m_pos = BkParsePos(value.c_str());
+    for (int i = 0; i < m_pos.count; ++i)
+        m_pos.items[i].value = ScaleValue(m_pos.items[i].value);
+    if (m_pos.count == 2 || m_pos.count == 4) {
+        m_positionFlags &= ~(kBkPosWidthMask | kBkPosHeightMask | kBkPosFloatMask);
+        m_positionFlags |= kBkPosWidthContent | kBkPosHeightContent;
     }
-    return m_layoutParam.SetAttribute(name, value, loading);
+}
+
+void CBkWindow::Invalidate(BkInvalidate what)
+{
+    if (what == BkInvalidate::kRepaint)
+        NotifyInvalidate();
+    else if (what == BkInvalidate::kRelayout)
+        RequestRelayout();
 }
 
 std::wstring CBkWindow::GetToolTipText()

@@ -7,12 +7,14 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstddef>
 #include <string>
 
 #include "ui/core/bklayoutparam.h"
-#include "ui/resources/bkobject.h"
 #include "ui/core/bkpos.h"
 #include "ui/core/ibkwindow.h"
+#include "ui/resources/bkattributes.h"
+#include "ui/resources/bkobject.h"
 
 namespace BkWin {
 
@@ -224,6 +226,19 @@ public:
     void DrawElementText(HDC dc, const std::wstring& text, RECT rect, UINT format);
 
 protected:
+    // Looks `name` up in the class's own attribute rows (`owner` is this
+    // element as that class), then asks for what the change invalidates.
+    template <class Owner, std::size_t N>
+    int ApplyAttributeRows(Owner& owner, const BkAttributeRow<Owner> (&rows)[N], const std::string& name,
+                           const std::string& value, bool loading)
+    {
+        const BkAttributeOutcome outcome = BkApplyAttributeRow(rows, owner, name, value, loading);
+        Invalidate(outcome.invalidate);
+        return outcome.result;
+    }
+    // A repaint request or a relayout request; nothing for kNone.
+    void Invalidate(BkInvalidate what);
+
     // The base handlers; derived message maps call them to chain explicitly.
     // Positioning by a WINDOWPOS record (see kBkWindowPosExact).
     void OnWindowPosChanged(const WINDOWPOS* pos);
@@ -237,6 +252,9 @@ protected:
     // The font code used for measuring: own or style (hover font while
     // hovered), else the nearest ancestor's.
     WORD GetMeasureFontCode() const;
+    // `pos`: the position list, scaled; two or four coordinates make both
+    // size modes the content mode.
+    void SetPosList(const std::string& value);
 
     UINT m_handle;                 // registry handle, never 0
     UINT m_parentHandle = 0;       // 0 for a root

@@ -114,6 +114,8 @@ protected:
     int m_usePosSize = 0;       // `use_pos_size`: measure ignores the skin size
 
 private:
+    // `group`: joins the new group at once after loading (Load joins it otherwise).
+    void SetGroup(const std::string& group, bool loading);
     // Membership of `group` in the group registry, at most once.
     void JoinGroup();
     void LeaveGroup();
@@ -336,6 +338,8 @@ public:
     BK_ELEMENT_END_MSG_MAP()
 
 private:
+    // `handle`: the previous icon is destroyed first when it is owned.
+    void SetIcon(HICON icon);
     void OnPaintIcon(HDC dc);
 
     HICON m_icon = nullptr;  // `handle`

@@ -2,7 +2,6 @@
 #include "ui/elements/bkbasic.h"
 
 #include "ui/elements/bkdrawhelpers.h"
-#include "ui/resources/bkvalue.h"
 
 namespace BkWin {
 
@@ -28,19 +27,13 @@ bool CBkIconWnd::Load(const TiXmlElement* xml)
 
 int CBkIconWnd::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
+    static const BkAttributeRow<CBkIconWnd> kRows[] = {
+        {"src", &CBkIconWnd::m_src, BkReadDecimal, 1},
+        {"oem", &CBkIconWnd::m_oem, BkReadDecimal, 1},
+        {"size", &CBkIconWnd::m_size, BkReadDecimal, 1},
+    };
     const int result = CBkWindow::SetAttribute(name, value, loading);
-    if (result >= 0)
-        return result;
-    const int number = BkParseDecimal(value.c_str());
-    if (name == "src")
-        m_src = number;
-    else if (name == "oem")
-        m_oem = number;
-    else if (name == "size")
-        m_size = number;
-    else
-        return -1;
-    return 1;
+    return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);
 }
 
 void CBkIconWnd::LoadIconOfSrc()
@@ -93,21 +86,26 @@ CBkHIcon::~CBkHIcon()
 
 int CBkHIcon::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
+    static const BkAttributeRow<CBkHIcon> kRows[] = {
+        {"handle",
+         [](CBkHIcon& e, const std::string& v, bool) {
+             e.SetIcon(reinterpret_cast<HICON>(static_cast<INT_PTR>(BkParseDecimal64(v.c_str()))));
+             return true;
+         },
+         1},
+        {"autodel", &CBkHIcon::m_autoDelete, BkReadDecimal, 1},
+    };
     const int result = CBkWindow::SetAttribute(name, value, loading);
-    if (result >= 0)
-        return result;
-    if (name == "handle") {
-        const auto handle = reinterpret_cast<HICON>(static_cast<INT_PTR>(BkParseDecimal64(value.c_str())));
-        if (handle == m_icon)
-            return 1;
-        if (m_autoDelete == 1 && m_icon != nullptr)
-            ::DestroyIcon(m_icon);
-        m_icon = handle;
-    } else if (name == "autodel")
-        m_autoDelete = BkParseDecimal(value.c_str());
-    else
-        return -1;
-    return 1;
+    return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);
+}
+
+void CBkHIcon::SetIcon(HICON icon)
+{
+    if (icon == m_icon)
+        return;
+    if (m_autoDelete == 1 && m_icon != nullptr)
+        ::DestroyIcon(m_icon);
+    m_icon = icon;
 }
 
 void CBkHIcon::OnPaintIcon(HDC dc)

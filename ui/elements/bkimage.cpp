@@ -1,12 +1,10 @@
 // img and imgbtn: skin images, their clipped drawings, and the image button
 // with icon, mask, caption and group.
-#include "base/bkstrconv.h"
 #include "ui/elements/bkbasic.h"
 
 #include "ui/core/bkelementregistry.h"
 #include "ui/elements/bkdrawhelpers.h"
 #include "ui/resources/bkskin.h"
-#include "ui/resources/bkvalue.h"
 
 namespace BkWin {
 
@@ -50,42 +48,43 @@ bool CBkImageWnd::Load(const TiXmlElement* xml)
 
 int CBkImageWnd::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
+    using Row = BkAttributeRow<CBkImageWnd>;
+    static const Row kRows[] = {
+        {"skin", &CBkImageWnd::m_skin, BkReadText, 1},
+        {"ico", &CBkImageWnd::m_icon, BkReadText, 1},
+        {"ico_top", &CBkImageWnd::m_iconTop, BkReadDecimal, 1},
+        {"caption", &CBkImageWnd::m_caption, BkReadUtf8, 1},
+        {"caption_top", &CBkImageWnd::m_captionTop, BkReadDecimal, 1},
+        {"group",
+         [](CBkImageWnd& e, const std::string& v, bool loading) {
+             e.SetGroup(v, loading);
+             return true;
+         },
+         1},
+        {"mask", &CBkImageWnd::m_mask, BkReadText, 1},
+        {"sub", &CBkImageWnd::m_sub, BkReadDecimal, 1},
+        {"cliptype", &CBkImageWnd::m_clipType, BkReadDecimal, 1},
+        {"clipparam",
+         [](CBkImageWnd& e, const std::string& v, bool) {
+             e.m_clipParams = BkParseIntList(v, kMaxClipParams);
+             return true;
+         },
+         1},
+        {"alpha", &CBkImageWnd::m_alpha, BkReadDecimal, 1},
+        {"use_pos_size", &CBkImageWnd::m_usePosSize, BkReadDecimal, 1},
+    };
     const int result = CBkWindow::SetAttribute(name, value, loading);
-    if (result >= 0)
-        return result;
-    const char* text = value.c_str();
-    if (name == "skin")
-        m_skin = value;
-    else if (name == "ico")
-        m_icon = value;
-    else if (name == "ico_top")
-        m_iconTop = BkParseDecimal(text);
-    else if (name == "caption")
-        m_caption = BkUtf8ToWide(value);
-    else if (name == "caption_top")
-        m_captionTop = BkParseDecimal(text);
-    else if (name == "group") {
-        // A group named again after loading moves the element to the new group.
-        if (value != m_group)
-            LeaveGroup();
-        m_group = value;
-        if (!loading)
-            JoinGroup();
-    } else if (name == "mask")
-        m_mask = value;
-    else if (name == "sub")
-        m_sub = BkParseDecimal(text);
-    else if (name == "cliptype")
-        m_clipType = BkParseDecimal(text);
-    else if (name == "clipparam")
-        m_clipParams = BkParseIntList(value, kMaxClipParams);
-    else if (name == "alpha")
-        m_alpha = BkParseDecimal(text);
-    else if (name == "use_pos_size")
-        m_usePosSize = BkParseDecimal(text);
-    else
-        return -1;
-    return 1;
+    return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);
+}
+
+void CBkImageWnd::SetGroup(const std::string& group, bool loading)
+{
+    // A group named again after loading moves the element to the new group.
+    if (group != m_group)
+        LeaveGroup();
+    m_group = group;
+    if (!loading)
+        JoinGroup();
 }
 
 void CBkImageWnd::OnPaintImage(HDC dc)

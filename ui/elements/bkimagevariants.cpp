@@ -6,7 +6,6 @@
 
 #include "ui/elements/bkdrawhelpers.h"
 #include "ui/resources/bkskin.h"
-#include "ui/resources/bkvalue.h"
 
 namespace BkWin {
 
@@ -26,18 +25,13 @@ RECT FrameSource(CBkSkinBase* skin, int sub)
 
 int CBkImgbtnsized::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
+    static const BkAttributeRow<CBkImgbtnsized> kRows[] = {
+        {"skin", &CBkImgbtnsized::m_skin, BkReadText, 1},
+        {"skinmid", &CBkImgbtnsized::m_skinMid, BkReadText, 1},
+        {"left", &CBkImgbtnsized::m_left, BkReadDecimal, 1},
+    };
     const int result = CBkWindow::SetAttribute(name, value, loading);
-    if (result >= 0)
-        return result;
-    if (name == "skin")
-        m_skin = value;
-    else if (name == "skinmid")
-        m_skinMid = value;
-    else if (name == "left")
-        m_left = BkParseDecimal(value.c_str());
-    else
-        return -1;
-    return 1;
+    return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);
 }
 
 void CBkImgbtnsized::OnPaintSized(HDC dc)
@@ -67,18 +61,13 @@ LRESULT CBkImgbtnsized::OnMeasure(BOOL calcValidRects, SIZE* size)
 
 int CBkImageEx::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
+    static const BkAttributeRow<CBkImageEx> kRows[] = {
+        {"skin", &CBkImageEx::m_skin, BkReadText, 1},
+        {"alpha", &CBkImageEx::m_alpha, BkReadAlpha, 1},
+        {"sub", &CBkImageEx::m_sub, BkReadDecimal, 1},
+    };
     const int result = CBkWindow::SetAttribute(name, value, loading);
-    if (result >= 0)
-        return result;
-    if (name == "skin")
-        m_skin = value;
-    else if (name == "alpha")
-        m_alpha = std::clamp(BkParseDecimal(value.c_str()), 0, 255);
-    else if (name == "sub")
-        m_sub = BkParseDecimal(value.c_str());
-    else
-        return -1;
-    return 1;
+    return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);
 }
 
 void CBkImageEx::OnPaintFrame(HDC dc)
@@ -99,18 +88,13 @@ LRESULT CBkImageEx::OnMeasure(BOOL calcValidRects, SIZE* size)
 
 int CBkImageRotale::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
+    static const BkAttributeRow<CBkImageRotale> kRows[] = {
+        {"skin", &CBkImageRotale::m_skin, BkReadText, 1},
+        {"angle", &CBkImageRotale::m_angle, BkReadDecimal, 1},
+        {"sub", &CBkImageRotale::m_sub, BkReadDecimal, 1},
+    };
     const int result = CBkWindow::SetAttribute(name, value, loading);
-    if (result >= 0)
-        return result;
-    if (name == "skin")
-        m_skin = value;
-    else if (name == "angle")
-        m_angle = BkParseDecimal(value.c_str());
-    else if (name == "sub")
-        m_sub = BkParseDecimal(value.c_str());
-    else
-        return -1;
-    return 1;
+    return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);
 }
 
 void CBkImageRotale::OnPaintRotated(HDC dc)
@@ -146,16 +130,12 @@ LRESULT CBkImageRotale::OnMeasure(BOOL calcValidRects, SIZE* size)
 
 int CBkImgGray::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
+    static const BkAttributeRow<CBkImgGray> kRows[] = {
+        {"skin", &CBkImgGray::m_skin, BkReadText, 1},
+        {"gray", &CBkImgGray::m_gray, BkReadDecimal, 1},
+    };
     const int result = CBkWindow::SetAttribute(name, value, loading);
-    if (result >= 0)
-        return result;
-    if (name == "skin")
-        m_skin = value;
-    else if (name == "gray")
-        m_gray = BkParseDecimal(value.c_str());
-    else
-        return -1;
-    return 1;
+    return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);
 }
 
 void CBkImgGray::OnPaintGray(HDC dc)
@@ -183,21 +163,14 @@ LRESULT CBkImgGray::OnMeasure(BOOL calcValidRects, SIZE* size)
 
 int CBkImageBg::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
+    static const BkAttributeRow<CBkImageBg> kRows[] = {
+        {"skin", &CBkImageBg::m_skin, BkReadText, 1},
+        {"fill", &CBkImageBg::m_fill, BkReadDecimal, 1},
+        {"cx", &CBkImageBg::m_cx, BkReadDecimal, 1},
+        {"cy", &CBkImageBg::m_cy, BkReadDecimal, 1},
+    };
     const int result = CBkWindow::SetAttribute(name, value, loading);
-    if (result >= 0)
-        return result;
-    const int number = BkParseDecimal(value.c_str());
-    if (name == "skin")
-        m_skin = value;
-    else if (name == "fill")
-        m_fill = number;
-    else if (name == "cx")
-        m_cx = number;
-    else if (name == "cy")
-        m_cy = number;
-    else
-        return -1;
-    return 1;
+    return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);
 }
 
 void CBkImageBg::OnPaintTiles(HDC dc)
@@ -223,27 +196,17 @@ LRESULT CBkImageBg::OnMeasure(BOOL calcValidRects, SIZE* size)
 
 int CBkImageScroll::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
+    static const BkAttributeRow<CBkImageScroll> kRows[] = {
+        {"skin", &CBkImageScroll::m_skin, BkReadText, 1},
+        {"hscroll", &CBkImageScroll::m_hScroll, BkReadDecimal, 1},
+        {"vscroll", &CBkImageScroll::m_vScroll, BkReadDecimal, 1},
+        {"cx", &CBkImageScroll::m_cx, BkReadDecimal, 1},
+        {"cy", &CBkImageScroll::m_cy, BkReadDecimal, 1},
+        {"hpos", &CBkImageScroll::m_hPos, BkReadDecimal, 1},
+        {"vpos", &CBkImageScroll::m_vPos, BkReadDecimal, 1},
+    };
     const int result = CBkWindow::SetAttribute(name, value, loading);
-    if (result >= 0)
-        return result;
-    const int number = BkParseDecimal(value.c_str());
-    if (name == "skin")
-        m_skin = value;
-    else if (name == "hscroll")
-        m_hScroll = number;
-    else if (name == "vscroll")
-        m_vScroll = number;
-    else if (name == "cx")
-        m_cx = number;
-    else if (name == "cy")
-        m_cy = number;
-    else if (name == "hpos")
-        m_hPos = number;
-    else if (name == "vpos")
-        m_vPos = number;
-    else
-        return -1;
-    return 1;
+    return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);
 }
 
 RECT CBkImageScroll::GetSourceRect(int imageHeight) const

@@ -1,10 +1,8 @@
 // memimage, storageimage and storageimageex: pictures drawn straight with GDI+.
-#include "base/bkstrconv.h"
 #include "ui/elements/bkbasic.h"
 
 #include "ui/elements/bkdrawhelpers.h"
 #include "ui/resources/bkimagepool.h"
-#include "ui/resources/bkvalue.h"
 
 namespace BkWin {
 
@@ -13,14 +11,16 @@ namespace BkWin {
 
 int CBkMemoryImage::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
+    static const BkAttributeRow<CBkMemoryImage> kRows[] = {
+        {"mempointer",
+         [](CBkMemoryImage& e, const std::string& v, bool) {
+             e.SetImage(reinterpret_cast<Gdiplus::Image*>(static_cast<INT_PTR>(BkParseDecimal64(v.c_str()))));
+             return true;
+         },
+         1},
+    };
     const int result = CBkWindow::SetAttribute(name, value, loading);
-    if (result >= 0)
-        return result;
-    if (name == "mempointer") {
-        m_image = reinterpret_cast<Gdiplus::Image*>(static_cast<INT_PTR>(BkParseDecimal64(value.c_str())));
-        return 1;
-    }
-    return -1;
+    return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);
 }
 
 void CBkMemoryImage::OnPaintMemory(HDC dc)
@@ -36,18 +36,13 @@ void CBkMemoryImage::OnPaintMemory(HDC dc)
 
 int CBkStorageImage::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
+    static const BkAttributeRow<CBkStorageImage> kRows[] = {
+        {"filepath", &CBkStorageImage::m_filePath, BkReadUtf8, 1},
+        {"subwidth", &CBkStorageImage::m_subWidth, BkReadDecimal, 1},
+        {"sub", &CBkStorageImage::m_sub, BkReadDecimal, 1},
+    };
     const int result = CBkWindow::SetAttribute(name, value, loading);
-    if (result >= 0)
-        return result;
-    if (name == "filepath")
-        m_filePath = BkUtf8ToWide(value);
-    else if (name == "subwidth")
-        m_subWidth = BkParseDecimal(value.c_str());
-    else if (name == "sub")
-        m_sub = BkParseDecimal(value.c_str());
-    else
-        return -1;
-    return 1;
+    return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);
 }
 
 Gdiplus::Rect CBkStorageImage::GetSourceRect(int imageWidth, int imageHeight) const
@@ -89,14 +84,11 @@ void CBkStorageImage::OnPaintStorage(HDC dc)
 
 int CBkStorageImageEx::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
+    static const BkAttributeRow<CBkStorageImageEx> kRows[] = {
+        {"alpha", &CBkStorageImageEx::m_alpha, BkReadDecimal, 1},
+    };
     const int result = CBkStorageImage::SetAttribute(name, value, loading);
-    if (result >= 0)
-        return result;
-    if (name == "alpha") {
-        m_alpha = BkParseDecimal(value.c_str());
-        return 1;
-    }
-    return -1;
+    return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);
 }
 
 void CBkStorageImageEx::OnPaintTranslucent(HDC dc)

@@ -24,7 +24,7 @@ bool TouchesRegion(HRGN region, const RECT& rect)
 }
 
 // Hexadecimal 0xAARRGGBB; a value written with fewer than eight digits is opaque.
-DWORD ParseArgbColor(const std::string& value)
+DWORD ReadArgbColor(const std::string& value)
 {
     DWORD color = BkParseHexNumber(value.c_str());
     if (value.size() < 8)
@@ -49,29 +49,20 @@ void FillStatePath(Gdiplus::Graphics& graphics, Gdiplus::GraphicsPath& path, con
 
 int BkRoundRectDlgBtn::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
+    using Row = BkAttributeRow<BkRoundRectDlgBtn>;
+    static const Row kRows[] = {
+        {"rndwidth", &BkRoundRectDlgBtn::m_roundWidth, BkReadDecimal, 1},
+        {"rndwidht", &BkRoundRectDlgBtn::m_roundWidth, BkReadDecimal, 1},
+        {"rndheight", &BkRoundRectDlgBtn::m_roundHeight, BkReadDecimal, 1},
+        {"bdrawbg", &BkRoundRectDlgBtn::m_drawBackground, BkReadDecimal, 1},
+        {"linesize", &BkRoundRectDlgBtn::m_lineSize, BkReadDecimal, 1},
+        {"clipregion", &BkRoundRectDlgBtn::m_clipRegion, BkReadDecimal, 1},
+        {"linecolor", &BkRoundRectDlgBtn::m_lineColor, ReadArgbColor, 1},
+        {"linecolorhover", &BkRoundRectDlgBtn::m_lineColorHover, ReadArgbColor, 1},
+        {"linecolorpush", &BkRoundRectDlgBtn::m_lineColorPush, ReadArgbColor, 1},
+    };
     const int result = CBkDialogButton::SetAttribute(name, value, loading);
-    if (result >= 0)
-        return result;
-    const int number = BkParseDecimal(value.c_str());
-    if (name == "rndwidth" || name == "rndwidht")
-        m_roundWidth = number;
-    else if (name == "rndheight")
-        m_roundHeight = number;
-    else if (name == "bdrawbg")
-        m_drawBackground = number;
-    else if (name == "linesize")
-        m_lineSize = number;
-    else if (name == "clipregion")
-        m_clipRegion = number;
-    else if (name == "linecolor")
-        m_lineColor = ParseArgbColor(value);
-    else if (name == "linecolorhover")
-        m_lineColorHover = ParseArgbColor(value);
-    else if (name == "linecolorpush")
-        m_lineColorPush = ParseArgbColor(value);
-    else
-        return -1;
-    return 1;
+    return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);
 }
 
 DWORD BkRoundRectDlgBtn::GetLineColorForState() const
@@ -140,16 +131,13 @@ bool BkRoundRectDlgBtn::RedrawRegion(HDC dc, HRGN region)
 
 int CBkRoundRect::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
+    static const BkAttributeRow<CBkRoundRect> kRows[] = {
+        {"rndwidth", &CBkRoundRect::m_roundWidth, BkReadDecimal, 1},
+        {"rndwidht", &CBkRoundRect::m_roundWidth, BkReadDecimal, 1},
+        {"rndheight", &CBkRoundRect::m_roundHeight, BkReadDecimal, 1},
+    };
     const int result = CBkWindow::SetAttribute(name, value, loading);
-    if (result >= 0)
-        return result;
-    if (name == "rndwidth" || name == "rndwidht")
-        m_roundWidth = BkParseDecimal(value.c_str());
-    else if (name == "rndheight")
-        m_roundHeight = BkParseDecimal(value.c_str());
-    else
-        return -1;
-    return 1;
+    return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);
 }
 
 bool CBkRoundRect::RedrawRegion(HDC dc, HRGN region)
@@ -190,20 +178,14 @@ void CBkRoundRect::OnPaintRoundRect(HDC dc)
 
 int CBkRoundRectPath::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
+    static const BkAttributeRow<CBkRoundRectPath> kRows[] = {
+        {"bdrawbg", &CBkRoundRectPath::m_drawBackground, BkReadDecimal, 1},
+        {"crline", &CBkRoundRectPath::m_lineColor, BkReadHexColor, 1},
+        {"crlinealpha", &CBkRoundRectPath::m_lineAlpha, BkReadDecimal, 1},
+        {"linesize", &CBkRoundRectPath::m_lineSize, BkReadDecimal, 1},
+    };
     const int result = CBkRoundRect::SetAttribute(name, value, loading);
-    if (result >= 0)
-        return result;
-    if (name == "bdrawbg")
-        m_drawBackground = BkParseDecimal(value.c_str());
-    else if (name == "crline")
-        m_lineColor = BkParseHexColor(value.c_str());
-    else if (name == "crlinealpha")
-        m_lineAlpha = BkParseDecimal(value.c_str());
-    else if (name == "linesize")
-        m_lineSize = BkParseDecimal(value.c_str());
-    else
-        return -1;
-    return 1;
+    return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);
 }
 
 void CBkRoundRectPath::OnPaintOutline(HDC dc)

@@ -9,14 +9,11 @@ namespace BkWin {
 
 int CBkSkinBtnWnd::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
+    static const BkAttributeRow<CBkSkinBtnWnd> kRows[] = {
+        {"skin", &CBkSkinBtnWnd::m_skin, BkReadText, 1},
+    };
     const int result = CBkWindow::SetAttribute(name, value, loading);
-    if (result >= 0)
-        return result;
-    if (name == "skin") {
-        m_skin = value;
-        return 1;
-    }
-    return -1;
+    return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);
 }
 
 const std::string& CBkSkinBtnWnd::GetButtonSkinName() const

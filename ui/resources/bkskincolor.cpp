@@ -1,6 +1,7 @@
 #include "ui/resources/bkskincolor.h"
 
 #include "base/bkhandle.h"
+#include "ui/resources/bkattributes.h"
 #include "ui/resources/bkgdiscope.h"
 #include "ui/resources/bkskindraw.h"
 
@@ -8,33 +9,20 @@ namespace BkWin {
 
 int CBkSkinButton::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
-    const int handled = CBkSkinBase::SetAttribute(name, value, loading);
-    if (handled >= 0)
-        return handled;
-    static const struct {
-        const char* name;
-        COLORREF CBkSkinButton::*field;
-    } kColors[] = {
-        {"bg", &CBkSkinButton::m_bg},
-        {"border", &CBkSkinButton::m_border},
-        {"bgup", &CBkSkinButton::m_bgUp},
-        {"bguphover", &CBkSkinButton::m_bgUpHover},
-        {"bguppush", &CBkSkinButton::m_bgUpPush},
-        {"bgdown", &CBkSkinButton::m_bgDown},
-        {"bgdownhover", &CBkSkinButton::m_bgDownHover},
-        {"bgdownpush", &CBkSkinButton::m_bgDownPush},
+    using Row = BkAttributeRow<CBkSkinButton>;
+    static const Row kRows[] = {
+        {"bg", &CBkSkinButton::m_bg, BkReadHexColor, 0},
+        {"border", &CBkSkinButton::m_border, BkReadHexColor, 0},
+        {"bgup", &CBkSkinButton::m_bgUp, BkReadHexColor, 0},
+        {"bguphover", &CBkSkinButton::m_bgUpHover, BkReadHexColor, 0},
+        {"bguppush", &CBkSkinButton::m_bgUpPush, BkReadHexColor, 0},
+        {"bgdown", &CBkSkinButton::m_bgDown, BkReadHexColor, 0},
+        {"bgdownhover", &CBkSkinButton::m_bgDownHover, BkReadHexColor, 0},
+        {"bgdownpush", &CBkSkinButton::m_bgDownPush, BkReadHexColor, 0},
+        {"useborder", &CBkSkinButton::m_useBorder, BkReadDecimal, 0},
     };
-    for (const auto& color : kColors) {
-        if (name == color.name) {
-            this->*color.field = BkParseHexColor(value.c_str());
-            return 0;
-        }
-    }
-    if (name == "useborder") {
-        m_useBorder = BkParseDecimal(value.c_str());
-        return 0;
-    }
-    return -1;
+    const int handled = CBkSkinBase::SetAttribute(name, value, loading);
+    return handled >= 0 ? handled : BkApplyAttributeRow(kRows, *this, name, value, loading).result;
 }
 
 void CBkSkinButton::Draw(HDC dc, const RECT& rect, int state)
@@ -64,24 +52,22 @@ void CBkSkinButton::Draw(HDC dc, const RECT& rect, int state)
 
 int CBkSkinGradation::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
+    static const BkAttributeChoice<bool> kDirections[] = {{"horz", false}, {"vert", true}};
+    using Row = BkAttributeRow<CBkSkinGradation>;
+    static const Row kRows[] = {
+        {"from", &CBkSkinGradation::m_from, BkReadHexColor, 0},
+        {"to", &CBkSkinGradation::m_to, BkReadHexColor, 0},
+        // Another direction keeps the default.
+        {"direction",
+         [](CBkSkinGradation& s, const std::string& v, bool) {
+             BkPickChoice(v, kDirections, s.m_vertical);
+             return true;
+         },
+         0},
+        {"size", &CBkSkinGradation::m_size, BkReadDecimal, 0},
+    };
     const int handled = CBkSkinBase::SetAttribute(name, value, loading);
-    if (handled >= 0)
-        return handled;
-    if (name == "from") {
-        m_from = BkParseHexColor(value.c_str());
-    } else if (name == "to") {
-        m_to = BkParseHexColor(value.c_str());
-    } else if (name == "direction") {
-        if (value == "horz")
-            m_vertical = false;
-        else if (value == "vert")
-            m_vertical = true;
-    } else if (name == "size") {
-        m_size = BkParseDecimal(value.c_str());
-    } else {
-        return -1;
-    }
-    return 0;
+    return handled >= 0 ? handled : BkApplyAttributeRow(kRows, *this, name, value, loading).result;
 }
 
 void CBkSkinGradation::Draw(HDC dc, const RECT& rect, int state)

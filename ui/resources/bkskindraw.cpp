@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/bkhandle.h"
+#include "ui/resources/bkattributes.h"
 #include "ui/resources/bkvalue.h"
 
 namespace BkWin {
@@ -103,23 +104,19 @@ void BkDrawPieces(const CBkBitmap& bitmap, HDC dc, const RECT& rect, const BkPie
 
 bool BkSkinGeometry::SetAttribute(const std::string& name, const std::string& value)
 {
-    static const struct {
-        const char* name;
-        int BkSkinGeometry::*field;
-    } kFields[] = {
-        {"subwidth", &BkSkinGeometry::subWidth},         {"left", &BkSkinGeometry::left},
-        {"top", &BkSkinGeometry::top},                   {"margin_left", &BkSkinGeometry::marginLeft},
-        {"margin_right", &BkSkinGeometry::marginRight},  {"margin_top", &BkSkinGeometry::marginTop},
-        {"margin_bottom", &BkSkinGeometry::marginBottom}, {"middle_tile", &BkSkinGeometry::middleTile},
-        {"flip", &BkSkinGeometry::flip},
+    using Row = BkAttributeRow<BkSkinGeometry>;
+    static const Row kRows[] = {
+        {"subwidth", &BkSkinGeometry::subWidth, BkReadDecimal, 0},
+        {"left", &BkSkinGeometry::left, BkReadDecimal, 0},
+        {"top", &BkSkinGeometry::top, BkReadDecimal, 0},
+        {"margin_left", &BkSkinGeometry::marginLeft, BkReadDecimal, 0},
+        {"margin_right", &BkSkinGeometry::marginRight, BkReadDecimal, 0},
+        {"margin_top", &BkSkinGeometry::marginTop, BkReadDecimal, 0},
+        {"margin_bottom", &BkSkinGeometry::marginBottom, BkReadDecimal, 0},
+        {"middle_tile", &BkSkinGeometry::middleTile, BkReadDecimal, 0},
+        {"flip", &BkSkinGeometry::flip, BkReadDecimal, 0},
     };
-    for (const auto& field : kFields) {
-        if (name == field.name) {
-            this->*field.field = BkParseDecimal(value.c_str());
-            return true;
-        }
-    }
-    return false;
+    return BkApplyAttributeRow(kRows, *this, name, value, true).result >= 0;
 }
 
 BkPieceLayout BkSkinGeometry::PiecesOf(const CBkBitmap& bitmap) const

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/bkhandle.h"
+#include "ui/resources/bkattributes.h"
 #include "ui/resources/bkgdiscope.h"
 #include "ui/resources/bkimagepool.h"
 #include "ui/resources/bkskindraw.h"
@@ -15,32 +16,6 @@ SIZE CBkImage::GetBitmapSize() const
     if (!m_bitmap || ::GetObjectW(m_bitmap, sizeof(info), &info) == 0)
         return SIZE{0, 0};
     return SIZE{info.bmWidth, info.bmHeight < 0 ? -info.bmHeight : info.bmHeight};
-}
-
-int CBkImage::SetImageAttribute(const std::string& name, const std::string& value)
-{
-    if (name == "src") {
-        m_src = static_cast<UINT>(BkParseDecimal(value.c_str()));
-        m_srcSet = !value.empty();
-    } else if (name == "mode") {
-        if (value == "none")
-            m_mode = Mode::kNone;
-        else if (value == "mask")
-            m_mode = Mode::kMask;
-        else if (value == "alpha")
-            m_mode = Mode::kAlpha;
-    } else if (name == "maskcolor") {
-        m_maskColor = BkParseHexColor(value.c_str());
-    } else if (name == "subwidth") {
-        m_subWidth = BkParseDecimal(value.c_str());
-    } else if (name == "stretch-x") {
-        m_stretchX = BkParseDecimal(value.c_str());
-    } else if (name == "stretch-y") {
-        m_stretchY = BkParseDecimal(value.c_str());
-    } else {
-        return -1;
-    }
-    return 0;
 }
 
 void CBkImage::LoadBitmapOnce()
@@ -114,10 +89,32 @@ void CBkImage::BlitPart(HDC dc, int x, int y, int w, int h, int sx, int sy, int 
 
 int CBkImageSkin::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
+    static const BkAttributeChoice<Mode> kModes[] = {
+        {"none", Mode::kNone}, {"mask", Mode::kMask}, {"alpha", Mode::kAlpha}};
+    using Row = BkAttributeRow<CBkImageSkin>;
+    static const Row kRows[] = {
+        // An empty `src` names no bitmap, not bitmap 0.
+        {"src",
+         [](CBkImageSkin& s, const std::string& v, bool) {
+             s.m_src = BkReadResourceId(v);
+             s.m_srcSet = !v.empty();
+             return true;
+         },
+         0},
+        // Another mode keeps the one before.
+        {"mode",
+         [](CBkImageSkin& s, const std::string& v, bool) {
+             BkPickChoice(v, kModes, s.m_mode);
+             return true;
+         },
+         0},
+        {"maskcolor", &CBkImageSkin::m_maskColor, BkReadHexColor, 0},
+        {"subwidth", &CBkImageSkin::m_subWidth, BkReadDecimal, 0},
+        {"stretch-x", &CBkImageSkin::m_stretchX, BkReadDecimal, 0},
+        {"stretch-y", &CBkImageSkin::m_stretchY, BkReadDecimal, 0},
+    };
     const int handled = CBkSkinBase::SetAttribute(name, value, loading);
-    if (handled >= 0)
-        return handled;
-    return SetImageAttribute(name, value);
+    return handled >= 0 ? handled : BkApplyAttributeRow(kRows, *this, name, value, loading).result;
 }
 
 bool CBkImageSkin::Prepare()
@@ -165,31 +162,29 @@ void CBkImageSkin::Draw(HDC dc, const RECT& rect, int state)
 
 int CBkSkinImgFrame::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
+    static const BkAttributeChoice<unsigned> kParts[] = {
+        {"all", 0x2F},  {"top", 0x2B},    {"middle", 0x2A}, {"bottom", 0x2E},
+        {"left", 0x0F}, {"center", 0x07}, {"right", 0x27}};
+    using Row = BkAttributeRow<CBkSkinImgFrame>;
+    static const Row kRows[] = {
+        {"left", &CBkSkinImgFrame::m_left, BkReadDecimal, 0},
+        {"top", &CBkSkinImgFrame::m_top, BkReadDecimal, 0},
+        {"crbg", &CBkSkinImgFrame::m_crBg, BkReadHexColor, 0},
+        // Another part keeps the one before.
+        {"part",
+         [](CBkSkinImgFrame& s, const std::string& v, bool) {
+             BkPickChoice(v, kParts, s.m_parts);
+             return true;
+         },
+         0},
+    };
     const int handled = CBkSkinBase::SetAttribute(name, value, loading);
     if (handled >= 0)
         return handled;
+    // The image attributes belong to the frame's image.
     if (m_image.SetAttribute(name, value, loading) >= 0)
         return 0;
-    if (name == "left") {
-        m_left = BkParseDecimal(value.c_str());
-    } else if (name == "top") {
-        m_top = BkParseDecimal(value.c_str());
-    } else if (name == "crbg") {
-        m_crBg = BkParseHexColor(value.c_str());
-    } else if (name == "part") {
-        static const struct {
-            const char* name;
-            unsigned parts;
-        } kParts[] = {{"all", 0x2F},  {"top", 0x2B},    {"middle", 0x2A}, {"bottom", 0x2E},
-                      {"left", 0x0F}, {"center", 0x07}, {"right", 0x27}};
-        for (const auto& part : kParts) {
-            if (value == part.name)
-                m_parts = part.parts;
-        }
-    } else {
-        return -1;
-    }
-    return 0;
+    return BkApplyAttributeRow(kRows, *this, name, value, loading).result;
 }
 
 bool CBkSkinImgFrame::Prepare()
@@ -259,16 +254,16 @@ void CBkSkinImgFrame::DrawScaled(HDC dc, const RECT& rect, int, bool, BYTE)
 
 int CBkSkinImgHorzExtend::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
+    static const BkAttributeRow<CBkSkinImgHorzExtend> kRows[] = {
+        {"left", &CBkSkinImgHorzExtend::m_left, BkReadDecimal, 0},
+    };
     const int handled = CBkSkinBase::SetAttribute(name, value, loading);
     if (handled >= 0)
         return handled;
+    // The image attributes belong to the bar's image.
     if (m_image.SetAttribute(name, value, loading) >= 0)
         return 0;
-    if (name == "left") {
-        m_left = BkParseDecimal(value.c_str());
-        return 0;
-    }
-    return -1;
+    return BkApplyAttributeRow(kRows, *this, name, value, loading).result;
 }
 
 bool CBkSkinImgHorzExtend::Prepare()

@@ -27,8 +27,6 @@ public:
     void BlitPart(HDC dc, int x, int y, int w, int h, int sx, int sy, int sw, int sh) const;
 
 protected:
-    // Takes the imglst attributes; negative for any other name.
-    int SetImageAttribute(const std::string& name, const std::string& value);
     void LoadBitmapOnce();
     // The premultiplied copy of a 32-bit bitmap of this size for "alpha"
     // blending; stays empty for other bitmaps.

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/resources/bkattributes.h"
 #include "ui/resources/bkimagepool.h"
-#include "ui/resources/bkvalue.h"
 
 namespace BkWin {
 
@@ -21,25 +21,17 @@ void DrawImagePart(Gdiplus::Graphics& graphics, Gdiplus::Image* image, int x, in
 
 int CBkJpgSkin::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
+    using Row = BkAttributeRow<CBkJpgSkin>;
+    static const Row kRows[] = {
+        {"src", &CBkJpgSkin::m_src, BkReadResourceId, 0},
+        {"subwidth", &CBkJpgSkin::m_subWidth, BkReadDecimal, 0},
+        {"left", &CBkJpgSkin::m_left, BkReadDecimal, 0},
+        {"top", &CBkJpgSkin::m_top, BkReadDecimal, 0},
+        {"margin_left", &CBkJpgSkin::m_marginLeft, BkReadDecimal, 0},
+        {"margin_right", &CBkJpgSkin::m_marginRight, BkReadDecimal, 0},
+    };
     const int handled = CBkSkinBase::SetAttribute(name, value, loading);
-    if (handled >= 0)
-        return handled;
-    const int number = BkParseDecimal(value.c_str());
-    if (name == "src")
-        m_src = static_cast<UINT>(number);
-    else if (name == "subwidth")
-        m_subWidth = number;
-    else if (name == "left")
-        m_left = number;
-    else if (name == "top")
-        m_top = number;
-    else if (name == "margin_left")
-        m_marginLeft = number;
-    else if (name == "margin_right")
-        m_marginRight = number;
-    else
-        return -1;
-    return 0;
+    return handled >= 0 ? handled : BkApplyAttributeRow(kRows, *this, name, value, loading).result;
 }
 
 bool CBkJpgSkin::Prepare()

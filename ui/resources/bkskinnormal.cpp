@@ -4,33 +4,27 @@
 
 #include "base/bkpath.h"
 #include "base/bkstrconv.h"
+#include "ui/resources/bkattributes.h"
 #include "ui/resources/bkdpiconfig.h"
 #include "ui/resources/bkimagepool.h"
 #include "ui/resources/bkskindraw.h"
-#include "ui/resources/bkvalue.h"
 
 namespace BkWin {
 
 int CBkNormalSkin::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
+    using Row = BkAttributeRow<CBkNormalSkin>;
+    static const Row kRows[] = {
+        {"file", &CBkNormalSkin::m_file, BkReadAnsi, 0},
+        {"src", &CBkNormalSkin::m_src, BkReadResourceId, 0},
+        {"alpha", &CBkNormalSkin::m_alpha, BkReadAlpha, 0},
+    };
     const int handled = CBkSkinBase::SetAttribute(name, value, loading);
     if (handled >= 0)
         return handled;
-    if (name == "file") {
-        m_file = BkAnsiToWide(value);
-        return 0;
-    }
-    if (name == "src") {
-        m_src = static_cast<UINT>(BkParseDecimal(value.c_str()));
-        return 0;
-    }
     if (m_geometry.SetAttribute(name, value))
         return 0;
-    if (name == "alpha") {
-        m_alpha = std::clamp(BkParseDecimal(value.c_str()), 0, 255);
-        return 0;
-    }
-    return -1;
+    return BkApplyAttributeRow(kRows, *this, name, value, loading).result;
 }
 
 bool CBkNormalSkin::Prepare()
@@ -109,14 +103,11 @@ void CBkNormalSkin::DrawGray(HDC dc, const RECT& dest, const RECT& source)
 
 int CBkNormalPngSkin::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
+    static const BkAttributeRow<CBkNormalPngSkin> kRows[] = {
+        {"extern_alpha_key", &CBkNormalPngSkin::m_externAlphaKey, BkReadText, 0},
+    };
     const int handled = CBkNormalSkin::SetAttribute(name, value, loading);
-    if (handled >= 0)
-        return handled;
-    if (name == "extern_alpha_key") {
-        m_externAlphaKey = value;
-        return 0;
-    }
-    return -1;
+    return handled >= 0 ? handled : BkApplyAttributeRow(kRows, *this, name, value, loading).result;
 }
 
 void CBkNormalPngSkin::BeforePrepare()

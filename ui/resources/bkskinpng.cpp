@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ui/resources/bkattributes.h"
 #include "ui/resources/bkdpiconfig.h"
 #include "ui/resources/bkgdiscope.h"
 #include "ui/resources/bkimagepool.h"
 #include "ui/resources/bkskindraw.h"
-#include "ui/resources/bkvalue.h"
 
 namespace BkWin {
 
@@ -43,31 +43,31 @@ int ReduceState(int state, int count)
     return count > 0 ? static_cast<int>(static_cast<unsigned>(state) % static_cast<unsigned>(count)) : state;
 }
 
+// Only the eight GDI+ rotate-flip types exist; anything else is none.
+int ReadFlipType(const std::string& value)
+{
+    const int type = BkReadDecimal(value);
+    return type < 0 || type > 7 ? 0 : type;
+}
+
 }  // namespace
 
 int CBkPngSkin::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
+    using Row = BkAttributeRow<CBkPngSkin>;
+    static const Row kRows[] = {
+        {"src", &CBkPngSkin::m_src, BkReadResourceId, 0},
+        {"fliptype", &CBkPngSkin::m_flipType, ReadFlipType, 0},
+        {"highquality", &CBkPngSkin::m_highQuality, BkReadDecimal, 0},
+        {"wantimgwidth", &CBkPngSkin::m_wantImgWidth, BkReadDecimal, 0},
+    };
     const int handled = CBkSkinBase::SetAttribute(name, value, loading);
     if (handled >= 0)
         return handled;
-    if (name == "src") {
-        m_src = static_cast<UINT>(BkParseDecimal(value.c_str()));
-        return 0;
-    }
+    // The strip and nine-grid measures that the normal skins read too.
     if (m_geometry.SetAttribute(name, value))
         return 0;
-    if (name == "fliptype") {
-        m_flipType = BkParseDecimal(value.c_str());
-        if (m_flipType < 0 || m_flipType > 7)
-            m_flipType = 0;  // only the eight GDI+ rotate-flip types exist
-    } else if (name == "highquality") {
-        m_highQuality = BkParseDecimal(value.c_str());
-    } else if (name == "wantimgwidth") {
-        m_wantImgWidth = BkParseDecimal(value.c_str());
-    } else {
-        return -1;
-    }
-    return 0;
+    return BkApplyAttributeRow(kRows, *this, name, value, loading).result;
 }
 
 bool CBkPngSkin::Prepare()

@@ -1,0 +1,172 @@
+// Attribute rows: a class that is configured from XML declares the attributes
+// it takes as a short table, one row per name: where the value goes (a typed
+// member with its parser, or a small setter for the odd cases), what
+// SetAttribute answers (0 or 1), and what a later change invalidates. The
+// class's SetAttribute stays the one entry point: it offers the name to its
+// base first and looks in its own rows only when the base rejects it.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+namespace BkWin {
+
+// What a change made after loading asks the owner for.
+enum class BkInvalidate { kNone, kRepaint, kRelayout };
+
+// The standard parsers of attribute values (syntaxes in bkvalue.h).
+int BkReadDecimal(const std::string& value);
+COLORREF BkReadHexColor(const std::string& value);
+DWORD BkReadHexNumber(const std::string& value);
+// A font code: a hex number cut to its 16 bits.
+WORD BkReadFontCode(const std::string& value);
+// A resource id written as a decimal.
+UINT BkReadResourceId(const std::string& value);
+// A decimal clamped to an alpha of 0-255.
+int BkReadAlpha(const std::string& value);
+// The narrow text as written (skin, style class and group names).
+std::string BkReadText(const std::string& value);
+// Display texts are UTF-8 in the documents.
+std::wstring BkReadUtf8(const std::string& value);
+// File names in skins are in the system code page.
+std::wstring BkReadAnsi(const std::string& value);
+
+// One text of an enumerated attribute and the value it stands for.
+template <class T>
+struct BkAttributeChoice {
+    const char* text;
+    T value;
+};
+
+// Sets `target` to the value of the choice written as `text`; false, leaving
+// `target` as it was, for any other text.
+template <class T, std::size_t N>
+bool BkPickChoice(const std::string& text, const BkAttributeChoice<T> (&choices)[N], T& target)
+{
+    for (const BkAttributeChoice<T>& choice : choices) {
+        if (text == choice.text) {
+            target = choice.value;
+            return true;
+        }
+    }
+    return false;
+}
+
+template <class Owner>
+class BkAttributeRow {
+public:
+    template <class T>
+    using Parser = T (*)(const std::string& value);
+    // A parser that needs its owner (lengths scaled by the owner's DPI).
+    template <class T>
+    using OwnerParser = T (*)(Owner& owner, const std::string& value);
+    // The odd cases take the value themselves; false rejects it. A setter's
+    // success counts as a change.
+    using Setter = bool (*)(Owner& owner, const std::string& value, bool loading);
+
+private:
+    // Keeps a parameter out of template deduction: the member alone fixes T,
+    // so a lambda or an overloaded name converts to the parser it must be.
+    template <class T>
+    struct Identity {
+        using Type = T;
+    };
+
+    template <class T>
+    struct Field {
+        T Owner::*member;
+        Parser<T> parse;
+        OwnerParser<T> parseWithOwner;
+    };
+
+public:
+    // A member of the owner (or of one of its bases) read by `parse`; only a
+    // value that differs from the stored one counts as a change.
+    template <class T, class Base>
+    BkAttributeRow(const char* name, T Base::*member, typename Identity<Parser<T>>::Type parse,
+                   int result, BkInvalidate invalidate = BkInvalidate::kNone)
+        : m_name(name), m_target(std::in_place_type<Field<T>>, Field<T>{member, parse, nullptr}),
+          m_result(result), m_invalidate(invalidate)
+    {
+        static_assert(std::is_base_of_v<Base, Owner>, "the member must belong to the owner");
+    }
+    template <class T, class Base>
+    BkAttributeRow(const char* name, T Base::*member, typename Identity<OwnerParser<T>>::Type parse,
+                   int result, BkInvalidate invalidate = BkInvalidate::kNone)
+        : m_name(name), m_target(std::in_place_type<Field<T>>, Field<T>{member, nullptr, parse}),
+          m_result(result), m_invalidate(invalidate)
+    {
+        static_assert(std::is_base_of_v<Base, Owner>, "the member must belong to the owner");
+    }
+    BkAttributeRow(const char* name, Setter set, int result,
+                   BkInvalidate invalidate = BkInvalidate::kNone)
+        : m_name(name), m_target(set), m_result(result), m_invalidate(invalidate)
+    {
+    }
+
+    const char* Name() const noexcept { return m_name; }
+    int Result() const noexcept { return m_result; }
+    BkInvalidate Invalidates() const noexcept { return m_invalidate; }
+
+    // Stores the value; false when the row rejects it. `changed` tells
+    // whether the owner now differs.
+    bool Apply(Owner& owner, const std::string& value, bool loading, bool& changed) const
+    {
+        return std::visit([&](const auto& target) { return ApplyTo(target, owner, value, loading, changed); },
+                          m_target);
+    }
+
+private:
+    template <class T>
+    static bool ApplyTo(const Field<T>& field, Owner& owner, const std::string& value, bool, bool& changed)
+    {
+        T parsed = field.parse ? field.parse(value) : field.parseWithOwner(owner, value);
+        T& stored = owner.*field.member;
+        changed = !(stored == parsed);
+        if (changed)
+            stored = std::move(parsed);
+        return true;
+    }
+    static bool ApplyTo(Setter set, Owner& owner, const std::string& value, bool loading, bool& changed)
+    {
+        changed = set(owner, value, loading);
+        return changed;
+    }
+
+    const char* m_name;
+    std::variant<Field<int>, Field<UINT>, Field<DWORD>, Field<WORD>, Field<std::string>, Field<std::wstring>,
+                 Setter>
+        m_target;
+    int m_result;
+    BkInvalidate m_invalidate;
+};
+
+// What one attribute did: SetAttribute's answer (negative when no row has the
+// name or the row rejects the value) and what the change invalidates (none
+// while loading, for an unchanged value or a rejected one).
+struct BkAttributeOutcome {
+    int result;
+    BkInvalidate invalidate;
+};
+
+template <class Owner, std::size_t N>
+BkAttributeOutcome BkApplyAttributeRow(const BkAttributeRow<Owner> (&rows)[N], Owner& owner,
+                                       const std::string& name, const std::string& value, bool loading)
+{
+    for (const BkAttributeRow<Owner>& row : rows) {
+        if (name != row.Name())
+            continue;
+        bool changed = false;
+        if (!row.Apply(owner, value, loading, changed))
+            return {-1, BkInvalidate::kNone};
+        return {row.Result(), changed && !loading ? row.Invalidates() : BkInvalidate::kNone};
+    }
+    return {-1, BkInvalidate::kNone};
+}
+
+}  // namespace BkWin

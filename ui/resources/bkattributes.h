@@ -10,7 +10,6 @@
 
 #include <cstddef>
 #include <string>
-#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -90,21 +89,16 @@ public:
     template <class T, class Base>
     BkAttributeRow(const char* name, T Base::*member, typename Identity<Parser<T>>::Type parse,
                    int result, BkInvalidate invalidate = BkInvalidate::kNone)
-        : m_name(name), m_target(std::in_place_type<Field<T>>, Field<T>{member, parse, nullptr}),
-          m_result(result), m_invalidate(invalidate)
+        : BkAttributeRow(name, Field<T>{member, parse, nullptr}, result, invalidate)
     {
-        static_assert(std::is_base_of_v<Base, Owner>, "the member must belong to the owner");
     }
     template <class T, class Base>
     BkAttributeRow(const char* name, T Base::*member, typename Identity<OwnerParser<T>>::Type parse,
                    int result, BkInvalidate invalidate = BkInvalidate::kNone)
-        : m_name(name), m_target(std::in_place_type<Field<T>>, Field<T>{member, nullptr, parse}),
-          m_result(result), m_invalidate(invalidate)
+        : BkAttributeRow(name, Field<T>{member, nullptr, parse}, result, invalidate)
     {
-        static_assert(std::is_base_of_v<Base, Owner>, "the member must belong to the owner");
     }
-    BkAttributeRow(const char* name, Setter set, int result,
-                   BkInvalidate invalidate = BkInvalidate::kNone)
+    BkAttributeRow(const char* name, Setter set, int result, BkInvalidate invalidate = BkInvalidate::kNone)
         : m_name(name), m_target(set), m_result(result), m_invalidate(invalidate)
     {
     }
@@ -122,6 +116,12 @@ public:
     }
 
 private:
+    template <class T>
+    BkAttributeRow(const char* name, Field<T> field, int result, BkInvalidate invalidate)
+        : m_name(name), m_target(std::move(field)), m_result(result), m_invalidate(invalidate)
+    {
+    }
+
     template <class T>
     static bool ApplyTo(const Field<T>& field, Owner& owner, const std::string& value, bool, bool& changed)
     {

@@ -8,8 +8,6 @@ click launches nothing real but leaves a line in the launch log. Run through
 usage_reports.sh: in a throw-away prefix, because the recorders replace files
 of its system directory, and on a display of its own, because the tests move
 the real pointer and read the screen."""
-import hashlib
-import hmac
 import json
 import os
 import secrets
@@ -21,8 +19,8 @@ import tempfile
 import time
 import unittest
 
-sys.path.insert(0, os.path.join(os.environ["VIRU_SOURCE_DIR"], "tests", "services"))
-from collector_process import CollectorProcess  # noqa: E402
+sys.path.insert(0, os.path.join(os.environ["VIRU_SOURCE_DIR"], "tests", "support"))
+from collector_process import CollectorProcess, program_directory  # noqa: E402
 
 BUILD = os.environ["VIRU_BUILD_DIR"]
 SOURCE = os.environ["VIRU_SOURCE_DIR"]
@@ -91,17 +89,9 @@ class Collector(CollectorProcess):
         return "[report]\r\nurl=%s\r\nmask=%s\r\nkey=%s\r\n" % (
             self.url, hex(MASK) if mask is None else mask, self.key if key is None else key)
 
-    def requests(self):
-        return [dict(zip(("received", "body", "signature", "index_code", "status"), row)) for row in
-                self.query("SELECT received, body, signature, index_code, status FROM requests ORDER BY id")]
-
     def events(self):
         """(funcname, opertype) of every report stored, in arrival order."""
-        result = []
-        for (report_id,) in self.query("SELECT id FROM reports ORDER BY id"):
-            fields = dict(self.query("SELECT key, value FROM fields WHERE report_id = ?", report_id))
-            result.append((fields.get("funcname"), fields.get("opertype")))
-        return result
+        return [(dict(fields).get("funcname"), dict(fields).get("opertype")) for _, fields in self.reports()]
 
 
 class Viru:
@@ -202,15 +192,7 @@ class UsageReportsTest(unittest.TestCase):
     def program(self, settings=None, product=None):
         """A program directory with viru.exe, the recorders and the given files;
         returns (directory, environment)."""
-        appdir = tempfile.mkdtemp(dir=self.workdir, prefix="app-")
-        shutil.copy(VIRU, appdir)
-        os.mkdir(os.path.join(appdir, "data"))
-        if settings is not None:
-            with open(os.path.join(appdir, "data", "report.ini"), "w", newline="") as f:
-                f.write(settings)
-        if product is not None:
-            with open(os.path.join(appdir, "data", "product.dat"), "w", newline="") as f:
-                f.write(product)
+        appdir = program_directory(self.workdir, VIRU, settings, product)
         # The recorders' own installer: it also says where they log and which
         # overrides make Wine load them.
         done = subprocess.run(
@@ -233,12 +215,7 @@ class UsageReportsTest(unittest.TestCase):
 
     def check_request(self, collector, request, funcname, opertype, iid="200"):
         """One POST carrying one report of the given event, signed and scrambled."""
-        self.assertEqual(request["status"], 200)
-        self.assertEqual(request["index_code"], "tool_funcuse")
-        body = request["body"]
-        self.assertEqual(request["signature"], hmac.new(collector.key.encode(), body, hashlib.md5).hexdigest())
-        plain = bytes(b ^ MASK for b in body)
-        self.assertTrue(plain.startswith(b'[{"clienttime":"'), plain[:32])
+        plain = collector.plain_body(self, request)
         members = json.loads(plain.decode("utf-8"), object_pairs_hook=lambda pairs: pairs)
         self.assertEqual(len(members), 1, "a report body is a one-element array")
         (report,) = members

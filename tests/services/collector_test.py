@@ -6,7 +6,6 @@ import hmac
 import json
 import os
 import secrets
-import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -14,8 +13,9 @@ import unittest
 import urllib.error
 import urllib.request
 
-SOURCE = os.environ.get("VIRU_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", ".."))
-COLLECTOR = os.path.join(SOURCE, "tools", "collector", "collector.py")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from collector_process import collector_command, query  # noqa: E402
+
 MASK = 0x5A
 
 
@@ -34,9 +34,11 @@ class CollectorTest(unittest.TestCase):
         self.dir.cleanup()
 
     def start(self, *flags):
+        # The key on the command line and the port printed: the collector's own
+        # ways, which the shared fixture does not take.
         process = subprocess.Popen(
-            [sys.executable, COLLECTOR, "--port", "0", "--key", self.key, "--mask", hex(MASK), "--db", self.db,
-             *flags], stdout=subprocess.PIPE, stdin=subprocess.DEVNULL, encoding="utf-8")
+            collector_command("--port", "0", "--key", self.key, "--mask", hex(MASK), "--db", self.db, *flags),
+            stdout=subprocess.PIPE, stdin=subprocess.DEVNULL, encoding="utf-8")
         self.processes.append(process)
         first = process.stdout.readline()
         # --port 0 prints the port it chose.
@@ -59,9 +61,8 @@ class CollectorTest(unittest.TestCase):
             return error.code
 
     def stored(self):
-        with sqlite3.connect(self.db) as db:
-            return db.execute("SELECT r.table_name, f.key, f.value FROM reports r JOIN fields f ON f.report_id = r.id"
-                              " ORDER BY r.id, f.position").fetchall()
+        return query(self.db, "SELECT r.table_name, f.key, f.value FROM reports r JOIN fields f ON f.report_id = r.id"
+                              " ORDER BY r.id, f.position")
 
     def test_a_signed_report_is_stored_and_printed(self):
         process = self.start()
@@ -87,8 +88,7 @@ class CollectorTest(unittest.TestCase):
             with self.subTest(name):
                 self.assertEqual(self.post(**request), status)
         self.assertEqual(self.stored(), [])
-        with sqlite3.connect(self.db) as db:
-            self.assertEqual(db.execute("SELECT COUNT(*) FROM requests").fetchone()[0], len(cases))
+        self.assertEqual(query(self.db, "SELECT COUNT(*) FROM requests"), [(len(cases),)])
 
     def test_failing_first_requests(self):
         self.start("--fail-first", "2", "--status", "503")
@@ -100,7 +100,7 @@ class CollectorTest(unittest.TestCase):
         self.assertEqual([self.post([{"n": "1"}]) for _ in range(4)], [500] * 4)
 
     def test_a_malformed_key_is_refused_at_start(self):
-        done = subprocess.run([sys.executable, COLLECTOR, "--key", "short", "--mask", "1", "--db", self.db],
+        done = subprocess.run(collector_command("--key", "short", "--mask", "1", "--db", self.db),
                               capture_output=True, text=True, timeout=30)
         self.assertNotEqual(done.returncode, 0)
         self.assertNotIn("short", done.stdout)

@@ -5,18 +5,18 @@ through the real queue, worker and HTTP request to the real collector on
 
 Each case runs the probe from a directory of its own (its settings file and
 product file live beside the program) against a collector of its own."""
-import hashlib
-import hmac
 import json
 import os
 import secrets
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
 
-from collector_process import CollectorProcess
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from collector_process import CollectorProcess, program_directory  # noqa: E402
 
 BUILD = os.environ["VIRU_BUILD_DIR"]
 SOURCE = os.environ["VIRU_SOURCE_DIR"]
@@ -32,18 +32,6 @@ HEADER_ORDER = ["User-Agent", "Accept", "Content-Type", "X-FC-Pid", "X-FC-IndexC
 class Collector(CollectorProcess):
     def __init__(self, workdir, key, *flags):
         super().__init__(os.path.join(workdir, "reports-%s.db" % secrets.token_hex(4)), key, MASK, *flags)
-
-    def requests(self):
-        return [dict(zip(("headers", "body", "signature", "index_code", "status"), row))
-                for row in self.query("SELECT headers, body, signature, index_code, status FROM requests ORDER BY id")]
-
-    def reports(self):
-        """Each stored report as (table name, ordered list of (key, value))."""
-        result = []
-        for report_id, table in self.query("SELECT id, table_name FROM reports ORDER BY id"):
-            fields = self.query("SELECT key, value FROM fields WHERE report_id = ? ORDER BY position", report_id)
-            result.append((table, fields))
-        return result
 
 
 class ReportQueueTest(unittest.TestCase):
@@ -75,16 +63,8 @@ class ReportQueueTest(unittest.TestCase):
 
     def run_probe(self, items, settings=None, product=None, registry=()):
         """Runs the probe from a fresh program directory; returns its output lines."""
-        appdir = tempfile.mkdtemp(dir=self.workdir)
+        appdir = program_directory(self.workdir, PROBE, settings, product, prefix="probe-")
         exe = os.path.join(appdir, "report_probe.exe")
-        shutil.copy(PROBE, exe)
-        os.mkdir(os.path.join(appdir, "data"))
-        if settings is not None:
-            with open(os.path.join(appdir, "data", "report.ini"), "w", newline="") as f:
-                f.write(settings)
-        if product is not None:
-            with open(os.path.join(appdir, "data", "product.dat"), "w", newline="") as f:
-                f.write(product)
         command = ["wine", exe, *items]
         if registry:
             variant = [VARIANT]
@@ -104,14 +84,8 @@ class ReportQueueTest(unittest.TestCase):
         self.assertIn("push 1 ok", output)
 
         (request,) = collector.requests()
-        self.assertEqual(request["status"], 200)
-        self.assertEqual(request["index_code"], "tool_funcuse")
-        body = request["body"]
-        # Signed over the scrambled bytes, as computed here independently.
-        self.assertEqual(request["signature"], hmac.new(self.key.encode(), body, hashlib.md5).hexdigest())
-        plain = bytes(b ^ MASK for b in body)
-        self.assertTrue(plain.startswith(b'[{"clienttime":"'), plain[:20])
-        self.assertNotEqual(body[:1], b"[")
+        plain = collector.plain_body(self, request)
+        self.assertNotEqual(request["body"][:1], b"[")
 
         headers = json.loads(request["headers"])
         names = [name for name, _ in headers]

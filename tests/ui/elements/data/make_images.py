@@ -4,8 +4,8 @@ tests can check drawn pixels exactly."""
 import os
 import sys
 
-# The PNG writer and colours of the resource tests' images.
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'resources', 'data'))
+# The PNG writer and colours shared by the scripts that write test images.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'support'))
 from testimages import BLUE, CYAN, GREEN, MAGENTA, RED, YELLOW, png  # noqa: E402
 
 # Four 20 x 20 state images: normal red, hover green, pushed blue, disabled yellow.

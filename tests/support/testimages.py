@@ -1,5 +1,5 @@
 """The PNG writer and the colours of the scripts that write the test images
-of the resource and element tests."""
+(tests/ui/*/data/make_images.py)."""
 import struct
 import zlib
 

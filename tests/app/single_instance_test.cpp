@@ -9,10 +9,14 @@
 
 #include "app/single_instance.h"
 #include "base/bkhandle.h"
+#include "tests/support/pump.h"
+#include "tests/support/testwindow.h"
 
 namespace {
 
 using BkWin::CBkKernelHandle;
+using BkWin::CTestWindow;
+using BkWin::PumpFor;
 
 std::wstring ViruExePath()
 {
@@ -36,45 +40,19 @@ DWORD RunSecondInstance()
     if (!::CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
         return static_cast<DWORD>(-2);
     CBkKernelHandle process(pi.hProcess), thread(pi.hThread);
-    const DWORD deadline = ::GetTickCount() + 20000;
-    for (;;) {
-        DWORD wait = ::MsgWaitForMultipleObjects(1, &pi.hProcess, FALSE, 200, QS_ALLINPUT);
-        if (wait == WAIT_OBJECT_0)
-            break;
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-            ::DispatchMessageW(&msg);
-        if (::GetTickCount() > deadline)
-            return static_cast<DWORD>(-1);
-    }
+    if (!BkWin::PumpUntil([&] { return ::WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0; }, 20000))
+        return static_cast<DWORD>(-1);
     DWORD code = 0;
     ::GetExitCodeProcess(pi.hProcess, &code);
     return code;
 }
 
-void PumpFor(DWORD ms)
+// Shows a plain window of the class, as the first instance's window would be.
+void ShowTopWindow(CTestWindow& window, const wchar_t* className, const wchar_t* title)
 {
-    const DWORD end = ::GetTickCount() + ms;
-    while (::GetTickCount() < end) {
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-            ::DispatchMessageW(&msg);
-        ::Sleep(10);
-    }
-}
-
-HWND CreateTopWindow(const wchar_t* className, const wchar_t* title)
-{
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = ::DefWindowProcW;
-    wc.hInstance = ::GetModuleHandleW(nullptr);
-    wc.lpszClassName = className;
-    ::RegisterClassW(&wc);
-    HWND wnd = ::CreateWindowExW(0, className, title, WS_OVERLAPPEDWINDOW, 100, 100, 300, 200, nullptr,
-                                 nullptr, wc.hInstance, nullptr);
-    ::ShowWindow(wnd, SW_SHOW);
+    window.Create(className, title, {100, 100, 400, 300}, WS_OVERLAPPEDWINDOW);
+    ::ShowWindow(window.Hwnd(), SW_SHOW);
     PumpFor(200);
-    return wnd;
 }
 
 class SecondInstance : public testing::Test {
@@ -89,27 +67,30 @@ protected:
 
 TEST_F(SecondInstance, RestoresTheMinimisedWindowAndExitsZero)
 {
-    BkWin::CBkHwnd first(CreateTopWindow(viru::kHostWindowClassName, L"first"));
-    ::ShowWindow(first.get(), SW_MINIMIZE);
+    CTestWindow first;
+    ShowTopWindow(first, viru::kHostWindowClassName, L"first");
+    ::ShowWindow(first.Hwnd(), SW_MINIMIZE);
     PumpFor(200);
-    ASSERT_TRUE(::IsIconic(first.get()));
+    ASSERT_TRUE(::IsIconic(first.Hwnd()));
 
     EXPECT_EQ(RunSecondInstance(), 0u);
     PumpFor(300);
-    EXPECT_FALSE(::IsIconic(first.get()));
+    EXPECT_FALSE(::IsIconic(first.Hwnd()));
 }
 
 TEST_F(SecondInstance, BringsTheWindowBehindOthersToTheFront)
 {
-    BkWin::CBkHwnd first(CreateTopWindow(viru::kHostWindowClassName, L"first"));
-    BkWin::CBkHwnd other(CreateTopWindow(L"viru.test.other", L"other"));
-    ::SetForegroundWindow(other.get());
+    CTestWindow first;
+    ShowTopWindow(first, viru::kHostWindowClassName, L"first");
+    CTestWindow other;
+    ShowTopWindow(other, L"viru.test.other", L"other");
+    ::SetForegroundWindow(other.Hwnd());
     PumpFor(200);
-    ASSERT_EQ(::GetForegroundWindow(), other.get());
+    ASSERT_EQ(::GetForegroundWindow(), other.Hwnd());
 
     EXPECT_EQ(RunSecondInstance(), 0u);
     PumpFor(300);
-    EXPECT_EQ(::GetForegroundWindow(), first.get());
+    EXPECT_EQ(::GetForegroundWindow(), first.Hwnd());
 }
 
 TEST_F(SecondInstance, ExitsZeroWhenTheFirstHasNoWindowYet)

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <vector>
 
-#include "bkcoretest.h"
+#include "tests/support/elementtree.h"
 #include "ui/core/bkcontrolcreator.h"
 #include "ui/core/bkelementregistry.h"
 #include "ui/core/bktagtable.h"

@@ -3,7 +3,7 @@
 // parameters of DPI-aware trees are scaled once, truncated toward zero.
 #include <gtest/gtest.h>
 
-#include "bkcoretest.h"
+#include "tests/support/elementtree.h"
 #include "ui/resources/bkdpiconfig.h"
 
 namespace BkWin {

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <thread>
 
-#include "bkcoretest.h"
+#include "tests/support/elementtree.h"
 #include "ui/core/bkelementregistry.h"
 #include "ui/core/bkstrexpand.h"
 #include "ui/resources/bkfontpool.h"

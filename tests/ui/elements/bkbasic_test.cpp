@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "../core/bkcoretest.h"
+#include "tests/support/elementtree.h"
 #include "elementstest.h"
 #include "ui/core/bkcontrolcreator.h"
 #include "ui/core/bkelementregistry.h"

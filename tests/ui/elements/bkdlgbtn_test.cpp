@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "../core/bkcoretest.h"
+#include "tests/support/elementtree.h"
 #include "elementstest.h"
 #include "ui/core/bkcontrolcreator.h"
 #include "ui/elements/bkbasic.h"

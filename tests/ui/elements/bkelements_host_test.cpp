@@ -7,11 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
-#include <thread>
 
-#include "elementshost.h"
 #include "elementstest.h"
+#include "tests/support/testhost.h"
 #include "ui/elements/bkbasic.h"
 #include "ui/elements/bkdlgbtn.h"
 #include "ui/resources/bkgdiplus.h"
@@ -44,7 +42,6 @@ const char* const kDocument = R"(<layer width="300" height="200">
   </body>
 </layer>)";
 
-using HostEvent = BkTestHostEvent;
 using Events = std::vector<HostEvent>;
 
 bool HasId(const Events& events, int id)
@@ -69,16 +66,16 @@ protected:
         ASSERT_NE(window, nullptr);
         ::ShowWindow(window, SW_SHOWNOACTIVATE);
         ::UpdateWindow(window);
-        BkTestPumpMessages();
+        PumpMessages();
         host.events.clear();
     }
     void TearDown() override
     {
         if (window && ::IsWindow(window))
             ::DestroyWindow(window);
-        BkTestPumpMessages();
+        PumpMessages();
     }
-    void Mouse(UINT message, int x, int y, WPARAM keys = 0) { BkTestPostMouse(window, message, x, y, keys); }
+    void Mouse(UINT message, int x, int y, WPARAM keys = 0) { PostMouse(window, message, x, y, keys); }
     void Click(int x, int y)
     {
         Mouse(WM_MOUSEMOVE, x, y);
@@ -95,13 +92,13 @@ protected:
     // The painted pixel once the pending repaint has reached the off-screen bitmap.
     bool PaintedBecomes(int x, int y, DWORD rgb)
     {
-        return BkTestPumpUntil([&] {
+        return PumpUntil([&] {
             ::UpdateWindow(window);
-            return BkTestOffscreenRgb(host, x, y) == rgb;
+            return OffscreenRgb(host, x, y) == rgb;
         }, 2000);
     }
 
-    CBkElementsTestHost host;
+    CTestHost host;
     HWND window = nullptr;
 };
 
@@ -125,7 +122,7 @@ TEST_F(ElementsInHost, TilePaintsItsHoverAndPushedColoursAsTheHostChangesItsStat
     // The tile's own fill shows around its face image (40 x 30 from its top-left).
     Element(322).NotifyInvalidate();
     EXPECT_TRUE(PaintedBecomes(100, 100, 0x102030));
-    EXPECT_EQ(BkTestOffscreenRgb(host, 20, 60), kGreen) << "the face image over the fill";
+    EXPECT_EQ(OffscreenRgb(host, 20, 60), kGreen) << "the face image over the fill";
     Mouse(WM_MOUSEMOVE, 100, 100);
     EXPECT_TRUE(PaintedBecomes(100, 100, 0x405060));
     Mouse(WM_LBUTTONDOWN, 100, 100, MK_LBUTTON);
@@ -163,14 +160,14 @@ TEST_F(ElementsInHost, MirroringButtonChildrenHoverAndLeaveTogether)
     EXPECT_EQ(State(51), kBkStateHover);
     EXPECT_EQ(State(52), kBkStateHover);
     EXPECT_TRUE(PaintedBecomes(110, 140, kGreen));
-    EXPECT_EQ(BkTestOffscreenRgb(host, 140, 140), kGreen);
+    EXPECT_EQ(OffscreenRgb(host, 140, 140), kGreen);
 
     Mouse(WM_MOUSEMOVE, 250, 180);
     EXPECT_EQ(State(50), 0u);
     EXPECT_EQ(State(51), 0u);
     EXPECT_EQ(State(52), 0u);
     EXPECT_TRUE(PaintedBecomes(110, 140, kRed));
-    EXPECT_EQ(BkTestOffscreenRgb(host, 140, 140), kRed);
+    EXPECT_EQ(OffscreenRgb(host, 140, 140), kRed);
 }
 
 // Real pointer events: the system runs the window drag only for a real press.
@@ -181,47 +178,11 @@ protected:
         ElementsInHost::SetUp();
         ::SetWindowPos(window, HWND_TOPMOST, 200, 150, 0, 0, SWP_NOSIZE);
         ::SetForegroundWindow(window);
-        BkTestPumpMessages();
+        PumpMessages();
         host.events.clear();
     }
-    static void SendPointer(POINT screen, DWORD flags)
-    {
-        INPUT input = {};
-        input.type = INPUT_MOUSE;
-        input.mi.dx = (screen.x * 65535 + ::GetSystemMetrics(SM_CXSCREEN) / 2) / (::GetSystemMetrics(SM_CXSCREEN) - 1);
-        input.mi.dy = (screen.y * 65535 + ::GetSystemMetrics(SM_CYSCREEN) / 2) / (::GetSystemMetrics(SM_CYSCREEN) - 1);
-        input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-        ::SendInput(1, &input, sizeof(input));
-    }
-    // Press at a client point, move by (30, 20), release; how far the window
-    // moved. The input comes from a second thread, because a drag runs the
-    // system's move loop inside this thread's message dispatch.
-    POINT Drag(POINT from)
-    {
-        RECT before = {};
-        ::GetWindowRect(window, &before);
-        const POINT start = {before.left + from.x, before.top + from.y};
-        std::atomic<bool> done{false};
-        std::thread input([&] {
-            SendPointer(start, 0);
-            ::Sleep(150);
-            SendPointer(start, MOUSEEVENTF_LEFTDOWN);
-            ::Sleep(100);
-            for (int step = 1; step <= 4; ++step) {
-                SendPointer(POINT{start.x + 30 * step / 4, start.y + 20 * step / 4}, 0);
-                ::Sleep(30);
-            }
-            SendPointer(POINT{start.x + 30, start.y + 20}, MOUSEEVENTF_LEFTUP);
-            ::Sleep(200);
-            done = true;
-        });
-        BkTestPumpUntil([&] { return done.load(); }, 5000);
-        input.join();
-        BkTestPumpMessages();
-        RECT after = {};
-        ::GetWindowRect(window, &after);
-        return {after.left - before.left, after.top - before.top};
-    }
+    // Press at a client point, move by (30, 20), release; how far the window moved.
+    POINT Drag(POINT from) { return DragWithRealPointer(window, from, 30, 20); }
 };
 
 TEST_F(ElementsInHostRealPointer, PressOnARoundTileInTheHeaderDoesNotDragTheWindow)

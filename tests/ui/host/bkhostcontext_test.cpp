@@ -5,13 +5,13 @@
 #include <string>
 #include <thread>
 
-#include "tests/ui/host/bktimer_testsupport.h"
+#include "tests/support/pump.h"
 #include "ui/host/bkdialogview.h"
 
 namespace {
 
-using BkTest::PumpFor;
-using BkTest::PumpUntil;
+using BkWin::PumpFor;
+using BkWin::PumpUntil;
 
 // Counts the window timer messages the host sees, whoever handles them.
 class CContextHost : public BkWin::BkDialogViewExtend<CContextHost> {

@@ -14,9 +14,9 @@
 
 namespace {
 
-using BkTest::CTimerTestWindow;
-using BkTest::PumpFor;
-using BkTest::PumpUntil;
+using BkWin::CTimerTestWindow;
+using BkWin::PumpFor;
+using BkWin::PumpUntil;
 using BkWin::BkMakeRef;
 using BkWin::CBkRefPtr;
 using BkWin::CBkWndMsgFunction;

@@ -34,7 +34,7 @@ public:
 
 TEST(BkMsgWndTest, IsAHiddenOwnedWindowOfItsOwnClass)
 {
-    BkTest::CTimerTestWindow owner;
+    BkWin::CTimerTestWindow owner;
     CProbeHandler handler;
     CBkMsgWnd msgWnd;
     HWND window = msgWnd.Create(owner.Hwnd(), &handler);
@@ -54,7 +54,7 @@ TEST(BkMsgWndTest, IsAHiddenOwnedWindowOfItsOwnClass)
 
 TEST(BkMsgWndTest, HandlerAnswersOrPassesToDefaultProcessing)
 {
-    BkTest::CTimerTestWindow owner;
+    BkWin::CTimerTestWindow owner;
     CProbeHandler handler;
     CBkMsgWnd msgWnd;
     HWND window = msgWnd.Create(owner.Hwnd(), &handler);
@@ -75,12 +75,12 @@ TEST(BkMsgWndTest, GoesAwayWithItsOwnerAndCanBeCreatedAgain)
     CProbeHandler handler;
     CBkMsgWnd msgWnd;
     {
-        BkTest::CTimerTestWindow owner;
+        BkWin::CTimerTestWindow owner;
         ASSERT_TRUE(msgWnd.Create(owner.Hwnd(), &handler));
     }
     EXPECT_EQ(msgWnd.GetHwnd(), nullptr);
 
-    BkTest::CTimerTestWindow owner;
+    BkWin::CTimerTestWindow owner;
     HWND first = msgWnd.Create(owner.Hwnd(), &handler);
     ASSERT_TRUE(first);
     HWND second = msgWnd.Create(owner.Hwnd(), &handler);

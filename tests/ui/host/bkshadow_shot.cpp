@@ -11,7 +11,6 @@
 #include <string>
 
 #include "tests/ui/host/bkshadow_testsupport.h"
-#include "tests/ui/host/bktimer_testsupport.h"
 #include "ui/host/bkshadowhelper.h"
 #include "ui/elements/bkelementtags.h"
 #include "ui/resources/bkres.h"
@@ -23,19 +22,32 @@ class COwner : public BkWin::WndShadowHelper<COwner> {
 public:
     explicit COwner(const RECT& rect) : window(rect) {}
     BkWin::CShadowWnd& GetShadowWnd() { return window.shadow; }
-    BkTest::CShadowOwnerWindow window;
+    BkWin::CShadowOwnerWindow window;
 };
 
-LRESULT CALLBACK BackdropProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_ERASEBKGND) {
-        RECT client;
-        ::GetClientRect(window, &client);
-        ::FillRect(reinterpret_cast<HDC>(wParam), &client, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-        return 1;
+// A white window behind the owner, so the screenshots see the shadow over a
+// known colour.
+class CBackdrop : public BkWin::CTestWindow {
+public:
+    explicit CBackdrop(const RECT& rect)
+    {
+        Create(L"BkShadowShotBackdrop", L"backdrop", rect);
+        ::ShowWindow(Hwnd(), SW_SHOWNA);
+        ::UpdateWindow(Hwnd());
     }
-    return ::DefWindowProcW(window, message, wParam, lParam);
-}
+
+protected:
+    // CTestWindow:
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result) override
+    {
+        if (message != WM_ERASEBKGND)
+            return false;
+        const RECT client = BkWin::ClientRect(Hwnd());
+        ::FillRect(reinterpret_cast<HDC>(wParam), &client, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+        result = 1;
+        return true;
+    }
+};
 
 // Leaves the drawing to the shadow's default painter.
 class CDefaultPainterHook : public BkWin::IShadowPaintHook {
@@ -50,27 +62,11 @@ void LoadFrameShadowSkin()
     BkWin::BkSkinTable::Load(document.RootElement());
 }
 
-HWND CreateBackdrop(const RECT& rect)
-{
-    WNDCLASSEXW wc = {};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = &BackdropProc;
-    wc.hInstance = ::GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"BkShadowShotBackdrop";
-    ::RegisterClassExW(&wc);
-    HWND window = ::CreateWindowExW(0, wc.lpszClassName, L"backdrop", WS_POPUP, rect.left, rect.top,
-                                    rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
-                                    wc.hInstance, nullptr);
-    ::ShowWindow(window, SW_SHOWNA);
-    ::UpdateWindow(window);
-    return window;
-}
-
 bool Step(const std::wstring& directory, int step, HWND owner, HWND shadow)
 {
-    BkTest::PumpFor(300);  // let the compositor catch up
-    RECT o = BkTest::WindowRect(owner);
-    RECT s = BkTest::WindowRect(shadow);
+    BkWin::PumpFor(300);  // let the compositor catch up
+    RECT o = BkWin::WindowRect(owner);
+    RECT s = BkWin::WindowRect(shadow);
     const std::wstring ready = directory + L"\\ready" + std::to_wstring(step);
     const std::wstring temp = ready + L".tmp";
     FILE* file = _wfopen(temp.c_str(), L"w");
@@ -81,7 +77,7 @@ bool Step(const std::wstring& directory, int step, HWND owner, HWND shadow)
     std::fclose(file);
     ::MoveFileW(temp.c_str(), ready.c_str());
     const std::wstring go = directory + L"\\go" + std::to_wstring(step);
-    return BkTest::PumpUntil([&] { return ::GetFileAttributesW(go.c_str()) != INVALID_FILE_ATTRIBUTES; },
+    return BkWin::PumpUntil([&] { return ::GetFileAttributesW(go.c_str()) != INVALID_FILE_ATTRIBUTES; },
                              30000);
 }
 
@@ -97,7 +93,7 @@ int wmain(int argc, wchar_t** argv)
     if (mode == L"skin")
         BkWin::BkUiBootstrap();
 
-    HWND backdrop = CreateBackdrop({20, 20, 1260, 1000});
+    CBackdrop backdrop({20, 20, 1260, 1000});
     COwner owner({100, 100, 950, 680});  // the tool box's 850 x 580
     owner.Init();
     CDefaultPainterHook defaultPainter;
@@ -108,7 +104,7 @@ int wmain(int argc, wchar_t** argv)
     HWND window = owner.window.Hwnd();
     ::ShowWindow(window, SW_SHOW);
     ::UpdateWindow(window);
-    BkTest::PumpUntil([&] { return owner.window.shadow.IsVisible(); }, 3000);
+    BkWin::PumpUntil([&] { return owner.window.shadow.IsVisible(); }, 3000);
     HWND shadow = owner.window.shadow.GetHwnd();
     if (!Step(directory, 1, window, shadow))
         return 3;
@@ -122,9 +118,8 @@ int wmain(int argc, wchar_t** argv)
         return 3;
 
     ::ShowWindow(window, SW_RESTORE);
-    BkTest::PumpUntil([&] { return owner.window.shadow.IsVisible(); }, 3000);
+    BkWin::PumpUntil([&] { return owner.window.shadow.IsVisible(); }, 3000);
     if (!Step(directory, 4, window, shadow))
         return 3;
-    ::DestroyWindow(backdrop);
     return 0;
 }

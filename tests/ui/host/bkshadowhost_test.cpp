@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "tests/ui/host/bkshadow_testsupport.h"
 #include "tests/ui/host/bktimer_testsupport.h"
 #include "ui/host/bkdialogview.h"
 #include "ui/host/bkshadowhelper.h"
@@ -12,10 +11,10 @@
 
 namespace {
 
-using BkTest::Grown;
-using BkTest::PumpFor;
-using BkTest::PumpUntil;
-using BkTest::WindowRect;
+using BkWin::Grown;
+using BkWin::PumpFor;
+using BkWin::PumpUntil;
+using BkWin::WindowRect;
 
 // A host with the program's shadow, initialised the way the tool box does it.
 class CShadowHost : public BkWin::BkDialogViewExtend<CShadowHost>, public BkWin::WndShadowHelper<CShadowHost> {
@@ -92,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Host, ShadowHostTest, ::testing::Values("", "layered=\"
 
 TEST(ShadowHostChildTest, ChildHostGetsNoShadow)
 {
-    BkTest::CTimerTestWindow parent;
+    BkWin::CTimerTestWindow parent;
     ::SetWindowPos(parent.Hwnd(), nullptr, 0, 0, 900, 700, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     CShadowHost host;
     ASSERT_TRUE(host.LoadLayout("<layer width=\"300\" height=\"200\" child=\"1\"><body/></layer>"));

@@ -8,15 +8,14 @@
 #include <memory>
 
 #include "tests/ui/host/bkshadow_testsupport.h"
-#include "tests/ui/host/bktimer_testsupport.h"
 
 namespace {
 
-using BkTest::CShadowOwnerWindow;
-using BkTest::Grown;
-using BkTest::PumpFor;
-using BkTest::PumpUntil;
-using BkTest::WindowRect;
+using BkWin::CShadowOwnerWindow;
+using BkWin::Grown;
+using BkWin::PumpFor;
+using BkWin::PumpUntil;
+using BkWin::WindowRect;
 using BkWin::CShadowWnd;
 
 constexpr RECT kToolBoxRect = {100, 120, 950, 700};  // 850 x 580

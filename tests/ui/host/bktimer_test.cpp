@@ -10,9 +10,9 @@
 
 namespace {
 
-using BkTest::CTimerTestWindow;
-using BkTest::PumpFor;
-using BkTest::PumpUntil;
+using BkWin::CTimerTestWindow;
+using BkWin::PumpFor;
+using BkWin::PumpUntil;
 using BkTimer::CBkWndTimerMgr;
 
 // Records every tick; an optional action runs inside OnTimer.

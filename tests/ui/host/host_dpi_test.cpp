@@ -2,7 +2,7 @@
 // this program): a dpi-aware document is scaled, others are not.
 #include <gtest/gtest.h>
 
-#include "hosttest.h"
+#include "tests/support/testhost.h"
 #include "ui/resources/bkdpiconfig.h"
 
 namespace BkWin {

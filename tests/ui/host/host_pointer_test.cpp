@@ -52,14 +52,14 @@ TEST_F(HostRealPointer, RestingOnAnElementWithATipShowsTheTooltip)
 {
     OpenOnTop();
     MoveTo({kOne.x - 5, kOne.y});
-    PumpUntil([] { return false; }, 100);
+    PumpFor(100);
     MoveTo(kOne);
     EXPECT_TRUE(PumpUntil([&] { return ::IsWindowVisible(host.GetToolTipWindow()) != FALSE; }, 5000));
     EXPECT_EQ(ToolTipText(), L"first tip");
     // An element without a tip shows none.
     MoveTo(kTwo);
     EXPECT_TRUE(PumpUntil([&] { return State(2) == kBkStateHover; }, 3000));
-    PumpUntil([] { return false; }, 1000);
+    PumpFor(1000);
     EXPECT_FALSE(::IsWindowVisible(host.GetToolTipWindow()));
 }
 
@@ -103,7 +103,7 @@ TEST_F(HostRealPointer, LeavingTheWindowWithTheButtonHeldEndsThePress)
     SendPointer(ScreenOf({-50, 75}));
     const bool left = PumpUntil([&] { return State(1) == 0; }, 3000);
     SendPointer(ScreenOf({-50, 75}), MOUSEEVENTF_LEFTUP);
-    PumpUntil([] { return false; }, 200);
+    PumpFor(200);
     EXPECT_TRUE(left);
     EXPECT_EQ(host.GetPushedElement(), nullptr);
     const Events& events = host.events;
@@ -123,7 +123,7 @@ TEST_F(HostRealPointer, PressOnTheRightEdgeSizesTheWindow)
 {
     OpenOnTop("resize=\"1\"");
     MoveTo({150, 120});
-    PumpUntil([] { return false; }, 100);
+    PumpFor(100);
     const POINT moved = Drag({298, 120}, 40, 0);
     EXPECT_EQ(moved.x, 0);
     EXPECT_EQ(RectText(ClientRect(window)), "(0,0,340,200)");

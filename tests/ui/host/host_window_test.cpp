@@ -7,7 +7,7 @@
 #include <regex>
 #include <thread>
 
-#include "hosttest.h"
+#include "tests/support/testhost.h"
 #include "ui/resources/bkgdiscope.h"
 #include "ui/resources/bkres.h"
 #include "ui/resources/bkskin.h"

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "hosttest.h"
+#include "tests/support/testhost.h"
 
 namespace BkWin {
 

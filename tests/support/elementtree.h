@@ -1,4 +1,4 @@
-// Test fixtures of ui/core: an element tree loaded from XML text and laid out
+// The fixtures of the element tests: an element tree loaded from XML text and laid out
 // in a given client size, an off-screen 32-bit surface to render it into, and
 // a real window that records the notifications elements send to their host.
 #pragma once
@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "base/bkhandle.h"
+#include "tests/support/testwindow.h"
 #include "ui/core/bkcontrolcreator.h"
 #include "ui/core/bkdialog.h"
-#include "base/bkhandle.h"
 #include "ui/resources/bkbitmap.h"
 
 namespace BkWin {
@@ -69,7 +70,7 @@ private:
 };
 
 // A hidden top-level window that records WM_NOTIFY records sent to it.
-class BkTestHostWindow {
+class BkTestHostWindow : public CTestWindow {
 public:
     struct Record {
         WPARAM wParam;
@@ -84,12 +85,14 @@ public:
     };
 
     BkTestHostWindow();
-    HWND Get() const { return m_wnd.get(); }
+    HWND Get() const { return Hwnd(); }
     std::vector<Record>& Records() { return m_records; }
 
+protected:
+    // CTestWindow:
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
 private:
-    static LRESULT CALLBACK WindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
-    CBkHwnd m_wnd;
     std::vector<Record> m_records;
 };
 

@@ -1,6 +1,7 @@
-// Test fixtures of ui/host: a host window that records the notifications it
-// sends itself, an element kind ("rec") that records the messages it gets,
-// and helpers that pump the real message queue.
+// The host window of the tests that drive elements through a real window: it
+// records the notifications the owner code sees, and knows an element kind
+// ("rec") that records the messages it gets. With it come the pump and the
+// mouse input (included here, as every user of the host wants them).
 #pragma once
 
 #include <windows.h>
@@ -11,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/pointer.h"
+#include "tests/support/pump.h"
+#include "tests/support/testwindow.h"
 #include "ui/host/bkdialogview.h"
 
 namespace BkWin {
@@ -82,23 +86,7 @@ private:
     CTestCreator m_creator;
 };
 
-// Dispatches everything waiting in the thread's queue (and what that posts).
-void PumpMessages();
-// Pumps until `done` holds or `timeoutMs` passed; returns `done()`.
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs);
-// Posts a mouse message with a client point and dispatches the queue.
-void PostMouse(HWND window, UINT message, int x, int y, WPARAM keys = 0);
 // The RGB (0xRRGGBB) of the host's off-screen bitmap at a client point.
 DWORD OffscreenRgb(const CBkDialogViewCore& host, int x, int y);
-// Real pointer input (SendInput, absolute screen coordinates).
-void SendPointer(POINT screen, DWORD buttonFlags = 0);
-// Presses the left button at a client point of the window, moves the pointer by
-// (dx, dy) in steps and releases it, from a helper thread while this thread
-// pumps messages (a drag runs the system's modal move loop inside the press).
-// Returns how far the window moved.
-POINT DragWithRealPointer(HWND window, POINT from, int dx, int dy);
-RECT ClientRect(HWND window);
-std::string RectText(const RECT& rect);
-RECT WindowRect(HWND window);
 
 }  // namespace BkWin

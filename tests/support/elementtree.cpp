@@ -1,4 +1,4 @@
-#include "bkcoretest.h"
+#include "tests/support/elementtree.h"
 
 #include <cstring>
 
@@ -70,44 +70,32 @@ int BkTestSurface::CountRgb(const RECT& rect, DWORD rgb) const
 
 BkTestHostWindow::BkTestHostWindow()
 {
-    static const wchar_t* const kClass = L"BkCoreTestHost";
-    WNDCLASSW windowClass = {};
-    windowClass.lpfnWndProc = &BkTestHostWindow::WindowProc;
-    windowClass.hInstance = ::GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = kClass;
-    ::RegisterClassW(&windowClass);  // fails harmlessly when already registered
-    m_wnd.reset(::CreateWindowExW(0, kClass, L"core test host", WS_POPUP, 0, 0, 100, 100, nullptr,
-                                  nullptr, windowClass.hInstance, this));
+    Create(L"BkCoreTestHost", L"core test host", {0, 0, 100, 100});
 }
 
-LRESULT CALLBACK BkTestHostWindow::WindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
+bool BkTestHostWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
-    if (msg == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        ::SetWindowLongPtrW(wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    if (message != WM_NOTIFY)
+        return false;
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    Record record = {};
+    record.wParam = wParam;
+    record.code = header->code;
+    record.idFrom = header->idFrom;
+    record.hwndFrom = header->hwndFrom;
+    if (header->code == kBkNotifyRepaintRequest) {
+        const auto* repaint = reinterpret_cast<const BKNMREPAINT*>(lParam);
+        record.element = repaint->element;
+        record.rect = repaint->rect;
+    } else if (header->code == kBkNotifyMouseReport) {
+        const auto* report = reinterpret_cast<const BKNMMOUSEREPORT*>(lParam);
+        record.id = report->id;
+        record.source = report->source ? report->source : "";
+        record.event = report->event;
     }
-    auto* self = reinterpret_cast<BkTestHostWindow*>(::GetWindowLongPtrW(wnd, GWLP_USERDATA));
-    if (msg == WM_NOTIFY && self) {
-        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-        Record record = {};
-        record.wParam = wParam;
-        record.code = header->code;
-        record.idFrom = header->idFrom;
-        record.hwndFrom = header->hwndFrom;
-        if (header->code == kBkNotifyRepaintRequest) {
-            const auto* repaint = reinterpret_cast<const BKNMREPAINT*>(lParam);
-            record.element = repaint->element;
-            record.rect = repaint->rect;
-        } else if (header->code == kBkNotifyMouseReport) {
-            const auto* report = reinterpret_cast<const BKNMMOUSEREPORT*>(lParam);
-            record.id = report->id;
-            record.source = report->source ? report->source : "";
-            record.event = report->event;
-        }
-        self->m_records.push_back(record);
-        return 0;
-    }
-    return ::DefWindowProcW(wnd, msg, wParam, lParam);
+    m_records.push_back(record);
+    result = 0;
+    return true;
 }
 
 std::unique_ptr<CBkWindow> BkTestCreator::CreateControl(const char* tag)

@@ -1,16 +1,12 @@
 #include "tools/benchmark/reference_scene.h"
 
 #include "tools/benchmark/scene_layout.h"
+#include "ui/resources/bkgdihelpers.h"
 
 namespace Bench {
 namespace {
 
 constexpr const wchar_t* kClassName = L"viru.benchmark.reference";
-
-Gdiplus::Color Opaque(COLORREF rgb)
-{
-    return Gdiplus::Color(255, GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
-}
 
 void FillRect(HDC dc, const RECT& rect, COLORREF colour)
 {
@@ -129,7 +125,7 @@ void ReferenceScene::Draw()
             graphics.DrawImage(m_minimise.get(), Gdiplus::Rect(kMinimiseRect.left, kMinimiseRect.top, 20, 20), 0, 0,
                                20, 20, Gdiplus::UnitPixel);
 
-        Gdiplus::SolidBrush tileBrush(Opaque(RGB(0xEC, 0xF3, 0xFA)));
+        Gdiplus::SolidBrush tileBrush(BkWin::BkGdiPlusColor(RGB(0xEC, 0xF3, 0xFA), 255));
         for (size_t i = 0; i < kSceneTileCount; ++i) {
             const RECT r = kSceneTiles[i].rect;
             // The rounded outline of a tile: corner radius 5, inset by the line width.

@@ -13,6 +13,7 @@
 #include "ui/core/bkstrexpand.h"
 #include "ui/resources/bkdpiconfig.h"
 #include "ui/resources/bkfontpool.h"
+#include "ui/resources/bkgdihelpers.h"
 #include "ui/resources/bkskin.h"
 #include "ui/resources/bkstyle.h"
 #include "ui/resources/bkvalue.h"
@@ -32,11 +33,6 @@ int AddSaturated(int a, int b)
 int SubSaturated(int a, int b)
 {
     return static_cast<int>(std::clamp<int64_t>(int64_t{a} - b, INT_MIN, INT_MAX));
-}
-
-bool IsSet(COLORREF color)
-{
-    return color != CLR_INVALID;
 }
 
 }  // namespace
@@ -233,8 +229,8 @@ bool CBkWindow::NeedRedrawOnStateChange()
         if (skin && !skin->IgnoreState())
             return true;
     }
-    return IsSet(style.crBgHover) || style.hoverFont != 0 || IsSet(style.crBgPush) ||
-           IsSet(style.crPush) || style.pushFont != 0 || IsSet(style.crHover);
+    return BkIsColorSet(style.crBgHover) || style.hoverFont != 0 || BkIsColorSet(style.crBgPush) ||
+           BkIsColorSet(style.crPush) || style.pushFont != 0 || BkIsColorSet(style.crHover);
 }
 
 bool CBkWindow::IsContainer() const
@@ -427,12 +423,12 @@ COLORREF CBkWindow::GetStateBgColor() const
     COLORREF color = CLR_INVALID;
     if (m_state & kBkStateDisabled)
         color = style.crBgDisable;
-    else if ((m_state & kBkStatePushed) && IsSet(style.crBgPush))
+    else if ((m_state & kBkStatePushed) && BkIsColorSet(style.crBgPush))
         color = style.crBgPush;
     else if (m_state & kBkStateHover)
         color = style.crBgHover;
-    if (!IsSet(color))
-        color = IsSet(m_crBg) ? m_crBg : style.crBg;
+    if (!BkIsColorSet(color))
+        color = BkIsColorSet(m_crBg) ? m_crBg : style.crBg;
     return color;
 }
 

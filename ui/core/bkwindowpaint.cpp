@@ -7,24 +7,13 @@
 #include "ui/core/bkwindow.h"
 #include "ui/resources/bkdpiconfig.h"
 #include "ui/resources/bkfontpool.h"
-#include "ui/resources/bkgdiplus.h"
+#include "ui/resources/bkgdihelpers.h"
 #include "ui/resources/bkgdiscope.h"
 #include "ui/resources/bkskin.h"
 #include "ui/resources/bkstyle.h"
 
 namespace BkWin {
 namespace {
-
-bool IsSet(COLORREF color)
-{
-    return color != CLR_INVALID;
-}
-
-Gdiplus::Color ToGdiPlusColor(COLORREF color, int alpha)
-{
-    return Gdiplus::Color(static_cast<BYTE>(std::clamp(alpha, 0, 255)), GetRValue(color),
-                          GetGValue(color), GetBValue(color));
-}
 
 // The GDI+ string format for DrawText flags and the style's extra bits.
 void BuildStringFormat(Gdiplus::StringFormat& format, UINT textFormat, UINT textModeEx)
@@ -86,11 +75,11 @@ void CBkWindow::DrawBackground(HDC dc)
     }
 
     const COLORREF color = GetStateBgColor();
-    if (!IsSet(color) || ::IsRectEmpty(&m_rect))
+    if (!BkIsColorSet(color) || ::IsRectEmpty(&m_rect))
         return;
     if (style.bgGdiPlus && BkGdiPlusStartup()) {
         Gdiplus::Graphics graphics(dc);
-        Gdiplus::SolidBrush brush(ToGdiPlusColor(color, style.alphaBg));
+        Gdiplus::SolidBrush brush(BkGdiPlusColor(color, style.alphaBg));
         graphics.FillRectangle(&brush, static_cast<INT>(m_rect.left), static_cast<INT>(m_rect.top),
                                static_cast<INT>(m_rect.right - m_rect.left),
                                static_cast<INT>(m_rect.bottom - m_rect.top));
@@ -114,8 +103,8 @@ RECT CBkWindow::PrepareDC(HDC dc, BkDCState& saved)
 
     if (!style.skin.empty())
         ::SetBkMode(dc, TRANSPARENT);
-    const COLORREF background = IsSet(m_crBg) ? m_crBg : style.crBg;
-    if (IsSet(background))
+    const COLORREF background = BkIsColorSet(m_crBg) ? m_crBg : style.crBg;
+    if (BkIsColorSet(background))
         ::SetBkColor(dc, background);
 
     HFONT font = GetFont(true);
@@ -123,7 +112,7 @@ RECT CBkWindow::PrepareDC(HDC dc, BkDCState& saved)
     if (IsDisabledDeep()) {
         textColor = style.crDisabled;
     } else {
-        textColor = IsSet(m_crText) ? m_crText : style.crText;
+        textColor = BkIsColorSet(m_crText) ? m_crText : style.crText;
         bool pushFontChosen = false;
         bool pushColorChosen = false;
         if (m_state & kBkStatePushed) {
@@ -131,7 +120,7 @@ RECT CBkWindow::PrepareDC(HDC dc, BkDCState& saved)
                 font = BkFontPool::Instance().GetFont(style.pushFont, IsDpiAware());
                 pushFontChosen = true;
             }
-            if (IsSet(style.crPush)) {
+            if (BkIsColorSet(style.crPush)) {
                 textColor = style.crPush;
                 pushColorChosen = true;
             }
@@ -139,13 +128,13 @@ RECT CBkWindow::PrepareDC(HDC dc, BkDCState& saved)
         if (m_state & kBkStateHover) {
             if (style.hoverFont && !pushFontChosen)
                 font = BkFontPool::Instance().GetFont(style.hoverFont, IsDpiAware());
-            if (IsSet(style.crHover) && !pushColorChosen)
+            if (BkIsColorSet(style.crHover) && !pushColorChosen)
                 textColor = style.crHover;
         }
     }
     if (font)
         ::SelectObject(dc, font);
-    if (IsSet(textColor))
+    if (BkIsColorSet(textColor))
         ::SetTextColor(dc, textColor);
     return textRect;
 }
@@ -212,7 +201,7 @@ void CBkWindow::DrawElementText(HDC dc, const std::wstring& text, RECT rect, UIN
         return;
     Gdiplus::StringFormat stringFormat;
     BuildStringFormat(stringFormat, format, style.textModeEx);
-    Gdiplus::SolidBrush brush(ToGdiPlusColor(::GetTextColor(dc), alpha));
+    Gdiplus::SolidBrush brush(BkGdiPlusColor(::GetTextColor(dc), alpha));
     const Gdiplus::RectF layout(static_cast<Gdiplus::REAL>(rect.left),
                                 static_cast<Gdiplus::REAL>(rect.top),
                                 static_cast<Gdiplus::REAL>(rect.right - rect.left),

@@ -7,25 +7,6 @@
 
 namespace BkWin {
 
-Gdiplus::Color BkGdiPlusColor(COLORREF color, int alpha)
-{
-    if (alpha < 0)
-        alpha = 0;
-    if (alpha > 255)
-        alpha = 255;
-    return Gdiplus::Color(static_cast<BYTE>(alpha), GetRValue(color), GetGValue(color),
-                          GetBValue(color));
-}
-
-void BkSetAlphaPercent(Gdiplus::ImageAttributes& attributes, int percent)
-{
-    Gdiplus::ColorMatrix matrix = {};
-    for (int i = 0; i < 5; ++i)
-        matrix.m[i][i] = 1.0f;
-    matrix.m[3][3] = static_cast<float>(percent) / 100.0f;
-    attributes.SetColorMatrix(&matrix, Gdiplus::ColorMatrixFlagsDefault, Gdiplus::ColorAdjustTypeBitmap);
-}
-
 void BkAddRoundRectPath(Gdiplus::GraphicsPath& path, const RECT& rect, int cornerWidth,
                         int cornerHeight, int inset)
 {

@@ -1,6 +1,6 @@
-// Small drawing and parsing helpers shared by the element families: GDI+
-// colours from framework colours, the rounded outline path, the integer
-// attribute forms the elements read, and skin lookup and measuring.
+// Small helpers shared by the element families: the rounded outline path,
+// the integer attribute forms the elements read, and skin lookup and
+// measuring. Colour and rectangle conversions are in bkgdihelpers.h.
 #pragma once
 
 #include <windows.h>
@@ -9,26 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "ui/resources/bkgdiplus.h"
+#include "ui/resources/bkgdihelpers.h"
 
 namespace BkWin {
 
 class CBkSkinBase;
 class CBkWindow;
-
-inline int BkRectWidth(const RECT& rect) { return rect.right - rect.left; }
-inline int BkRectHeight(const RECT& rect) { return rect.bottom - rect.top; }
-// The same rectangle as GDI+ takes it (x, y, width, height).
-inline Gdiplus::Rect BkGdiPlusRect(const RECT& rect)
-{
-    return Gdiplus::Rect(rect.left, rect.top, BkRectWidth(rect), BkRectHeight(rect));
-}
-
-// A GDI+ colour from a Win32 RGB value (red in the low byte) and an alpha.
-Gdiplus::Color BkGdiPlusColor(COLORREF color, int alpha);
-// Gives `attributes` an identity colour matrix for bitmaps whose alpha row
-// scales by `percent` / 100 (above 100 draws opaque).
-void BkSetAlphaPercent(Gdiplus::ImageAttributes& attributes, int percent);
 
 // The rounded outline: four arcs of a (cornerWidth x cornerHeight) ellipse
 // joined by straight edges, the right and bottom edges pulled in by `inset`;

@@ -120,7 +120,7 @@ void CBkImageWnd::DrawClipped(HDC dc, CBkSkinBase* skin)
     Gdiplus::ImageAttributes attributes;
     Gdiplus::ImageAttributes* useAttributes = nullptr;
     if (m_alpha >= 0) {
-        BkSetAlphaPercent(attributes, m_alpha);
+        BkSetAlphaMatrix(attributes, static_cast<float>(m_alpha) / 100.0f);
         useAttributes = &attributes;
     }
     // The image is cut from its top-left corner, unscaled.

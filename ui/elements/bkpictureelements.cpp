@@ -94,7 +94,7 @@ int CBkStorageImageEx::SetAttribute(const std::string& name, const std::string& 
 void CBkStorageImageEx::OnPaintTranslucent(HDC dc)
 {
     Gdiplus::ImageAttributes attributes;
-    BkSetAlphaPercent(attributes, m_alpha);
+    BkSetAlphaMatrix(attributes, static_cast<float>(m_alpha) / 100.0f);
     DrawFile(dc, &attributes);
 }
 

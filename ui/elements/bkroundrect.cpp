@@ -36,7 +36,7 @@ DWORD ReadArgbColor(const std::string& value)
 void FillStatePath(Gdiplus::Graphics& graphics, Gdiplus::GraphicsPath& path, const CBkWindow& element)
 {
     const COLORREF color = element.GetStateBgColor();
-    if (color == CLR_INVALID)
+    if (!BkIsColorSet(color))
         return;
     Gdiplus::SolidBrush brush(BkGdiPlusColor(color, element.GetStyle().alphaBg));
     graphics.FillPath(&brush, &path);

@@ -97,10 +97,9 @@ void CBkDialogViewCore::Paint(HDC target, bool print)
 void CBkDialogViewCore::Render()
 {
     CBkRenderLock lock;
-    CBkMemDC dc(::CreateCompatibleDC(nullptr));
-    if (!dc)
+    CBkBitmapDC dc(m_bitmap.GetHandle());
+    if (!dc.get())
         return;
-    CBkSelectObject bitmap(dc.get(), m_bitmap.GetHandle());
     const bool perPixelAlpha = !IsChildWindow() && (::GetWindowLongW(m_hWnd, GWL_EXSTYLE) & WS_EX_LAYERED);
     if (m_sizeChanged)
         m_bitmap.Clear();
@@ -146,10 +145,9 @@ void CBkDialogViewCore::DrawBorder(HDC dc)
 
 void CBkDialogViewCore::Present(HDC target, bool print)
 {
-    CBkMemDC dc(::CreateCompatibleDC(nullptr));
-    if (!dc)
+    CBkBitmapDC dc(m_bitmap.GetHandle());
+    if (!dc.get())
         return;
-    CBkSelectObject bitmap(dc.get(), m_bitmap.GetHandle());
     if (print) {
         ::BitBlt(target, 0, 0, m_bitmap.GetWidth(), m_bitmap.GetHeight(), dc.get(), 0, 0, SRCCOPY);
         return;

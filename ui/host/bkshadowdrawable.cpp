@@ -15,13 +15,12 @@ bool BkShadowDrawable::LoadSkin(const std::string& skinName)
     const SIZE size = skin->GetSkinSize();
     if (!m_bitmap.Create(size.cx, size.cy))
         return false;
-    CBkMemDC dc(::CreateCompatibleDC(nullptr));
-    if (!dc) {
-        m_bitmap.Destroy();
-        return false;
-    }
     {
-        CBkSelectObject select(dc.get(), m_bitmap.GetHandle());
+        CBkBitmapDC dc(m_bitmap.GetHandle());
+        if (!dc.get()) {
+            m_bitmap.Destroy();
+            return false;
+        }
         const RECT whole = {0, 0, size.cx, size.cy};
         skin->Draw(dc.get(), whole, 0);
     }

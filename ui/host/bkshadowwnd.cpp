@@ -229,9 +229,9 @@ void CShadowWnd::OnPaint()
     ::GetClientRect(window, &client);
     const int width = client.right - client.left;
     const int height = client.bottom - client.top;
-    CBkMemDC dc(::CreateCompatibleDC(nullptr));
-    if (dc && width > 0 && height > 0 && PrepareBitmap(width, height)) {
-        CBkSelectObject select(dc.get(), m_bitmap.GetHandle());
+    const bool ready = width > 0 && height > 0 && PrepareBitmap(width, height);
+    CBkBitmapDC dc(ready ? m_bitmap.GetHandle() : nullptr);
+    if (ready && dc.get()) {
         if (!m_hook || m_hook->Paint(dc.get(), client))
             PaintDefault(dc.get(), client);
 

@@ -60,8 +60,9 @@ private:
     int m_saved;
 };
 
-// A bitmap selected into a fresh memory DC for one draw. Pooled bitmaps are
-// shared, so none stays selected anywhere after the draw.
+// A bitmap selected into a fresh memory DC for the scope, to draw into or
+// blend from. A bitmap can be selected into one DC at a time and pooled ones
+// are shared, so none stays selected anywhere after the scope.
 class CBkBitmapDC {
 public:
     explicit CBkBitmapDC(HBITMAP bitmap) : m_dc(::CreateCompatibleDC(nullptr))

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "ui/resources/bkgdiscope.h"
+#include "ui/resources/bkninegrid.h"
 
 namespace BkWin {
 
@@ -232,27 +233,12 @@ bool CBkBitmap::DrawNineGrid(HDC dc, const RECT& dest, const RECT& source, int l
 {
     if (IsEmpty() || !dc)
         return false;
-    const int srcWidths[3] = {left, source.right - source.left - left - right, right};
-    const int dstWidths[3] = {left, dest.right - dest.left - left - right, right};
-    const int srcHeights[3] = {top, source.bottom - source.top - top - bottom, bottom};
-    const int dstHeights[3] = {top, dest.bottom - dest.top - top - bottom, bottom};
     CBkBitmapDC sourceDc(m_bitmap.get());
-    int srcY = source.top;
-    int dstY = dest.top;
-    for (int row = 0; row < 3; ++row) {
-        int srcX = source.left;
-        int dstX = dest.left;
-        for (int column = 0; column < 3; ++column) {
-            if (srcWidths[column] > 0 && dstWidths[column] > 0 && srcHeights[row] > 0 && dstHeights[row] > 0) {
-                Blend(dc, dstX, dstY, dstWidths[column], dstHeights[row], sourceDc.get(), srcX, srcY,
-                      srcWidths[column], srcHeights[row], alpha);
-            }
-            srcX += srcWidths[column];
-            dstX += dstWidths[column];
-        }
-        srcY += srcHeights[row];
-        dstY += dstHeights[row];
-    }
+    BkForEachGridCell(BkCellRectOf(dest), BkCellRectOf(source), BkGridMargins{left, top, right, bottom},
+                      [&](const BkCellRect& to, const BkCellRect& from) {
+                          Blend(dc, to.x, to.y, to.width, to.height, sourceDc.get(), from.x, from.y, from.width,
+                                from.height, alpha);
+                      });
     return true;
 }
 

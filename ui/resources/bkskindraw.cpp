@@ -4,6 +4,7 @@
 
 #include "base/bkhandle.h"
 #include "ui/resources/bkattributes.h"
+#include "ui/resources/bkgdihelpers.h"
 #include "ui/resources/bkvalue.h"
 
 namespace BkWin {
@@ -34,9 +35,23 @@ void BkBlendCell(const CBkBitmap& bitmap, HDC dc, int x, int y, int w, int h, in
     bitmap.Draw(dc, x, y, w, h, sx, sy, sw, sh, alpha);
 }
 
+int BkStripStateIndex(int state, int count)
+{
+    return count > 0 ? static_cast<int>(static_cast<unsigned>(state) % static_cast<unsigned>(count)) : state;
+}
+
+void BkDrawStripState(const CBkBitmap& strip, HDC dc, const RECT& rect, int subWidth, int state, BYTE alpha)
+{
+    if (subWidth <= 0)
+        return;
+    const int height = strip.GetHeight();
+    const int index = BkStripStateIndex(state, strip.GetWidth() / subWidth);
+    BkBlendCell(strip, dc, rect.left, rect.top, subWidth, height, subWidth * index, 0, subWidth, height, alpha);
+}
+
 void BkFillSolid(HDC dc, const RECT& rect, COLORREF color)
 {
-    if (color == kBkColorNotSet || rect.right <= rect.left || rect.bottom <= rect.top)
+    if (!BkIsColorSet(color) || rect.right <= rect.left || rect.bottom <= rect.top)
         return;
     CBkBrush brush(::CreateSolidBrush(color));
     if (brush)
@@ -45,7 +60,7 @@ void BkFillSolid(HDC dc, const RECT& rect, COLORREF color)
 
 void BkGradientFill(HDC dc, const RECT& rect, COLORREF from, COLORREF to, bool vertical)
 {
-    if (from == kBkColorNotSet || to == kBkColorNotSet || rect.right <= rect.left || rect.bottom <= rect.top)
+    if (!BkIsColorSet(from) || !BkIsColorSet(to) || rect.right <= rect.left || rect.bottom <= rect.top)
         return;
     CBkLibrary msimg(::LoadLibraryW(L"msimg32.dll"));
     if (!msimg)

@@ -13,6 +13,13 @@ namespace BkWin {
 // destination are skipped.
 void BkBlendCell(const CBkBitmap& bitmap, HDC dc, int x, int y, int w, int h, int sx, int sy, int sw, int sh,
                  BYTE alpha);
+// A state of a strip of `count` state images: the state taken as an unsigned
+// number (so -1 is a state like any other) modulo the count; unchanged for
+// a strip narrower than one state image.
+int BkStripStateIndex(int state, int count);
+// That state image of a strip cut every `subWidth` pixels, blended at its
+// natural size at the rectangle's top-left.
+void BkDrawStripState(const CBkBitmap& strip, HDC dc, const RECT& rect, int subWidth, int state, BYTE alpha);
 void BkFillSolid(HDC dc, const RECT& rect, COLORREF color);
 // Two-vertex gradient through msimg32's GradientFill, looked up at each use;
 // nothing is drawn when it is missing.

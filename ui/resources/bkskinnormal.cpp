@@ -51,13 +51,8 @@ void CBkNormalSkin::Draw(HDC dc, const RECT& rect, int state)
     if (m_bitmap.IsEmpty())
         return;
     const BYTE alpha = GetAlpha();
-    if (const int sub = m_geometry.subWidth) {
-        const int h = m_bitmap.GetHeight();
-        const int count = m_bitmap.GetWidth() / sub;
-        unsigned index = static_cast<unsigned>(state);
-        if (count > 0)
-            index %= static_cast<unsigned>(count);
-        BkBlendCell(m_bitmap, dc, rect.left, rect.top, sub, h, sub * static_cast<int>(index), 0, sub, h, alpha);
+    if (m_geometry.subWidth) {
+        BkDrawStripState(m_bitmap, dc, rect, m_geometry.subWidth, state, alpha);
         return;
     }
     BkPieceLayout layout = m_geometry.PiecesOf(m_bitmap);

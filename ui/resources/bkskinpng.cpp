@@ -5,8 +5,10 @@
 
 #include "ui/resources/bkattributes.h"
 #include "ui/resources/bkdpiconfig.h"
+#include "ui/resources/bkgdihelpers.h"
 #include "ui/resources/bkgdiscope.h"
 #include "ui/resources/bkimagepool.h"
+#include "ui/resources/bkninegrid.h"
 #include "ui/resources/bkskindraw.h"
 
 namespace BkWin {
@@ -35,12 +37,10 @@ int StripCount(int imageWidth, int sub)
     return sub > 0 ? std::max(1, imageWidth / sub) : 1;
 }
 
-// The state reduced to the strip: -1 is the first image.
+// The state reduced to the strip, where -1 (the whole image) is the first image.
 int ReduceState(int state, int count)
 {
-    if (state == -1)
-        return 0;
-    return count > 0 ? static_cast<int>(static_cast<unsigned>(state) % static_cast<unsigned>(count)) : state;
+    return state == -1 ? 0 : BkStripStateIndex(state, count);
 }
 
 // Only the eight GDI+ rotate-flip types exist; anything else is none.
@@ -147,6 +147,13 @@ bool CBkPngSkin::MakeWantedWidthCopy(Gdiplus::Image* image)
     return !m_copy.IsEmpty();
 }
 
+BkCellRect CBkPngSkin::StateInCopy(int state, int imageWidth, int subWidth) const
+{
+    const int count = StripCount(imageWidth, subWidth);
+    const int width = m_copy.GetWidth() / count;
+    return BkCellRect{ReduceState(state, count) * width, 0, width, m_copy.GetHeight()};
+}
+
 void CBkPngSkin::Draw(HDC dc, const RECT& rect, int state)
 {
     if (!m_prepared)
@@ -154,18 +161,19 @@ void CBkPngSkin::Draw(HDC dc, const RECT& rect, int state)
     Gdiplus::Image* image = TurnedImage();
     if (!MakeCopy())
         return;
-    const int imageWidth = ImageWidth(image);
-    if (m_geometry.subWidth) {
-        const int count = imageWidth / m_geometry.subWidth;
-        state = ReduceState(state, count);
-        // The copy may have been made scaled by another operation: one state
-        // image of it is drawn at the natural size.
-        const int u = count > 0 ? m_copy.GetWidth() / count : m_geometry.subWidth;
-        BkBlendCell(m_copy, dc, rect.left, rect.top, m_geometry.subWidth, ImageHeight(image), u * state, 0, u,
-                    m_copy.GetHeight(), 255);
+    const int subWidth = m_geometry.subWidth;
+    if (!subWidth) {
+        BkDrawPieces(m_copy, dc, rect, m_geometry.PiecesOf(m_copy));
         return;
     }
-    BkDrawPieces(m_copy, dc, rect, m_geometry.PiecesOf(m_copy));
+    const int imageWidth = ImageWidth(image);
+    const int count = imageWidth / subWidth;
+    state = ReduceState(state, count);
+    // The copy may have been made scaled by another operation: one state
+    // image of it is drawn at the natural size.
+    const int u = count > 0 ? m_copy.GetWidth() / count : subWidth;
+    BkBlendCell(m_copy, dc, rect.left, rect.top, subWidth, ImageHeight(image), u * state, 0, u, m_copy.GetHeight(),
+                255);
 }
 
 void CBkPngSkin::DrawStretch(HDC dc, const RECT& rect, int state, bool fill)
@@ -173,19 +181,13 @@ void CBkPngSkin::DrawStretch(HDC dc, const RECT& rect, int state, bool fill)
     if (!m_prepared)
         return;
     Gdiplus::Image* image = TurnedImage();
-    const int imageWidth = ImageWidth(image);
     if (!MakeWantedWidthCopy(image))
         return;
     if (m_geometry.subWidth) {
-        const int count = StripCount(imageWidth, m_geometry.subWidth);
-        state = ReduceState(state, count);
-        const int u = m_copy.GetWidth() / count;
-        if (fill)
-            BkBlendCell(m_copy, dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
-                        u * state, 0, u, m_copy.GetHeight(), 255);
-        else
-            BkBlendCell(m_copy, dc, rect.left, rect.top, u, m_copy.GetHeight(), u * state, 0, u,
-                        m_copy.GetHeight(), 255);
+        const BkCellRect frame = StateInCopy(state, ImageWidth(image), m_geometry.subWidth);
+        const int width = fill ? rect.right - rect.left : frame.width;
+        const int height = fill ? rect.bottom - rect.top : frame.height;
+        BkBlendCell(m_copy, dc, rect.left, rect.top, width, height, frame.x, frame.y, frame.width, frame.height, 255);
         return;
     }
     BkPieceLayout layout = m_geometry.PiecesOf(m_copy);
@@ -204,118 +206,90 @@ void CBkPngSkin::DrawScaled(HDC dc, const RECT& rect, int state, bool dpi, BYTE 
     if (!m_prepared)
         return;
     if (m_highQuality) {
-        DrawHighQuality(dc, rect, state, dpi, alpha);
+        DrawScaledHighQuality(dc, rect, state, dpi, alpha);
         return;
     }
-    const float s = dpi ? BkDpiConfig::Instance().GetScale() : 1.0f;
+    const float displayScale = dpi ? BkDpiConfig::Instance().GetScale() : 1.0f;
     CBkStretchModeScope halftone(dc, HALFTONE);
 
     Gdiplus::Image* image = m_image;
-    int sub = m_geometry.subWidth;
-    float k = s;
-    if (dpi && m_dpiImage && s != 1.0f && static_cast<float>(m_dpiRate) == s) {
+    int subWidth = m_geometry.subWidth;
+    float copyScale = displayScale;
+    if (dpi && m_dpiImage && displayScale != 1.0f && static_cast<float>(m_dpiRate) == displayScale) {
         // A variant drawn for exactly this scale is used as it is.
         image = m_dpiImage;
-        sub = Truncate(m_geometry.subWidth * m_dpiRate);
-        k = 1.0f;
+        subWidth = Truncate(m_geometry.subWidth * m_dpiRate);
+        copyScale = 1.0f;
     }
     if (!m_copyMade) {
-        m_copy.CreateScaled(image, k, sub);
+        m_copy.CreateScaled(image, copyScale, subWidth);
         m_copyMade = true;
     }
     if (m_copy.IsEmpty())
         return;
 
-    const int count = StripCount(ImageWidth(image), sub);
-    state = ReduceState(state, count);
-    const int u = m_copy.GetWidth() / count;
-    const int j = state * u;
-    const int d = m_copy.GetHeight();
-
-    int ml = m_geometry.marginLeft, mr = m_geometry.marginRight;
-    int mt = m_geometry.marginTop, mb = m_geometry.marginBottom;
-    int x0 = m_geometry.left, y0 = m_geometry.top;
-    if (dpi) {
-        ml = Truncate(ml * k);
-        mr = Truncate(mr * k);
-        mt = Truncate(mt * k);
-        mb = Truncate(mb * k);
-        x0 = Truncate(x0 * k);
-        y0 = Truncate(y0 * k);
-    }
-    const int w0 = rect.right - rect.left;
-    const int h0 = rect.bottom - rect.top;
-    const int hm = h0 - mb - mt;
-    const int wm = w0 - mr - ml;
-    const int sm = d - y0 - mb - mt;
-    const int sw = u - x0 - mr - ml;
-
-    if (ml) {
-        if (mt)
-            BkBlendCell(m_copy, dc, rect.left, rect.top, ml, mt, x0 + j, y0, ml, mt, alpha);
-        if (mb)
-            BkBlendCell(m_copy, dc, rect.left, rect.bottom - mb, ml, mb, x0 + j, d - mb, ml, mb, alpha);
-        BkBlendCell(m_copy, dc, rect.left, rect.top + mt, ml, hm, x0 + j, y0 + mt, ml, sm, alpha);
-    }
-    if (mr) {
-        const int n = u * (state + 1) - mr;
-        if (mt)
-            BkBlendCell(m_copy, dc, rect.right - mr, rect.top, mr, mt, n, y0, mr, mt, alpha);
-        if (mb)
-            BkBlendCell(m_copy, dc, rect.right - mr, rect.bottom - mb, mr, mb, n, d - mb, mr, mb, alpha);
-        BkBlendCell(m_copy, dc, rect.right - mr, rect.top + mt, mr, hm, n, y0 + mt, mr, sm, alpha);
-    }
-    if (mt)
-        BkBlendCell(m_copy, dc, rect.left + ml, rect.top, wm, mt, x0 + j + ml, y0, sw, mt, alpha);
-    if (mb)
-        BkBlendCell(m_copy, dc, rect.left + ml, rect.bottom - mb, wm, mb, x0 + j + ml, d - mb, sw, mb, alpha);
-    BkBlendCell(m_copy, dc, rect.left + ml, rect.top + mt, wm, hm, x0 + j + ml, y0 + mt, sw, sm, alpha);
+    // Margins and origin are written for the image; with the DPI flag they
+    // follow it into the scaled copy.
+    auto inCopy = [&](int length) { return dpi ? Truncate(length * copyScale) : length; };
+    const int originX = inCopy(m_geometry.left);
+    const int originY = inCopy(m_geometry.top);
+    const BkGridMargins margins{inCopy(m_geometry.marginLeft), inCopy(m_geometry.marginTop),
+                                inCopy(m_geometry.marginRight), inCopy(m_geometry.marginBottom)};
+    const BkCellRect frame = StateInCopy(state, ImageWidth(image), subWidth);
+    const BkCellRect source{frame.x + originX, originY, frame.width - originX, frame.height - originY};
+    BkForEachGridCell(BkCellRectOf(rect), source, margins, [&](const BkCellRect& to, const BkCellRect& from) {
+        m_copy.Draw(dc, to.x, to.y, to.width, to.height, from.x, from.y, from.width, from.height, alpha);
+    });
 }
 
-void CBkPngSkin::DrawHighQuality(HDC dc, const RECT& rect, int state, bool dpi, BYTE alpha)
+Gdiplus::Bitmap* CBkPngSkin::CutOut(Gdiplus::Image* image, const BkCellRect& cut)
+{
+    char key[96];
+    std::snprintf(key, sizeof(key), "%lld_%d_%d_%d_%d", static_cast<long long>(reinterpret_cast<INT_PTR>(image)),
+                  cut.x, cut.y, cut.width, cut.height);
+    std::unique_ptr<Gdiplus::Bitmap>& cutout = m_cutouts[key];
+    if (!cutout && cut.width > 0 && cut.height > 0) {
+        cutout = std::make_unique<Gdiplus::Bitmap>(cut.width, cut.height, PixelFormat32bppARGB);
+        Gdiplus::Graphics copy(cutout.get());
+        copy.SetInterpolationMode(Gdiplus::InterpolationModeBilinear);
+        copy.DrawImage(image, Gdiplus::Rect(0, 0, cut.width, cut.height), cut.x, cut.y, cut.width, cut.height,
+                       Gdiplus::UnitPixel);
+    }
+    return cutout.get();
+}
+
+void CBkPngSkin::DrawScaledHighQuality(HDC dc, const RECT& rect, int state, bool dpi, BYTE alpha)
 {
     if (alpha < 1)
         return;
-    const float s = dpi ? BkDpiConfig::Instance().GetScale() : 1.0f;
+    const float displayScale = dpi ? BkDpiConfig::Instance().GetScale() : 1.0f;
+    // On a scaled display any variant is used, measured by the rate it was
+    // drawn for; GDI+ scales it the rest of the way.
     Gdiplus::Image* image = m_image;
-    double q = 1.0;
-    if (dpi && m_dpiImage && s != 1.0f) {
+    double imageScale = 1.0;
+    if (dpi && m_dpiImage && displayScale != 1.0f) {
         image = m_dpiImage;
-        q = m_dpiRate;
+        imageScale = m_dpiRate;
     }
+    auto inImage = [&](int length) { return Truncate(length * imageScale); };
+    auto onScreen = [&](int length) { return Truncate(length * displayScale); };
     const int imageWidth = ImageWidth(image);
     const int imageHeight = ImageHeight(image);
-    const int sub = Truncate(m_geometry.subWidth * q);
-    const int sml = Truncate(m_geometry.marginLeft * q), smr = Truncate(m_geometry.marginRight * q);
-    const int smt = Truncate(m_geometry.marginTop * q), smb = Truncate(m_geometry.marginBottom * q);
-    const int x0 = Truncate(m_geometry.left * q), y0 = Truncate(m_geometry.top * q);
-    const int dml = Truncate(m_geometry.marginLeft * s), dmr = Truncate(m_geometry.marginRight * s);
-    const int dmt = Truncate(m_geometry.marginTop * s), dmb = Truncate(m_geometry.marginBottom * s);
+    const int subWidth = inImage(m_geometry.subWidth);
+    const int originX = inImage(m_geometry.left);
+    const int originY = inImage(m_geometry.top);
 
-    const int frameWidth = sub > 0 ? sub : imageWidth;
-    const int count = StripCount(imageWidth, sub);
+    const int frameWidth = subWidth > 0 ? subWidth : imageWidth;
+    const int count = StripCount(imageWidth, subWidth);
     state = ReduceState(state, count);
-
     Gdiplus::Image* source = image;
-    Gdiplus::Rect frame(x0, y0, imageWidth - x0, imageHeight - y0);
+    BkCellRect frame{originX, originY, imageWidth - originX, imageHeight - originY};
     if (count > 1) {
-        const Gdiplus::Rect cut(x0 + state * frameWidth, y0, frameWidth, imageHeight - y0);
-        char key[96];
-        std::snprintf(key, sizeof(key), "%lld_%d_%d_%d_%d",
-                      static_cast<long long>(reinterpret_cast<INT_PTR>(image)), cut.X, cut.Y, cut.Width,
-                      cut.Height);
-        std::unique_ptr<Gdiplus::Bitmap>& cutout = m_cutouts[key];
-        if (!cutout && cut.Width > 0 && cut.Height > 0) {
-            cutout = std::make_unique<Gdiplus::Bitmap>(cut.Width, cut.Height, PixelFormat32bppARGB);
-            Gdiplus::Graphics copy(cutout.get());
-            copy.SetInterpolationMode(Gdiplus::InterpolationModeBilinear);
-            copy.DrawImage(image, Gdiplus::Rect(0, 0, cut.Width, cut.Height), cut.X, cut.Y, cut.Width,
-                           cut.Height, Gdiplus::UnitPixel);
-        }
-        if (!cutout)
+        const BkCellRect cut{originX + state * frameWidth, originY, frameWidth, imageHeight - originY};
+        source = CutOut(image, cut);
+        if (!source)
             return;
-        source = cutout.get();
-        frame = Gdiplus::Rect(0, 0, cut.Width, cut.Height);
+        frame = BkCellRect{0, 0, cut.width, cut.height};
     }
 
     Gdiplus::Graphics graphics(dc);
@@ -323,49 +297,27 @@ void CBkPngSkin::DrawHighQuality(HDC dc, const RECT& rect, int state, bool dpi, 
     graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
     Gdiplus::ImageAttributes attributes;
     attributes.SetWrapMode(Gdiplus::WrapModeTileFlipXY);
-    if (alpha < 255) {
-        Gdiplus::ColorMatrix matrix = {{{1, 0, 0, 0, 0},
-                                        {0, 1, 0, 0, 0},
-                                        {0, 0, 1, 0, 0},
-                                        {0, 0, 0, alpha / 255.0f, 0},
-                                        {0, 0, 0, 0, 1}}};
-        attributes.SetColorMatrix(&matrix);
-    }
-    auto cell = [&](int x, int y, int w, int h, int sx, int sy, int sw, int sh) {
-        if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0)
-            return;
-        graphics.DrawImage(source, Gdiplus::Rect(x, y, w, h), sx, sy, sw, sh, Gdiplus::UnitPixel, &attributes);
-    };
+    if (alpha < 255)
+        BkSetAlphaMatrix(attributes, alpha / 255.0f);
 
-    const int w0 = rect.right - rect.left;
-    const int h0 = rect.bottom - rect.top;
-    const int dstX[3] = {static_cast<int>(rect.left), static_cast<int>(rect.left) + dml,
-                         static_cast<int>(rect.right) - dmr};
-    const int dstW[3] = {dml, w0 - dml - dmr, dmr};
-    const int dstY[3] = {static_cast<int>(rect.top), static_cast<int>(rect.top) + dmt,
-                         static_cast<int>(rect.bottom) - dmb};
-    const int dstH[3] = {dmt, h0 - dmt - dmb, dmb};
-    const int srcX[3] = {frame.X, frame.X + sml, frame.X + frame.Width - smr};
-    const int srcW[3] = {sml, frame.Width - sml - smr, smr};
-    const int srcY[3] = {frame.Y, frame.Y + smt, frame.Y + frame.Height - smb};
-    const int srcH[3] = {smt, frame.Height - smt - smb, smb};
-    const bool wide = w0 > dml + dmr;
-    const bool high = h0 > dmt + dmb;
-
-    if (wide && high) {
-        for (int row = 0; row < 3; ++row)
-            for (int column = 0; column < 3; ++column)
-                cell(dstX[column], dstY[row], dstW[column], dstH[row], srcX[column], srcY[row], srcW[column],
-                     srcH[row]);
-    } else if (wide) {
-        for (int column = 0; column < 3; ++column)
-            cell(dstX[column], rect.top, dstW[column], h0, srcX[column], frame.Y, srcW[column], frame.Height);
-    } else if (high) {
-        for (int row = 0; row < 3; ++row)
-            cell(rect.left, dstY[row], w0, dstH[row], frame.X, srcY[row], frame.Width, srcH[row]);
-    } else {
-        cell(rect.left, rect.top, w0, h0, frame.X, frame.Y, frame.Width, frame.Height);
+    BkGridMargins destMargins{onScreen(m_geometry.marginLeft), onScreen(m_geometry.marginTop),
+                              onScreen(m_geometry.marginRight), onScreen(m_geometry.marginBottom)};
+    BkGridMargins sourceMargins{inImage(m_geometry.marginLeft), inImage(m_geometry.marginTop),
+                                inImage(m_geometry.marginRight), inImage(m_geometry.marginBottom)};
+    const BkCellRect dest = BkCellRectOf(rect);
+    // A rectangle too small for the margins along an axis is not cut along it.
+    if (dest.width <= destMargins.left + destMargins.right) {
+        destMargins.left = destMargins.right = 0;
+        sourceMargins.left = sourceMargins.right = 0;
     }
+    if (dest.height <= destMargins.top + destMargins.bottom) {
+        destMargins.top = destMargins.bottom = 0;
+        sourceMargins.top = sourceMargins.bottom = 0;
+    }
+    BkForEachGridCell(dest, destMargins, frame, sourceMargins, [&](const BkCellRect& to, const BkCellRect& from) {
+        graphics.DrawImage(source, Gdiplus::Rect(to.x, to.y, to.width, to.height), from.x, from.y, from.width,
+                           from.height, Gdiplus::UnitPixel, &attributes);
+    });
 }
 
 void CBkPngSkin::DrawNineGrid(HDC dc, int state, const RECT& rect, int left, int top, int right, int bottom,
@@ -374,13 +326,10 @@ void CBkPngSkin::DrawNineGrid(HDC dc, int state, const RECT& rect, int left, int
     if (!m_prepared)
         return;
     Gdiplus::Image* image = TurnedImage();
-    const int imageWidth = ImageWidth(image);
     if (!MakeWantedWidthCopy(image))
         return;
-    const int count = StripCount(imageWidth, m_geometry.subWidth);
-    state = ReduceState(state, count);
-    const int u = m_copy.GetWidth() / count;
-    const RECT source{u * state, 0, u * (state + 1), m_copy.GetHeight()};
+    const BkCellRect frame = StateInCopy(state, ImageWidth(image), m_geometry.subWidth);
+    const RECT source{frame.x, frame.y, frame.x + frame.width, frame.y + frame.height};
     m_copy.DrawNineGrid(dc, rect, source, left, top, right, bottom, alpha);
 }
 
@@ -408,10 +357,7 @@ void CBkPngSkin::DrawPart(HDC dc, const RECT& dest, const RECT& source)
     if (!m_prepared)
         return;
     Gdiplus::Graphics graphics(dc);
-    DrawPartToGraphics(graphics,
-                       Gdiplus::Rect(dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top),
-                       Gdiplus::Rect(source.left, source.top, source.right - source.left,
-                                     source.bottom - source.top));
+    DrawPartToGraphics(graphics, BkGdiPlusRect(dest), BkGdiPlusRect(source));
 }
 
 void CBkPngSkin::DrawToPoints(HDC dc, const POINT points[3], const RECT& source)
@@ -487,8 +433,7 @@ void CBkPngSkin::DrawMirrored(HDC dc, const RECT& rect)
     if (!mirrored)
         return;
     Gdiplus::Graphics graphics(dc);
-    graphics.DrawImage(mirrored, Gdiplus::Rect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top),
-                       0, 0, ImageWidth(mirrored), ImageHeight(mirrored), Gdiplus::UnitPixel);
+    graphics.DrawImage(mirrored, BkGdiPlusRect(rect), 0, 0, ImageWidth(mirrored), ImageHeight(mirrored), Gdiplus::UnitPixel);
 }
 
 }  // namespace BkWin

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "ui/resources/bkbitmap.h"
+#include "ui/resources/bkninegrid.h"
 #include "ui/resources/bkskin.h"
 #include "ui/resources/bkskindraw.h"
 
@@ -47,7 +48,13 @@ private:
     // name the same id are unaffected).
     Gdiplus::Image* TurnedImage();
     Gdiplus::Image* MirroredImage();
-    void DrawHighQuality(HDC dc, const RECT& rect, int state, bool dpi, BYTE alpha);
+    // DrawScaled through GDI+ at high-quality interpolation (`highquality`).
+    void DrawScaledHighQuality(HDC dc, const RECT& rect, int state, bool dpi, BYTE alpha);
+    // The state image `cut` of `image` as a bitmap of its own, made once.
+    Gdiplus::Bitmap* CutOut(Gdiplus::Image* image, const BkCellRect& cut);
+    // Where the state image lies in the premultiplied copy, whose strip of
+    // `imageWidth` pixels holds one every `subWidth` pixels, scaled with it.
+    BkCellRect StateInCopy(int state, int imageWidth, int subWidth) const;
     // The premultiplied copy, made once by whichever drawing runs first: of
     // the turned image as it is, or of `image` scaled so that its width
     // becomes `wantimgwidth`. False while the copy is empty.

@@ -196,6 +196,10 @@ TEST_F(Skins, PngHighQualityNineGrid)
     EXPECT_TRUE(Near(target.Rgb(50, 4), kCyan, 8));
     EXPECT_TRUE(Near(target.Rgb(50, 30), 0xC0C0C0, 8));
     EXPECT_TRUE(Near(target.Rgb(95, 55), kYellow, 8));
+    DrawTarget faded(100, 60);
+    faded.Fill(0xFF0000FF);
+    skin->DrawScaled(faded.dc(), RECT{0, 0, 100, 60}, 0, false, 128);  // red at half alpha over blue
+    EXPECT_TRUE(Near(faded.Rgb(4, 4), 0x80007F, 8)) << Hex(faded.Rgb(4, 4));
     // A strip cuts out the state image.
     CBkSkinBase* strip = Skin(R"(<png name="hs" src="901" subwidth="20" highquality="1"/>)");
     DrawTarget state(40, 40);

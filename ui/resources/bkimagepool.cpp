@@ -194,9 +194,17 @@ BkSkinPool::BkSkinPool()
         m_baseDir = dir + L"\\";
 }
 
+size_t BkSkinPool::KeyHash::operator()(const Key& key) const noexcept
+{
+    size_t hash = std::hash<std::wstring>()(key.file);
+    hash = hash * 31 + std::hash<std::string>()(key.type);
+    return hash * 31 + key.id;
+}
+
 bool BkSkinPool::GetSkinBitmap(UINT id, const std::wstring& file, const char* type, CBkBitmap& output)
 {
-    auto found = m_bitmaps.find(id);
+    Key key{type ? type : "", file, id};
+    auto found = m_bitmaps.find(key);
     if (found == m_bitmaps.end()) {
         std::unique_ptr<Gdiplus::Image> image;
         if (!file.empty() && !m_baseDir.empty())
@@ -214,7 +222,7 @@ bool BkSkinPool::GetSkinBitmap(UINT id, const std::wstring& file, const char* ty
         CBkBitmap pooled;
         if (BkIsImageUsable(image.get()))
             pooled.CreateFromImage(image.get());
-        found = m_bitmaps.emplace(id, std::move(pooled)).first;
+        found = m_bitmaps.emplace(std::move(key), std::move(pooled)).first;
     }
     output.CopyOf(found->second);
     return !output.IsEmpty();

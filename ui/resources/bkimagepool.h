@@ -70,8 +70,23 @@ public:
     const std::wstring& GetBaseDir() const noexcept { return m_baseDir; }
 
 private:
+    // Skins name an image by all three: two files with the same (or the
+    // default) id, or a png and a jpg resource of one id, are different images.
+    struct Key {
+        std::string type;
+        std::wstring file;
+        UINT id = 0;
+        bool operator==(const Key& other) const
+        {
+            return id == other.id && type == other.type && file == other.file;
+        }
+    };
+    struct KeyHash {
+        size_t operator()(const Key& key) const noexcept;
+    };
+
     BkSkinPool();
-    std::unordered_map<UINT, CBkBitmap> m_bitmaps;
+    std::unordered_map<Key, CBkBitmap, KeyHash> m_bitmaps;
     // Program directory with a trailing backslash.
     std::wstring m_baseDir;
 };

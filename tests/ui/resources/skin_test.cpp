@@ -490,7 +490,7 @@ protected:
     }
     void TearDown() override
     {
-        for (const wchar_t* name : {L"\\grid.png", L"\\broken.png"})
+        for (const wchar_t* name : {L"\\grid.png", L"\\strip.png", L"\\broken.png"})
             ::DeleteFileW((m_dir + name).c_str());
         ::RemoveDirectoryW(m_dir.c_str());
         Skins::TearDown();
@@ -511,7 +511,6 @@ TEST_F(SkinFiles, FileNextToTheProgramWinsOverTheResource)
     ASSERT_TRUE(test::WriteBytes(m_dir + L"\\grid.png", grid));
     ASSERT_TRUE(test::WriteBytes(m_dir + L"\\broken.png", "garbage"));
 
-    // Each id is pooled once per process, so each case uses its own id.
     CBkSkinBase* fromFile = Skin(R"(<skinpng name="f" src="905" file=")" + RelativeName(L"grid.png") + R"("/>)");
     DrawTarget a(30, 30);
     fromFile->Draw(a.dc(), RECT{0, 0, 30, 30}, 0);
@@ -527,6 +526,40 @@ TEST_F(SkinFiles, FileNextToTheProgramWinsOverTheResource)
     first.SetPixel(0, 0, 0);
     ASSERT_TRUE(BkSkinPool::Instance().GetSkinBitmap(901, L"", "png", second));
     EXPECT_EQ(second.GetPixel(0, 0), 0xFFFF0000u);
+}
+
+TEST_F(SkinFiles, PoolKeepsImagesApartByTypeFileAndId)
+{
+    BkResBuffer grid, strip;
+    ASSERT_TRUE(BkResLoadData(902, "png", grid));
+    ASSERT_TRUE(BkResLoadData(901, "png", strip));
+    ASSERT_TRUE(test::WriteBytes(m_dir + L"\\grid.png", grid));
+    ASSERT_TRUE(test::WriteBytes(m_dir + L"\\strip.png", strip));
+    const std::string gridFile = RelativeName(L"grid.png"), stripFile = RelativeName(L"strip.png");
+    struct Case {
+        std::string xml;
+        int x, y;
+        DWORD rgb;  // 0: nothing drawn
+    } cases[] = {
+        // Two files under the default id, then two under one id.
+        {R"(<skinpng name="d1" file=")" + gridFile + R"("/>)", 55, 25, kYellow},
+        {R"(<skinpng name="d2" file=")" + stripFile + R"("/>)", 45, 5, kBlue},
+        {R"(<skinpng name="s1" src="960" file=")" + stripFile + R"("/>)", 45, 5, kBlue},
+        {R"(<skinpng name="s2" src="960" file=")" + gridFile + R"("/>)", 55, 25, kYellow},
+        // A jpg resource does not stand in for a png of the same id.
+        {R"(<skinjpg name="j" src="909"/>)", 4, 8, kRed},
+        {R"(<skinpng name="p" src="909"/>)", 4, 8, 0},
+    };
+    for (const Case& c : cases) {
+        CBkSkinBase* skin = Skin(c.xml);
+        ASSERT_NE(skin, nullptr) << c.xml;
+        DrawTarget target(60, 30);
+        skin->Draw(target.dc(), RECT{0, 0, 60, 30}, 0);
+        if (c.rgb == 0)
+            EXPECT_EQ(target.Pixel(c.x, c.y), 0u) << c.xml << " " << Hex(target.Pixel(c.x, c.y));
+        else  // the photo is a JPG: near its colours only
+            EXPECT_TRUE(Near(target.Rgb(c.x, c.y), c.rgb, 24)) << c.xml << " " << Hex(target.Rgb(c.x, c.y));
+    }
 }
 
 TEST_F(SkinFiles, ExternalAlphaKeyFromTheSkinConfig)

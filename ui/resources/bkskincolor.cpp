@@ -28,10 +28,12 @@ int CBkSkinButton::SetAttribute(const std::string& name, const std::string& valu
 void CBkSkinButton::Draw(HDC dc, const RECT& rect, int state)
 {
     BkFillSolid(dc, rect, m_bg);
+    // The element's state bits (0x01 hover, 0x02 pushed, 0x10 disabled): 3 is
+    // a pressed button under the pointer, which looks pushed. -1, the whole
+    // image of the image skins, is the normal look.
     if (state == -1)
         state = 0;
-    // Element state bits, or the standard state index whose 3 is disabled.
-    const bool disabled = (state & 0x10) != 0 || state == 3;
+    const bool disabled = (state & 0x10) != 0;
     if (!disabled) {
         RECT gradient = rect;
         if (m_useBorder)

@@ -14,8 +14,7 @@ class CBkSkinButton : public CBkSkinBase {
 public:
     int SetAttribute(const std::string& name, const std::string& value, bool loading) override;
     // CBkSkinBase: the state is taken as element state bits (0x01 hover,
-    // 0x02 pushed, 0x10 disabled) or as a state index (1 hover, 2 pushed,
-    // 3 disabled).
+    // 0x02 pushed, 0x10 disabled); the state indices 0, 1 and 2 read the same.
     void Draw(HDC dc, const RECT& rect, int state) override;
 
 private:

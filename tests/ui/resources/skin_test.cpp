@@ -399,7 +399,10 @@ TEST_F(Skins, ButtonGradientPerState)
     struct Case {
         int state;
         DWORD top, bottom;
-    } cases[] = {{0, 0xEEEEEE, 0xD6D6D6}, {0x01, 0xEEEEEE, 0xE0E0E0}, {0x02, 0xCECECE, 0xC0C0C0}};
+    } cases[] = {{0, 0xEEEEEE, 0xD6D6D6},
+                 {0x01, 0xEEEEEE, 0xE0E0E0},
+                 {0x02, 0xCECECE, 0xC0C0C0},
+                 {0x03, 0xCECECE, 0xC0C0C0}};  // hover and pushed: a pressed button under the pointer
     for (const Case& c : cases) {
         DrawTarget target(20, 40);
         button->Draw(target.dc(), RECT{0, 0, 20, 40}, c.state);
@@ -409,7 +412,7 @@ TEST_F(Skins, ButtonGradientPerState)
         EXPECT_TRUE(Near(target.Rgb(10, 2), c.top, 3)) << c.state << " " << Hex(target.Rgb(10, 2));
         EXPECT_TRUE(Near(target.Rgb(10, 37), c.bottom, 3)) << c.state << " " << Hex(target.Rgb(10, 37));
     }
-    for (int state : {0x10, 0x11, 3}) {  // the disabled bit, or the disabled state index
+    for (int state : {0x10, 0x11, 0x13}) {  // the disabled bit, whatever else is set
         DrawTarget disabled(20, 40);
         button->Draw(disabled.dc(), RECT{0, 0, 20, 40}, state);
         EXPECT_EQ(disabled.Rgb(10, 37), 0xEEEEEEu) << state;  // only the fill and the outline

@@ -167,13 +167,17 @@ void CBkPngSkin::Draw(HDC dc, const RECT& rect, int state)
         return;
     }
     const int imageWidth = ImageWidth(image);
+    const int imageHeight = ImageHeight(image);
+    if (m_copy.GetWidth() == imageWidth && m_copy.GetHeight() == imageHeight) {
+        BkDrawStripState(m_copy, dc, rect, subWidth, state, 255);
+        return;
+    }
+    // Another drawing made the copy scaled, each state image at a step of its
+    // own: that state image is drawn at the natural size.
     const int count = imageWidth / subWidth;
-    state = ReduceState(state, count);
-    // The copy may have been made scaled by another operation: one state
-    // image of it is drawn at the natural size.
-    const int u = count > 0 ? m_copy.GetWidth() / count : subWidth;
-    BkBlendCell(m_copy, dc, rect.left, rect.top, subWidth, ImageHeight(image), u * state, 0, u, m_copy.GetHeight(),
-                255);
+    const int step = count > 0 ? m_copy.GetWidth() / count : subWidth;
+    BkBlendCell(m_copy, dc, rect.left, rect.top, subWidth, imageHeight, step * BkStripStateIndex(state, count), 0,
+                step, m_copy.GetHeight(), 255);
 }
 
 void CBkPngSkin::DrawStretch(HDC dc, const RECT& rect, int state, bool fill)

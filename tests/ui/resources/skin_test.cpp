@@ -95,6 +95,33 @@ TEST_F(Skins, PngStripStatesWrapModuloTheCount)
     }
 }
 
+// A strip whose width is no multiple of `subwidth`: state i is the `subwidth`
+// pixels from subwidth * i, and the state is reduced as an unsigned number,
+// so -1 is a state too; `png` and `skinpng` read it alike.
+TEST_F(Skins, StripStatesStartAtSubwidthTimesTheState)
+{
+    struct Case {
+        int subWidth, state, x;
+        DWORD color;
+    } cases[] = {
+        {25, 0, 19, kRed},   {25, 0, 20, kGreen}, {25, 0, 24, kGreen}, {25, 0, 25, 0},     // 60 = 2 x 25 + 10
+        {25, 1, 0, kGreen},  {25, 1, 14, kGreen}, {25, 1, 15, kBlue},  {25, 1, 24, kBlue},
+        {25, 3, 0, kGreen},  {25, 3, 15, kBlue},                                            // 3 mod 2
+        {15, -1, 5, kBlue},  {30, -1, 5, kGreen}, {30, -1, 15, kBlue}, {20, -1, 5, kRed},  // 2^32 - 1 mod 4, 2, 3
+    };
+    for (const char* tag : {"png", "skinpng"}) {
+        for (const Case& c : cases) {
+            const std::string name = std::string(tag) + std::to_string(c.subWidth);
+            CBkSkinBase* skin = Skin("<" + std::string(tag) + " name=\"" + name + "\" src=\"901\" subwidth=\"" +
+                                     std::to_string(c.subWidth) + "\"/>");
+            ASSERT_NE(skin, nullptr) << name;
+            DrawTarget target(40, 20);
+            skin->Draw(target.dc(), RECT{0, 0, 40, 20}, c.state);
+            EXPECT_EQ(target.Rgb(c.x, 10), c.color) << name << " state " << c.state << " x " << c.x;
+        }
+    }
+}
+
 TEST_F(Skins, PngDrawScaledStretchesTheStateImage)
 {
     CBkSkinBase* skin = Skin(R"(<png name="s" src="901" subwidth="20"/>)");

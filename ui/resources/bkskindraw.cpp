@@ -90,7 +90,9 @@ void BkDrawPieces(const CBkBitmap& bitmap, HDC dc, const RECT& rect, const BkPie
     else if (T)
         BkBlendCell(bitmap, dc, rect.left, rect.top, w0, T, p.x0, p.y0, w0, T, p.alpha);
 
-    if (T || B) {
+    if (p.fillMiddle) {
+        BkBlendCell(bitmap, dc, rect.left + L, rect.top, w0 - R - L, h0, p.x0 + L, p.y0, wmin - R - L, h0, p.alpha);
+    } else if (T || B) {
         BkBlendCell(bitmap, dc, rect.left + L, rect.top + T, w0 - R - L, h0 - B - T, p.x0 + L, p.y0 + T,
                     wmin - R - L, std::min(h, h0) - B - T, p.alpha);
     } else if (p.middleTile) {

@@ -37,6 +37,9 @@ struct BkPieceLayout {
     // Normal skins give every piece the rectangle's full height and clip the
     // stretched middle's source to what the image holds.
     bool fullHeight = false;
+    // The middle alone is stretched (no nine-grid row, no tiles) over the
+    // rectangle's full height; the other pieces stay as they are.
+    bool fillMiddle = false;
     BYTE alpha = 255;
 };
 void BkDrawPieces(const CBkBitmap& bitmap, HDC dc, const RECT& rect, const BkPieceLayout& layout);

@@ -195,13 +195,7 @@ void CBkPngSkin::DrawStretch(HDC dc, const RECT& rect, int state, bool fill)
         return;
     }
     BkPieceLayout layout = m_geometry.PiecesOf(m_copy);
-    if (fill) {
-        // Only the side pieces and a middle over the rectangle's full height.
-        layout.top = 0;
-        layout.bottom = 0;
-        layout.middleTile = false;
-        layout.fullHeight = true;
-    }
+    layout.fillMiddle = fill;
     BkDrawPieces(m_copy, dc, rect, layout);
 }
 

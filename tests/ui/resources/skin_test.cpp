@@ -169,6 +169,22 @@ TEST_F(Skins, PngDrawStretchesAcrossAndClipsThePastEdgeSource)
     EXPECT_EQ(target.Pixel(30, 35), 0u);
 }
 
+TEST_F(Skins, PngStretchFillChangesOnlyTheMiddle)
+{
+    CBkSkinBase* skin = Skin(R"(<png name="f" src="902" margin_left="10" margin_right="10"/>)");
+    // 30 x 30 grid into 60 x 50: the side pieces keep the image's height, the
+    // middle is stretched over the full height.
+    DrawTarget target(60, 50);
+    skin->DrawStretch(target.dc(), RECT{0, 0, 60, 50}, 0, true);
+    const struct {
+        int x, y;
+        DWORD pixel;
+    } probes[] = {{5, 5, 0xFFFF0000},  {5, 25, 0xFF0000FF},  {5, 45, 0},        {55, 5, 0xFF00FF00},
+                  {55, 25, 0xFFFFFF00}, {55, 45, 0},         {30, 5, 0xFF00FFFF}, {30, 45, 0xFFFF00FF}};
+    for (const auto& p : probes)
+        EXPECT_EQ(target.Pixel(p.x, p.y), p.pixel) << p.x << "," << p.y << " " << Hex(target.Pixel(p.x, p.y));
+}
+
 TEST_F(Skins, PngMiddleTilesAreWholeUntilTheLast)
 {
     CBkSkinBase* skin = Skin(R"(<png name="t" src="901" middle_tile="1"/>)");

@@ -35,6 +35,23 @@ void BkBlendCell(const CBkBitmap& bitmap, HDC dc, int x, int y, int w, int h, in
     bitmap.Draw(dc, x, y, w, h, sx, sy, sw, sh, alpha);
 }
 
+void BkBlendCell(const CBkBitmap& bitmap, HDC dc, const RECT& dest, const RECT& source, BYTE alpha)
+{
+    BkBlendCell(bitmap, dc, dest.left, dest.top, BkRectWidth(dest), BkRectHeight(dest), source.left, source.top,
+                BkRectWidth(source), BkRectHeight(source), alpha);
+}
+
+void BkDrawTiled(const CBkBitmap& bitmap, HDC dc, const RECT& rect, BYTE alpha)
+{
+    const int w = bitmap.GetWidth();
+    const int h = bitmap.GetHeight();
+    if (w <= 0 || h <= 0)
+        return;
+    for (int y = rect.top; y + h <= rect.bottom; y += h)
+        for (int x = rect.left; x + w <= rect.right; x += w)
+            bitmap.Draw(dc, x, y, w, h, 0, 0, w, h, alpha);
+}
+
 int BkStripStateIndex(int state, int count)
 {
     return count > 0 ? static_cast<int>(static_cast<unsigned>(state) % static_cast<unsigned>(count)) : state;

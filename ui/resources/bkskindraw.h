@@ -13,6 +13,10 @@ namespace BkWin {
 // destination are skipped.
 void BkBlendCell(const CBkBitmap& bitmap, HDC dc, int x, int y, int w, int h, int sx, int sy, int sw, int sh,
                  BYTE alpha);
+void BkBlendCell(const CBkBitmap& bitmap, HDC dc, const RECT& dest, const RECT& source, BYTE alpha);
+// Whole copies of the bitmap in columns from the left and rows from the top
+// while a whole copy still fits.
+void BkDrawTiled(const CBkBitmap& bitmap, HDC dc, const RECT& rect, BYTE alpha);
 // A state of a strip of `count` state images: the state taken as an unsigned
 // number (so -1 is a state like any other) modulo the count; unchanged for
 // a strip narrower than one state image.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/resources/bkattributes.h"
+#include "ui/resources/bkgdihelpers.h"
 #include "ui/resources/bkimagepool.h"
 
 namespace BkWin {
@@ -15,6 +16,13 @@ void DrawImagePart(Gdiplus::Graphics& graphics, Gdiplus::Image* image, int x, in
     if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0)
         return;
     graphics.DrawImage(image, Gdiplus::Rect(x, y, w, h), sx, sy, sw, sh, Gdiplus::UnitPixel, attributes);
+}
+
+void DrawImagePart(Gdiplus::Graphics& graphics, Gdiplus::Image* image, const RECT& dest, const RECT& source,
+                   Gdiplus::ImageAttributes* attributes = nullptr)
+{
+    DrawImagePart(graphics, image, dest.left, dest.top, BkRectWidth(dest), BkRectHeight(dest), source.left,
+                  source.top, BkRectWidth(source), BkRectHeight(source), attributes);
 }
 
 }  // namespace
@@ -90,8 +98,7 @@ void CBkJpgSkin::DrawPart(HDC dc, const RECT& dest, const RECT& source)
     if (!m_image)
         return;
     Gdiplus::Graphics graphics(dc);
-    DrawImagePart(graphics, m_image, dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top,
-                  source.left, source.top, source.right - source.left, source.bottom - source.top);
+    DrawImagePart(graphics, m_image, dest, source);
 }
 
 void CBkJpgSkin::DrawGray(HDC dc, const RECT& dest, const RECT& source)
@@ -106,8 +113,7 @@ void CBkJpgSkin::DrawGray(HDC dc, const RECT& dest, const RECT& source)
     Gdiplus::ImageAttributes attributes;
     attributes.SetColorMatrix(&matrix);
     Gdiplus::Graphics graphics(dc);
-    DrawImagePart(graphics, m_image, dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top,
-                  source.left, source.top, source.right - source.left, source.bottom - source.top, &attributes);
+    DrawImagePart(graphics, m_image, dest, source, &attributes);
 }
 
 }  // namespace BkWin

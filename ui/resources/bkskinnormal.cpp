@@ -63,8 +63,7 @@ void CBkNormalSkin::Draw(HDC dc, const RECT& rect, int state)
 
 void CBkNormalSkin::DrawPartAlpha(HDC dc, const RECT& dest, const RECT& source, BYTE alpha)
 {
-    BkBlendCell(m_bitmap, dc, dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top, source.left,
-                source.top, source.right - source.left, source.bottom - source.top, alpha);
+    BkBlendCell(m_bitmap, dc, dest, source, alpha);
 }
 
 void CBkNormalSkin::DrawPart(HDC dc, const RECT& dest, const RECT& source)
@@ -74,13 +73,7 @@ void CBkNormalSkin::DrawPart(HDC dc, const RECT& dest, const RECT& source)
 
 void CBkNormalSkin::DrawTiled(HDC dc, const RECT& rect)
 {
-    const int w = m_bitmap.GetWidth();
-    const int h = m_bitmap.GetHeight();
-    if (w <= 0 || h <= 0)
-        return;
-    for (int y = rect.top; y + h <= rect.bottom; y += h)
-        for (int x = rect.left; x + w <= rect.right; x += w)
-            m_bitmap.Draw(dc, x, y, w, h, 0, 0, w, h, GetAlpha());
+    BkDrawTiled(m_bitmap, dc, rect, GetAlpha());
 }
 
 void CBkNormalSkin::DrawGray(HDC dc, const RECT& dest, const RECT& source)
@@ -92,8 +85,7 @@ void CBkNormalSkin::DrawGray(HDC dc, const RECT& dest, const RECT& source)
         if (m_gray.CopyOf(m_bitmap))
             BkMakeGray(m_gray);
     }
-    BkBlendCell(m_gray, dc, dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top, source.left,
-                source.top, source.right - source.left, source.bottom - source.top, GetAlpha());
+    BkBlendCell(m_gray, dc, dest, source, GetAlpha());
 }
 
 int CBkNormalPngSkin::SetAttribute(const std::string& name, const std::string& value, bool loading)

@@ -374,32 +374,29 @@ void CBkPngSkin::DrawPartAlpha(HDC dc, const RECT& dest, const RECT& source, BYT
 {
     if (!m_prepared)
         return;
-    const int width = dest.right - dest.left;
-    const int height = dest.bottom - dest.top;
     CBkBitmap surface;
-    if (!surface.Create(width, height))
-        return;
-    {
-        Gdiplus::Bitmap pixels = surface.GetGdiPlusView();
-        Gdiplus::Graphics target(&pixels);
-        target.DrawImage(m_image, Gdiplus::Rect(0, 0, width, height), source.left, source.top,
-                         source.right - source.left, source.bottom - source.top, Gdiplus::UnitPixel);
-    }
-    surface.Draw(dc, dest.left, dest.top, width, height, 0, 0, width, height, alpha);
+    if (RenderPart(surface, dest, source))
+        surface.Draw(dc, dest.left, dest.top, surface.GetWidth(), surface.GetHeight(), 0, 0, surface.GetWidth(),
+                     surface.GetHeight(), alpha);
+}
+
+bool CBkPngSkin::RenderPart(CBkBitmap& surface, const RECT& dest, const RECT& source) const
+{
+    if (!surface.Create(BkRectWidth(dest), BkRectHeight(dest)))
+        return false;
+    Gdiplus::Bitmap pixels = surface.GetGdiPlusView();
+    Gdiplus::Graphics target(&pixels);
+    target.DrawImage(m_image, Gdiplus::Rect(0, 0, surface.GetWidth(), surface.GetHeight()), source.left, source.top,
+                     BkRectWidth(source), BkRectHeight(source), Gdiplus::UnitPixel);
+    return true;
 }
 
 void CBkPngSkin::DrawTiled(HDC dc, const RECT& rect)
 {
     if (!m_prepared)
         return;
-    MakeCopy();
-    const int w = m_copy.GetWidth();
-    const int h = m_copy.GetHeight();
-    if (w <= 0 || h <= 0)
-        return;
-    for (int y = rect.top; y + h <= rect.bottom; y += h)
-        for (int x = rect.left; x + w <= rect.right; x += w)
-            m_copy.Draw(dc, x, y, w, h, 0, 0, w, h, 255);
+    if (MakeCopy())
+        BkDrawTiled(m_copy, dc, rect, 255);
 }
 
 void CBkPngSkin::DrawGray(HDC dc, const RECT& dest, const RECT& source)
@@ -408,15 +405,8 @@ void CBkPngSkin::DrawGray(HDC dc, const RECT& dest, const RECT& source)
         return;
     if (!m_grayMade) {
         m_grayMade = true;
-        const int width = dest.right - dest.left;
-        const int height = dest.bottom - dest.top;
-        if (m_gray.Create(width, height)) {
-            Gdiplus::Bitmap pixels = m_gray.GetGdiPlusView();
-            Gdiplus::Graphics target(&pixels);
-            target.DrawImage(m_image, Gdiplus::Rect(0, 0, width, height), source.left, source.top,
-                             source.right - source.left, source.bottom - source.top, Gdiplus::UnitPixel);
+        if (RenderPart(m_gray, dest, source))
             BkMakeGray(m_gray);
-        }
     }
     if (!m_gray.IsEmpty())
         m_gray.Draw(dc, dest.left, dest.top, m_gray.GetWidth(), m_gray.GetHeight(), 0, 0, m_gray.GetWidth(),

@@ -55,6 +55,9 @@ private:
     // Where the state image lies in the premultiplied copy, whose strip of
     // `imageWidth` pixels holds one every `subWidth` pixels, scaled with it.
     BkCellRect StateInCopy(int state, int imageWidth, int subWidth) const;
+    // `surface` made the size of `dest`, with the `source` part of the image
+    // drawn over all of it through GDI+.
+    bool RenderPart(CBkBitmap& surface, const RECT& dest, const RECT& source) const;
     // The premultiplied copy, made once by whichever drawing runs first: of
     // the turned image as it is, or of `image` scaled so that its width
     // becomes `wantimgwidth`. False while the copy is empty.

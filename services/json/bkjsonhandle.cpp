@@ -5,6 +5,22 @@
 
 namespace BkJsonEx {
 
+namespace {
+
+// One attempt of the root parse: the value, or null when the text is none.
+using RootAttempt = std::unique_ptr<Value> (*)(Reader&);
+
+template <typename T>
+std::unique_ptr<Value> ParseRootAs(Reader& reader)
+{
+    auto value = std::make_unique<T>();
+    if (!value->Parse(reader))
+        return nullptr;
+    return value;
+}
+
+}  // namespace
+
 Value* Handle::GetValue() const
 {
     return m_document ? m_document->m_root.get() : m_value;
@@ -177,22 +193,23 @@ bool Document::Parse(const wchar_t* text, size_t length)
         length = 0;
     // The root is tried as each type in turn, each time from the start of the
     // text; the first that parses wins and the object's error is kept when
-    // none does. A number is a fraction when a full stop follows its digits,
+    // none does. Digits followed by a full stop make the number a fraction,
     // as inside arrays and objects.
-    using Make = std::unique_ptr<Value> (*)(Reader&);
-    static const Make kAttempts[] = {
-        [](Reader&) -> std::unique_ptr<Value> { return std::make_unique<ValueBool>(); },
-        [](Reader& reader) { return DetectNumber(reader); },
-        [](Reader&) -> std::unique_ptr<Value> { return std::make_unique<ValueLong>(); },
-        [](Reader&) -> std::unique_ptr<Value> { return std::make_unique<ValueString>(); },
-        [](Reader&) -> std::unique_ptr<Value> { return std::make_unique<ValueArray>(); },
-        [](Reader&) -> std::unique_ptr<Value> { return std::make_unique<ValueObject>(); },
+    static const RootAttempt kAttempts[] = {
+        &ParseRootAs<ValueBool>,
+        &ParseRootNumber,
+        // A fraction the number attempt refused is not cut down to its integer.
+        [](Reader& reader) -> std::unique_ptr<Value> {
+            return FractionAhead(reader) ? nullptr : ParseRootAs<ValueLong>(reader);
+        },
+        &ParseRootAs<ValueString>,
+        &ParseRootAs<ValueArray>,
+        &ParseRootAs<ValueObject>,
     };
     Error last;
-    for (Make make : kAttempts) {
+    for (RootAttempt attempt : kAttempts) {
         Reader reader(text ? text : L"", length);
-        std::unique_ptr<Value> root = make(reader);
-        if (root->Parse(reader)) {
+        if (std::unique_ptr<Value> root = attempt(reader)) {
             m_root = std::move(root);
             return true;
         }

@@ -1,8 +1,10 @@
 // The parser: the reader's cursor operations and each value type's Parse.
 #include "services/json/bkjsonreader.h"
 
+#include <charconv>
 #include <cwchar>
 #include <string>
+#include <system_error>
 
 namespace BkJsonEx {
 
@@ -54,6 +56,41 @@ bool ParseInteger(Reader& reader, Int& result)
     if (negative)
         value = static_cast<Unsigned>(0u - value);
     result = static_cast<Int>(value);
+    return true;
+}
+
+// Optional "-", then digits and full stops, as a double. The conversion is
+// the C locale's whatever the runtime's locale says: a decimal comma would
+// cut "2.5" down to 2. A second full stop is malformed, unless
+// `stopAtSecondFullStop` lets it end the number.
+bool ReadFraction(Reader& reader, bool stopAtSecondFullStop, double& result)
+{
+    reader.SkipWhitespace();
+    const size_t start = reader.Position();
+    const bool negative = reader.Peek() == L'-';
+    if (negative)
+        reader.Advance();
+    std::string digits;
+    int stops = 0;
+    bool anyDigit = false;
+    for (wchar_t c = reader.Peek(); !reader.AtEnd() && (IsDigit(c) || c == L'.'); c = reader.Peek()) {
+        if (c == L'.' && stops == 1 && stopAtSecondFullStop)
+            break;
+        stops += c == L'.';
+        anyDigit = anyDigit || IsDigit(c);
+        if (stops > 1 || digits.size() + 1 >= kMaxFractionLength) {
+            reader.SetErrorAt(kErrorBadNumber, start);
+            return false;
+        }
+        digits += static_cast<char>(c);
+        reader.Advance();
+    }
+    double value = 0.0;
+    if (!anyDigit || std::from_chars(digits.data(), digits.data() + digits.size(), value).ec != std::errc()) {
+        reader.SetErrorAt(kErrorBadNumber, start);
+        return false;
+    }
+    result = negative ? -value : value;
     return true;
 }
 
@@ -164,6 +201,34 @@ std::unique_ptr<Value> DetectNumber(const Reader& reader)
     return std::make_unique<ValueLongLong>();
 }
 
+bool FractionAhead(const Reader& reader)
+{
+    size_t offset = 0;
+    while (offset < reader.Remaining() && IsWhitespace(reader.Peek(offset)))
+        ++offset;
+    if (reader.Peek(offset) == L'-')
+        ++offset;
+    if (!IsDigit(reader.Peek(offset)))
+        return false;
+    while (IsDigit(reader.Peek(offset)))
+        ++offset;
+    return offset < reader.Remaining() && reader.Peek(offset) == L'.';
+}
+
+std::unique_ptr<Value> ParseRootNumber(Reader& reader)
+{
+    if (!FractionAhead(reader)) {
+        auto integer = std::make_unique<ValueLongLong>();
+        if (!integer->Parse(reader))
+            return nullptr;
+        return integer;
+    }
+    double value = 0.0;
+    if (!ReadFraction(reader, true, value))
+        return nullptr;
+    return std::make_unique<ValueDOUBLE>(value);
+}
+
 std::unique_ptr<Value> DetectValue(Reader& reader)
 {
     reader.SkipWhitespace();
@@ -217,31 +282,7 @@ bool ValueLongLong::Parse(Reader& reader)
 
 bool ValueDOUBLE::Parse(Reader& reader)
 {
-    reader.SkipWhitespace();
-    const size_t start = reader.Position();
-    const bool negative = reader.Peek() == L'-';
-    if (negative)
-        reader.Advance();
-    std::wstring digits;
-    int stops = 0;
-    bool anyDigit = false;
-    for (wchar_t c = reader.Peek(); !reader.AtEnd() && (IsDigit(c) || c == L'.'); c = reader.Peek()) {
-        stops += c == L'.';
-        anyDigit = anyDigit || IsDigit(c);
-        if (stops > 1 || digits.size() + 1 >= kMaxFractionLength) {
-            reader.SetErrorAt(kErrorBadNumber, start);
-            return false;
-        }
-        digits += c;
-        reader.Advance();
-    }
-    if (!anyDigit) {
-        reader.SetErrorAt(kErrorBadNumber, start);
-        return false;
-    }
-    const double value = std::wcstod(digits.c_str(), nullptr);
-    m_value = negative ? -value : value;
-    return true;
+    return ReadFraction(reader, false, m_value);
 }
 
 bool ValueString::ParseText(Reader& reader, std::wstring& text)

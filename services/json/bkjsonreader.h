@@ -57,6 +57,15 @@ std::unique_ptr<Value> DetectValue(Reader& reader);
 // a ValueDOUBLE when a full stop follows the digits, else a ValueLongLong.
 std::unique_ptr<Value> DetectNumber(const Reader& reader);
 
+// The root's number attempt: a 64-bit integer, or a double when a full stop
+// follows its digits. A second full stop ends the double, as any other text
+// after the root does. Null when the text starts no number.
+std::unique_ptr<Value> ParseRootNumber(Reader& reader);
+
+// True when the text at the cursor (after whitespace) is an optional "-",
+// at least one digit and a full stop.
+bool FractionAhead(const Reader& reader);
+
 // Deepest nesting of arrays and objects the parser accepts.
 constexpr int kMaxNesting = 512;
 

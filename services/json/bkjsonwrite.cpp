@@ -1,7 +1,9 @@
 // The writer: each value type's Write, compact or pretty.
 #include "services/json/bkjson.h"
 
+#include <charconv>
 #include <cwchar>
+#include <system_error>
 
 namespace BkJsonEx {
 
@@ -46,10 +48,15 @@ bool ValueLongLong::Write(std::wstring& out, bool, int, int) const
 
 bool ValueDOUBLE::Write(std::wstring& out, bool, int, int) const
 {
-    // Six decimals; the largest doubles need a little over 300 digits.
-    wchar_t text[400] = {};
-    std::swprintf(text, sizeof(text) / sizeof(text[0]), L"%lf", m_value);
-    out += text;
+    // Six decimals with a full stop, whatever the runtime's locale says (its
+    // printf would write a decimal comma under German); the largest doubles
+    // need a little over 300 digits.
+    char text[400];
+    const std::to_chars_result written =
+        std::to_chars(text, text + sizeof(text), m_value, std::chars_format::fixed, 6);
+    if (written.ec != std::errc())
+        return false;
+    out.append(text, written.ptr);
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <random>
 #include <string>
 
@@ -62,14 +63,55 @@ TEST(JsonParse, RootNumberIgnoresTrailingText)
     EXPECT_EQ(doc.GetInt64(), 12);
 }
 
-TEST(JsonParse, RootFractionIsADouble)
+const std::wstring kTooLongRootFraction = L"1." + std::wstring(259, L'5');  // 261 characters
+
+struct RootNumberCase {
+    const char* name;
+    const wchar_t* text;
+    int type;  // kTypeNone: the parse fails
+    double value;
+};
+
+void PrintTo(const RootNumberCase& c, std::ostream* out)
 {
-    // Read as an integer, "2.5" would quietly become 2.
-    Document doc;
-    ASSERT_TRUE(doc.Parse(L" -2.5"));
-    ASSERT_EQ(doc.GetType(), kTypeDouble);
-    EXPECT_DOUBLE_EQ(static_cast<const ValueDOUBLE*>(doc.Root())->Get(), -2.5);
+    *out << c.name;
 }
+
+class JsonRootNumber : public testing::TestWithParam<RootNumberCase> {};
+
+// A root number is a 64-bit integer, or a double when a full stop follows its
+// digits; what follows the number is not read, and text that is no number
+// falls through to the other types and fails as an object.
+TEST_P(JsonRootNumber, ReadsTheLeadingNumber)
+{
+    const RootNumberCase c = GetParam();
+    Document doc;
+    if (c.type == kTypeNone) {
+        EXPECT_FALSE(doc.Parse(c.text));
+        EXPECT_EQ(doc.GetError().code, kErrorObjectExpected);
+        return;
+    }
+    ASSERT_TRUE(doc.Parse(c.text));
+    ASSERT_EQ(doc.GetType(), c.type);
+    if (c.type == kTypeDouble)
+        EXPECT_DOUBLE_EQ(static_cast<const ValueDOUBLE*>(doc.Root())->Get(), c.value);
+    else
+        EXPECT_EQ(doc.GetInt64(), static_cast<int64_t>(c.value));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JsonRootNumber,
+    testing::Values(
+        // Read as an integer, "2.5" would quietly become 2.
+        RootNumberCase{"Fraction", L" -2.5", kTypeDouble, -2.5},
+        RootNumberCase{"SecondFullStopEndsTheFraction", L"1.2.3", kTypeDouble, 1.2},
+        RootNumberCase{"FullStopWithoutDecimals", L"7.x", kTypeDouble, 7.0},
+        RootNumberCase{"IntegerThenText", L"12abc", kTypeLongLong, 12},
+        RootNumberCase{"NoDigitBeforeTheFullStop", L"-.5", kTypeNone, 0},
+        RootNumberCase{"FullStopFirst", L".5", kTypeNone, 0},
+        // Too long for a fraction, and not to be cut down to its integer.
+        RootNumberCase{"FractionTooLong", kTooLongRootFraction.c_str(), kTypeNone, 0}),
+    [](const testing::TestParamInfo<RootNumberCase>& info) { return std::string(info.param.name); });
 
 TEST(JsonParse, RootsOfOtherTypes)
 {
@@ -276,6 +318,35 @@ TEST(JsonWrite, NumberAndLiteralFormats)
     EXPECT_EQ(out,
               L"{\"a\":2.500000,\"b\":-2147483648,\"c\":9223372036854775807,\"d\":true,\"e\":false,"
               L"\"f\":null,\"g\":-0.123457}");
+}
+
+// Sets the C runtime's locale for one test and puts the previous one back.
+class RuntimeLocale {
+public:
+    explicit RuntimeLocale(const char* name) : m_previous(std::setlocale(LC_ALL, nullptr))
+    {
+        m_set = std::setlocale(LC_ALL, name) != nullptr;
+    }
+    ~RuntimeLocale() { std::setlocale(LC_ALL, m_previous.c_str()); }
+    [[nodiscard]] bool Set() const { return m_set; }
+
+private:
+    std::string m_previous;
+    bool m_set = false;
+};
+
+TEST(JsonNumbers, DoNotFollowTheRuntimeLocale)
+{
+    // With a decimal comma the runtime's conversions read "2.5" as 2 and
+    // write 2,500000, which is no JSON.
+    RuntimeLocale german("German");
+    ASSERT_TRUE(german.Set());
+    Document doc;
+    ASSERT_TRUE(doc.Parse(L"[2.5,-0.125,{\"d\":1.75}]"));
+    EXPECT_EQ(doc.ToString(), L"[2.500000,-0.125000,{\"d\":1.750000}]");
+    ASSERT_TRUE(doc.Parse(L"3.5"));
+    ASSERT_EQ(doc.GetType(), kTypeDouble);
+    EXPECT_DOUBLE_EQ(static_cast<const ValueDOUBLE*>(doc.Root())->Get(), 3.5);
 }
 
 TEST(JsonWrite, CompactTextHasNoWhitespace)

@@ -17,9 +17,8 @@ constexpr size_t kKeyLength = 32;
 std::wstring ReadValue(const std::wstring& path, const wchar_t* name)
 {
     // Longer values are cut short and then fail their checks.
-    wchar_t buffer[2048] = {};
-    ::GetPrivateProfileStringW(L"report", name, L"", buffer, ARRAYSIZE(buffer), path.c_str());
-    return buffer;
+    wchar_t buffer[2048];
+    return ReportSettingsDetail::ReadValue(path, name, buffer, ARRAYSIZE(buffer));
 }
 
 bool StartsWithNoCase(const std::wstring& text, const wchar_t* prefix)
@@ -31,6 +30,17 @@ bool StartsWithNoCase(const std::wstring& text, const wchar_t* prefix)
 }  // namespace
 
 namespace ReportSettingsDetail {
+
+std::wstring ReadValue(const std::wstring& path, const wchar_t* name, wchar_t* buffer, size_t count)
+{
+    buffer[0] = L'\0';
+    const DWORD length =
+        ::GetPrivateProfileStringW(L"report", name, L"", buffer, static_cast<DWORD>(count), path.c_str());
+    std::wstring value(buffer, length);
+    // Stack memory is reused, not freed: nothing else would ever clear it.
+    ::SecureZeroMemory(buffer, count * sizeof(wchar_t));
+    return value;
+}
 
 bool ParseMask(const std::wstring& text, unsigned char& mask)
 {

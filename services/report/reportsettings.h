@@ -29,6 +29,10 @@ ReportSettings LoadReportSettings();
 
 namespace ReportSettingsDetail {
 
+// Reads one value of section "report" of the file through `buffer` (`count`
+// characters), which holds nothing of it afterwards: the key passes through.
+std::wstring ReadValue(const std::wstring& path, const wchar_t* name, wchar_t* buffer, size_t count);
+
 // The checks behind LoadReportSettings, one per value.
 bool ParseMask(const std::wstring& text, unsigned char& mask);
 bool IsValidKey(const std::wstring& text);

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -142,6 +144,16 @@ TEST_F(ReportSettingsFile, CompleteFileIsRead)
     EXPECT_EQ(settings.url, "http://127.0.0.1:9/u/v0");
     EXPECT_EQ(settings.mask, 0x5A);
     EXPECT_EQ(settings.key, "0123456789abcdef0123456789abcdef");
+}
+
+TEST_F(ReportSettingsFile, TheKeyIsWipedFromTheReadBuffer)
+{
+    const std::string key = "0123456789abcdef0123456789abcdef";
+    Write("[report]\r\nkey=" + key + "\r\n");
+    wchar_t buffer[2048];
+    std::fill(std::begin(buffer), std::end(buffer), L'x');
+    EXPECT_EQ(ReportSettingsDetail::ReadValue(path, L"key", buffer, 2048), std::wstring(key.begin(), key.end()));
+    EXPECT_EQ(std::count(std::begin(buffer), std::end(buffer), L'\0'), 2048);
 }
 
 TEST_F(ReportSettingsFile, AnythingMissingTurnsReportingOff)

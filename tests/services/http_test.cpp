@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <string>
 
 namespace {
@@ -168,6 +171,66 @@ TEST_F(HttpRequestTest, UnreachablePortGivesTheConnectErrorWithinTheConnectTimeO
     EXPECT_EQ(request.Perform(), CURLE_COULDNT_CONNECT);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_EQ(request.response, "");
+}
+
+long long MillisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Holds a route's answer back until the time is up or the test lets it go,
+// so that the server thread does not keep the test waiting at its end.
+class HeldAnswer {
+public:
+    void WaitAtMost(std::chrono::milliseconds limit)
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_released.wait_for(lock, limit, [this] { return m_release; });
+    }
+    void Release()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_release = true;
+        m_released.notify_all();
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_released;
+    bool m_release = false;
+};
+
+TEST_F(HttpRequestTest, TotalTimeOutEndsAnAnswerThatComesTooLate)
+{
+    auto held = std::make_shared<HeldAnswer>();
+    server.On("/late", [held](const RecordedRequest&) {
+        held->WaitAtMost(std::chrono::seconds(3));
+        return CannedResponse{200, "late", {}, false};
+    });
+    CHttpRequest request;
+    Configure(request, CHttpRequest::kModePost, "/late");
+    request.totalTimeout = 1;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(request.Perform(), CURLE_OPERATION_TIMEDOUT);
+    const long long elapsed = MillisecondsSince(start);
+    held->Release();
+    EXPECT_LT(elapsed, 2000);
+    EXPECT_EQ(request.response, "");
+}
+
+TEST_F(HttpRequestTest, ConnectTimeOutEndsAConnectNobodyAnswers)
+{
+    UnansweredPort port;
+    ASSERT_NE(port.Port(), 0) << "the listener's backlog could not be filled";
+    CHttpRequest request;
+    Configure(request, CHttpRequest::kModePost, "/");
+    request.url = "http://127.0.0.1:" + std::to_string(port.Port()) + "/u/v0";
+    request.connectTimeout = 1;
+    // Only bounds the test: the connect time-out has to end the call first.
+    request.totalTimeout = 5;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(request.Perform(), CURLE_OPERATION_TIMEDOUT);
+    EXPECT_LT(MillisecondsSince(start), 2000);
 }
 
 TEST_F(HttpRequestTest, DownloadHandsTheBodyAndTheProgressToTheSink)

@@ -71,7 +71,52 @@ SOCKET ListenOnLoopback(int& port)
     return listener;
 }
 
+// True when a non-blocking connect to the port completes within the time.
+bool ConnectsWithin(SOCKET client, int port, long milliseconds)
+{
+    u_long nonBlocking = 1;
+    ::ioctlsocket(client, FIONBIO, &nonBlocking);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<u_short>(port));
+    if (::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0)
+        return true;
+    if (::WSAGetLastError() != WSAEWOULDBLOCK)
+        return false;
+    fd_set writable;
+    FD_ZERO(&writable);
+    FD_SET(client, &writable);
+    timeval wait = {0, milliseconds * 1000};
+    return ::select(0, nullptr, &writable, nullptr, &wait) == 1;
+}
+
 }  // namespace
+
+UnansweredPort::UnansweredPort()
+{
+    EnsureWinsock();
+    m_listener = ListenOnLoopback(m_port);
+    if (m_listener == INVALID_SOCKET || ::listen(m_listener, 1) != 0)
+        return;
+    // The system queues a few connections beyond the backlog it was given;
+    // once one stays unanswered, every later one does too.
+    for (int i = 0; i < 16 && !m_full; ++i) {
+        SOCKET client = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        if (client == INVALID_SOCKET)
+            return;
+        m_clients.push_back(client);
+        m_full = !ConnectsWithin(client, m_port, 300);
+    }
+}
+
+UnansweredPort::~UnansweredPort()
+{
+    for (SOCKET client : m_clients)
+        ::closesocket(client);
+    if (m_listener != INVALID_SOCKET)
+        ::closesocket(m_listener);
+}
 
 std::string RecordedRequest::Header(const std::string& name) const
 {

@@ -29,6 +29,25 @@ struct CannedResponse {
     bool noBody = false;                    // 204 and the like: no length, no body
 };
 
+// A loopback port whose listener never accepts and whose backlog is full:
+// a further connect gets no answer at all and hangs until its time-out.
+class UnansweredPort {
+public:
+    UnansweredPort();
+    ~UnansweredPort();
+    UnansweredPort(const UnansweredPort&) = delete;
+    UnansweredPort& operator=(const UnansweredPort&) = delete;
+
+    // 0 when the backlog could not be filled.
+    [[nodiscard]] int Port() const { return m_full ? m_port : 0; }
+
+private:
+    SOCKET m_listener = INVALID_SOCKET;
+    std::vector<SOCKET> m_clients;  // the connections that fill the backlog
+    int m_port = 0;
+    bool m_full = false;
+};
+
 class LoopbackServer {
 public:
     using Route = std::function<CannedResponse(const RecordedRequest&)>;

@@ -20,7 +20,7 @@ std::vector<ElementEvent>& CTestRecElement::Log()
     return log;
 }
 
-BOOL CTestRecElement::ProcessMessage(UINT reserved, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result)
+bool CTestRecElement::ProcessMessage(UINT reserved, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
     switch (msg) {
     case WM_MOUSEMOVE:

@@ -44,7 +44,7 @@ class CTestRecElement : public CBkDialog {
     BKOBJ_DECLARE_CLASS_NAME("rec")
 public:
     static std::vector<ElementEvent>& Log();
-    BOOL ProcessMessage(UINT reserved, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    bool ProcessMessage(UINT reserved, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 };
 
 // Knows "rec", then whatever the host's own creator knows.

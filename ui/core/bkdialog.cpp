@@ -87,7 +87,7 @@ bool CBkDialog::RedrawRegion(HDC dc, HRGN region)
     return true;
 }
 
-BOOL CBkDialog::ProcessMessage(UINT reserved, UINT msg, WPARAM wParam, LPARAM lParam,
+bool CBkDialog::ProcessMessage(UINT reserved, UINT msg, WPARAM wParam, LPARAM lParam,
                                LRESULT& result)
 {
     switch (msg) {
@@ -118,8 +118,8 @@ BOOL CBkDialog::ProcessMessage(UINT reserved, UINT msg, WPARAM wParam, LPARAM lP
         return CBkWindow::ProcessMessage(reserved, msg, wParam, lParam, result);
     }
     result = 0;
-    SetMsgHandled(TRUE);
-    return TRUE;
+    SetMsgHandled(true);
+    return true;
 }
 
 CBkWindow* CBkDialog::FindChildById(int id)

@@ -40,7 +40,7 @@ public:
     UINT HitTest(int x, int y, DWORD flag) override;
     // Itself, then the visible children in order over the dialog's text settings.
     bool RedrawRegion(HDC dc, HRGN region) override;
-    BOOL ProcessMessage(UINT reserved, UINT msg, WPARAM wParam, LPARAM lParam,
+    bool ProcessMessage(UINT reserved, UINT msg, WPARAM wParam, LPARAM lParam,
                         LRESULT& result) override;
 
     // CBkContainerWnd:

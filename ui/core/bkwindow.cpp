@@ -53,8 +53,8 @@ LRESULT SendElementMessage(CBkWindow* element, UINT msg, WPARAM wParam, LPARAM l
         return 0;
     // A message sent from inside a handler must not change the outer
     // message's handled flag, which the outer message map still reads.
-    const BOOL outerHandled = element->IsMsgHandled();
-    element->SetMsgHandled(FALSE);
+    const bool outerHandled = element->IsMsgHandled();
+    element->SetMsgHandled(false);
     LRESULT result = 0;
     element->ProcessMessage(0, msg, wParam, lParam, result);
     element->SetMsgHandled(outerHandled);
@@ -257,7 +257,7 @@ int CBkWindow::Reserved2()
     return 0;
 }
 
-BOOL CBkWindow::ProcessMessage(UINT, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result)
+bool CBkWindow::ProcessMessage(UINT, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
     switch (msg) {
     case WM_CREATE:
@@ -297,10 +297,10 @@ BOOL CBkWindow::ProcessMessage(UINT, UINT msg, WPARAM wParam, LPARAM lParam, LRE
     case WM_LBUTTONUP:
         break;
     default:
-        return FALSE;
+        return false;
     }
-    SetMsgHandled(TRUE);
-    return TRUE;
+    SetMsgHandled(true);
+    return true;
 }
 
 void CBkWindow::RequestRelayout()

@@ -128,7 +128,7 @@ public:
     virtual int Reserved1();
     virtual int Reserved2();
     // The element's message map; returns whether the message was handled.
-    virtual BOOL ProcessMessage(UINT reserved, UINT msg, WPARAM wParam, LPARAM lParam,
+    virtual bool ProcessMessage(UINT reserved, UINT msg, WPARAM wParam, LPARAM lParam,
                                 LRESULT& result);
 
     // IBkWindow:
@@ -213,8 +213,8 @@ public:
     void NotifyParentAttributeChanged(const char* name);
 
     // Message bookkeeping of the current message map run.
-    void SetMsgHandled(BOOL handled) noexcept { m_msgHandled = handled; }
-    BOOL IsMsgHandled() const noexcept { return m_msgHandled; }
+    void SetMsgHandled(bool handled) noexcept { m_msgHandled = handled; }
+    [[nodiscard]] bool IsMsgHandled() const noexcept { return m_msgHandled; }
 
     // Prepares the device context for this element's text (font, colours,
     // background mode) and returns the text rectangle; RestoreDC puts back
@@ -287,7 +287,7 @@ protected:
     int m_userData = 0;
     int m_correctDrawBg = 1;
     BkLayoutParam m_layoutParam;
-    BOOL m_msgHandled = FALSE;
+    bool m_msgHandled = false;
     int m_notify = 0;
 };
 

@@ -50,15 +50,15 @@ public:
     bool NeedRedrawOnStateChange() override { return true; }
 
     BK_ELEMENT_BEGIN_MSG_MAP(CBkSkinBtnWnd, CBkWindow)
-        BK_ELEMENT_MSG_WM_PAINT(OnPaintSkinButton)
-        BK_ELEMENT_MSG_WM_NCCALCSIZE(OnMeasure)
+        BK_MSG_WM_PAINT(OnPaintSkinButton)
+        BK_MSG_ELEMENT_NCCALCSIZE(OnMeasure)
     BK_ELEMENT_END_MSG_MAP()
 
 private:
     // `skin`, else the style class's skin.
     const std::string& GetButtonSkinName() const;
     void OnPaintSkinButton(HDC dc);
-    LRESULT OnMeasure(BOOL calcValidRects, SIZE* size);
+    LRESULT OnMeasure(bool calcValidRects, SIZE* size);
 
     std::string m_skin;  // `skin`
 };
@@ -89,14 +89,14 @@ public:
     const std::vector<int>& GetClipParams() const noexcept { return m_clipParams; }
 
     BK_ELEMENT_BEGIN_MSG_MAP(CBkImageWnd, CBkWindow)
-        BK_ELEMENT_MSG_WM_PAINT(OnPaintImage)
-        BK_ELEMENT_MSG_WM_NCCALCSIZE(OnMeasure)
+        BK_MSG_WM_PAINT(OnPaintImage)
+        BK_MSG_ELEMENT_NCCALCSIZE(OnMeasure)
     BK_ELEMENT_END_MSG_MAP()
 
 protected:
     void OnPaintImage(HDC dc);
     // The skin's size (scaled) unless `use_pos_size` is set.
-    LRESULT OnMeasure(BOOL calcValidRects, SIZE* size);
+    LRESULT OnMeasure(bool calcValidRects, SIZE* size);
     // `clipparam` value i, 0 when missing.
     int ClipParam(size_t i) const noexcept { return i < m_clipParams.size() ? m_clipParams[i] : 0; }
 
@@ -138,8 +138,8 @@ public:
     int GetSkinState() const;
 
     BK_ELEMENT_BEGIN_MSG_MAP(CBkImageBtnWnd, CBkImageWnd)
-        BK_ELEMENT_MSG_WM_PAINT(OnPaintButton)
-        BK_ELEMENT_MSG_WM_LBUTTONUP(OnLButtonUp)
+        BK_MSG_WM_PAINT(OnPaintButton)
+        BK_MSG_WM_LBUTTONUP(OnLButtonUp)
     BK_ELEMENT_END_MSG_MAP()
 
 private:
@@ -160,13 +160,13 @@ public:
     bool NeedRedrawOnStateChange() override { return true; }
 
     BK_ELEMENT_BEGIN_MSG_MAP(CBkImgbtnsized, CBkWindow)
-        BK_ELEMENT_MSG_WM_PAINT(OnPaintSized)
-        BK_ELEMENT_MSG_WM_NCCALCSIZE(OnMeasure)
+        BK_MSG_WM_PAINT(OnPaintSized)
+        BK_MSG_ELEMENT_NCCALCSIZE(OnMeasure)
     BK_ELEMENT_END_MSG_MAP()
 
 private:
     void OnPaintSized(HDC dc);
-    LRESULT OnMeasure(BOOL calcValidRects, SIZE* size);
+    LRESULT OnMeasure(bool calcValidRects, SIZE* size);
 
     std::string m_skin;     // `skin`
     std::string m_skinMid;  // `skinmid`
@@ -181,13 +181,13 @@ public:
     int SetAttribute(const std::string& name, const std::string& value, bool loading) override;
 
     BK_ELEMENT_BEGIN_MSG_MAP(CBkImageEx, CBkWindow)
-        BK_ELEMENT_MSG_WM_PAINT(OnPaintFrame)
-        BK_ELEMENT_MSG_WM_NCCALCSIZE(OnMeasure)
+        BK_MSG_WM_PAINT(OnPaintFrame)
+        BK_MSG_ELEMENT_NCCALCSIZE(OnMeasure)
     BK_ELEMENT_END_MSG_MAP()
 
 private:
     void OnPaintFrame(HDC dc);
-    LRESULT OnMeasure(BOOL calcValidRects, SIZE* size);
+    LRESULT OnMeasure(bool calcValidRects, SIZE* size);
 
     std::string m_skin;  // `skin`
     int m_alpha = 255;   // `alpha`, 0-255
@@ -202,13 +202,13 @@ public:
     int SetAttribute(const std::string& name, const std::string& value, bool loading) override;
 
     BK_ELEMENT_BEGIN_MSG_MAP(CBkImageRotale, CBkWindow)
-        BK_ELEMENT_MSG_WM_PAINT(OnPaintRotated)
-        BK_ELEMENT_MSG_WM_NCCALCSIZE(OnMeasure)
+        BK_MSG_WM_PAINT(OnPaintRotated)
+        BK_MSG_ELEMENT_NCCALCSIZE(OnMeasure)
     BK_ELEMENT_END_MSG_MAP()
 
 private:
     void OnPaintRotated(HDC dc);
-    LRESULT OnMeasure(BOOL calcValidRects, SIZE* size);
+    LRESULT OnMeasure(bool calcValidRects, SIZE* size);
 
     std::string m_skin;  // `skin`
     int m_angle = 0;     // `angle`, degrees clockwise
@@ -223,13 +223,13 @@ public:
     int SetAttribute(const std::string& name, const std::string& value, bool loading) override;
 
     BK_ELEMENT_BEGIN_MSG_MAP(CBkImgGray, CBkWindow)
-        BK_ELEMENT_MSG_WM_PAINT(OnPaintGray)
-        BK_ELEMENT_MSG_WM_NCCALCSIZE(OnMeasure)
+        BK_MSG_WM_PAINT(OnPaintGray)
+        BK_MSG_ELEMENT_NCCALCSIZE(OnMeasure)
     BK_ELEMENT_END_MSG_MAP()
 
 private:
     void OnPaintGray(HDC dc);
-    LRESULT OnMeasure(BOOL calcValidRects, SIZE* size);
+    LRESULT OnMeasure(bool calcValidRects, SIZE* size);
 
     std::string m_skin;  // `skin`
     int m_gray = 0;      // `gray`
@@ -243,14 +243,14 @@ public:
     int SetAttribute(const std::string& name, const std::string& value, bool loading) override;
 
     BK_ELEMENT_BEGIN_MSG_MAP(CBkImageBg, CBkWindow)
-        BK_ELEMENT_MSG_WM_PAINT(OnPaintTiles)
-        BK_ELEMENT_MSG_WM_NCCALCSIZE(OnMeasure)
+        BK_MSG_WM_PAINT(OnPaintTiles)
+        BK_MSG_ELEMENT_NCCALCSIZE(OnMeasure)
     BK_ELEMENT_END_MSG_MAP()
 
 private:
     void OnPaintTiles(HDC dc);
     // The base measure with width `cx` and height `cy`.
-    LRESULT OnMeasure(BOOL calcValidRects, SIZE* size);
+    LRESULT OnMeasure(bool calcValidRects, SIZE* size);
 
     std::string m_skin;  // `skin`
     int m_fill = 0;      // `fill`
@@ -270,13 +270,13 @@ public:
     RECT GetSourceRect(int imageHeight) const;
 
     BK_ELEMENT_BEGIN_MSG_MAP(CBkImageScroll, CBkWindow)
-        BK_ELEMENT_MSG_WM_PAINT(OnPaintWindow)
-        BK_ELEMENT_MSG_WM_NCCALCSIZE(OnMeasure)
+        BK_MSG_WM_PAINT(OnPaintWindow)
+        BK_MSG_ELEMENT_NCCALCSIZE(OnMeasure)
     BK_ELEMENT_END_MSG_MAP()
 
 private:
     void OnPaintWindow(HDC dc);
-    LRESULT OnMeasure(BOOL calcValidRects, SIZE* size);
+    LRESULT OnMeasure(bool calcValidRects, SIZE* size);
 
     std::string m_skin;  // `skin`
     int m_hScroll = 0;   // `hscroll`: wins over `vscroll`
@@ -302,8 +302,8 @@ public:
     HICON GetIcon() const noexcept { return m_shared ? m_shared : m_owned.get(); }
 
     BK_ELEMENT_BEGIN_MSG_MAP(CBkIconWnd, CBkWindow)
-        BK_ELEMENT_MSG_WM_PAINT(OnPaintIcon)
-        BK_ELEMENT_MSG_WM_NCCALCSIZE(OnMeasure)
+        BK_MSG_WM_PAINT(OnPaintIcon)
+        BK_MSG_ELEMENT_NCCALCSIZE(OnMeasure)
     BK_ELEMENT_END_MSG_MAP()
 
 private:
@@ -311,7 +311,7 @@ private:
     void LoadIconOfSrc();
     void OnPaintIcon(HDC dc);
     // `size` by `size`.
-    LRESULT OnMeasure(BOOL calcValidRects, SIZE* size);
+    LRESULT OnMeasure(bool calcValidRects, SIZE* size);
 
     int m_src = -1;         // `src`: resource id; -1 none
     int m_oem = 0;          // `oem`: `src` names a system icon
@@ -334,7 +334,7 @@ public:
     HICON GetIcon() const noexcept { return m_icon; }
 
     BK_ELEMENT_BEGIN_MSG_MAP(CBkHIcon, CBkWindow)
-        BK_ELEMENT_MSG_WM_PAINT(OnPaintIcon)
+        BK_MSG_WM_PAINT(OnPaintIcon)
     BK_ELEMENT_END_MSG_MAP()
 
 private:
@@ -359,7 +359,7 @@ public:
     void SetImage(Gdiplus::Image* image) noexcept { m_image = image; }
 
     BK_ELEMENT_BEGIN_MSG_MAP(CBkMemoryImage, CBkWindow)
-        BK_ELEMENT_MSG_WM_PAINT(OnPaintMemory)
+        BK_MSG_WM_PAINT(OnPaintMemory)
     BK_ELEMENT_END_MSG_MAP()
 
 private:
@@ -382,7 +382,7 @@ public:
     Gdiplus::Rect GetSourceRect(int imageWidth, int imageHeight) const;
 
     BK_ELEMENT_BEGIN_MSG_MAP(CBkStorageImage, CBkWindow)
-        BK_ELEMENT_MSG_WM_PAINT(OnPaintStorage)
+        BK_MSG_WM_PAINT(OnPaintStorage)
     BK_ELEMENT_END_MSG_MAP()
 
 protected:
@@ -406,7 +406,7 @@ public:
     int SetAttribute(const std::string& name, const std::string& value, bool loading) override;
 
     BK_ELEMENT_BEGIN_MSG_MAP(CBkStorageImageEx, CBkStorageImage)
-        BK_ELEMENT_MSG_WM_PAINT(OnPaintTranslucent)
+        BK_MSG_WM_PAINT(OnPaintTranslucent)
     BK_ELEMENT_END_MSG_MAP()
 
 private:

@@ -90,7 +90,7 @@ public:
     bool RedrawRegion(HDC dc, HRGN region) override;
 
     BK_ELEMENT_BEGIN_MSG_MAP(CBkRoundRect, CBkWindow)
-        BK_ELEMENT_MSG_WM_PAINT(OnPaintRoundRect)
+        BK_MSG_WM_PAINT(OnPaintRoundRect)
     BK_ELEMENT_END_MSG_MAP()
 
 protected:
@@ -113,7 +113,7 @@ public:
     int SetAttribute(const std::string& name, const std::string& value, bool loading) override;
 
     BK_ELEMENT_BEGIN_MSG_MAP(CBkRoundRectPath, CBkRoundRect)
-        BK_ELEMENT_MSG_WM_PAINT(OnPaintOutline)
+        BK_MSG_WM_PAINT(OnPaintOutline)
     BK_ELEMENT_END_MSG_MAP()
 
 private:

@@ -66,7 +66,7 @@ void CBkIconWnd::OnPaintIcon(HDC dc)
     DrawIconOver(dc, m_rect, icon);
 }
 
-LRESULT CBkIconWnd::OnMeasure(BOOL /*calcValidRects*/, SIZE* size)
+LRESULT CBkIconWnd::OnMeasure(bool /*calcValidRects*/, SIZE* size)
 {
     if (size != nullptr) {
         size->cx = m_size;

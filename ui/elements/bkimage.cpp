@@ -141,9 +141,9 @@ void CBkImageWnd::DrawOntoPoints(HDC dc, CBkSkinBase* skin)
     skin->DrawToPoints(dc, points, source);
 }
 
-LRESULT CBkImageWnd::OnMeasure(BOOL calcValidRects, SIZE* size)
+LRESULT CBkImageWnd::OnMeasure(bool calcValidRects, SIZE* size)
 {
-    OnNcCalcSize(calcValidRects != FALSE, size);
+    OnNcCalcSize(calcValidRects, size);
     if (m_usePosSize == 0)
         BkApplyScaledSkinSize(m_skin, size, *this);
     return 0;

@@ -49,9 +49,9 @@ void CBkImgbtnsized::OnPaintSized(HDC dc)
     }
 }
 
-LRESULT CBkImgbtnsized::OnMeasure(BOOL calcValidRects, SIZE* size)
+LRESULT CBkImgbtnsized::OnMeasure(bool calcValidRects, SIZE* size)
 {
-    OnNcCalcSize(calcValidRects != FALSE, size);
+    OnNcCalcSize(calcValidRects, size);
     BkApplySkinSize(m_skin, size);
     return 0;
 }
@@ -76,9 +76,9 @@ void CBkImageEx::OnPaintFrame(HDC dc)
         skin->DrawPartAlpha(dc, m_rect, FrameSource(skin, m_sub), static_cast<BYTE>(m_alpha));
 }
 
-LRESULT CBkImageEx::OnMeasure(BOOL calcValidRects, SIZE* size)
+LRESULT CBkImageEx::OnMeasure(bool calcValidRects, SIZE* size)
 {
-    OnNcCalcSize(calcValidRects != FALSE, size);
+    OnNcCalcSize(calcValidRects, size);
     BkApplySkinSize(m_skin, size);
     return 0;
 }
@@ -118,9 +118,9 @@ void CBkImageRotale::OnPaintRotated(HDC dc)
     graphics.ResetTransform();
 }
 
-LRESULT CBkImageRotale::OnMeasure(BOOL calcValidRects, SIZE* size)
+LRESULT CBkImageRotale::OnMeasure(bool calcValidRects, SIZE* size)
 {
-    OnNcCalcSize(calcValidRects != FALSE, size);
+    OnNcCalcSize(calcValidRects, size);
     BkApplySkinSize(m_skin, size);
     return 0;
 }
@@ -151,9 +151,9 @@ void CBkImgGray::OnPaintGray(HDC dc)
         skin->DrawPart(dc, m_rect, source);
 }
 
-LRESULT CBkImgGray::OnMeasure(BOOL calcValidRects, SIZE* size)
+LRESULT CBkImgGray::OnMeasure(bool calcValidRects, SIZE* size)
 {
-    OnNcCalcSize(calcValidRects != FALSE, size);
+    OnNcCalcSize(calcValidRects, size);
     BkApplySkinSize(m_skin, size);
     return 0;
 }
@@ -181,9 +181,9 @@ void CBkImageBg::OnPaintTiles(HDC dc)
         skin->DrawTiled(dc, m_rect);
 }
 
-LRESULT CBkImageBg::OnMeasure(BOOL calcValidRects, SIZE* size)
+LRESULT CBkImageBg::OnMeasure(bool calcValidRects, SIZE* size)
 {
-    OnNcCalcSize(calcValidRects != FALSE, size);
+    OnNcCalcSize(calcValidRects, size);
     if (size != nullptr) {
         size->cx = m_cx;
         size->cy = m_cy;
@@ -228,9 +228,9 @@ void CBkImageScroll::OnPaintWindow(HDC dc)
     skin->DrawPart(dc, m_rect, GetSourceRect(skin->GetSkinSize().cy));
 }
 
-LRESULT CBkImageScroll::OnMeasure(BOOL calcValidRects, SIZE* size)
+LRESULT CBkImageScroll::OnMeasure(bool calcValidRects, SIZE* size)
 {
-    OnNcCalcSize(calcValidRects != FALSE, size);
+    OnNcCalcSize(calcValidRects, size);
     if (size != nullptr) {
         size->cx = m_cx;
         size->cy = m_cy;

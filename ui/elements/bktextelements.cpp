@@ -32,9 +32,9 @@ void CBkSkinBtnWnd::OnPaintSkinButton(HDC dc)
     RestoreDC(dc, saved);
 }
 
-LRESULT CBkSkinBtnWnd::OnMeasure(BOOL calcValidRects, SIZE* size)
+LRESULT CBkSkinBtnWnd::OnMeasure(bool calcValidRects, SIZE* size)
 {
-    OnNcCalcSize(calcValidRects != FALSE, size);
+    OnNcCalcSize(calcValidRects, size);
     BkApplyScaledSkinSize(GetButtonSkinName(), size, *this);
     return 0;
 }

@@ -1,9 +1,12 @@
-// The windowing layer: a window object bound to its real window at WM_NCCREATE,
-// and message maps in which every handler may decline a message so that the
-// next handler, and finally the default window procedure, see it.
+// The windowing layer: a window object bound to its real window at WM_NCCREATE
+// that answers its messages through a message map (ui/core/bkmsgmap.h), in
+// which every handler may decline a message so that the next handler, and
+// finally the default window procedure, see it.
 #pragma once
 
 #include <windows.h>
+
+#include "ui/core/bkmsgmap.h"
 
 namespace BkWin {
 
@@ -55,10 +58,6 @@ protected:
                             const wchar_t* title, DWORD style, DWORD exStyle, HMENU menu);
     // Called right after the object was bound to its new window, inside creation.
     virtual void OnWindowHandleCreated() {}
-    LRESULT DefaultProc(UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        return ::CallWindowProcW(GetWindowProc(), m_hWnd, message, wParam, lParam);
-    }
 
     HWND m_hWnd = nullptr;
 
@@ -85,49 +84,3 @@ public:
 };
 
 }  // namespace BkWin
-
-// Message map macros. Each entry marks the message handled before its handler
-// runs; a handler that calls SetMsgHandled(false) lets the following entries
-// (and at the end the default procedure) see the message.
-#define BK_BEGIN_MSG_MAP()                                                                         \
-    bool ProcessWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult) \
-        override                                                                                   \
-    {                                                                                              \
-        (void)hWnd;                                                                                \
-        (void)wParam;                                                                              \
-        (void)lParam;                                                                              \
-        (void)lResult;
-
-// Handler: LRESULT func(UINT message, WPARAM wParam, LPARAM lParam)
-#define BK_MESSAGE_HANDLER(msg, func)                \
-    if (uMsg == (msg)) {                             \
-        this->SetMsgHandled(true);                   \
-        lResult = func(uMsg, wParam, lParam);        \
-        if (this->IsMsgHandled())                    \
-            return true;                             \
-    }
-
-#define BK_MESSAGE_RANGE_HANDLER(first, last, func)  \
-    if (uMsg >= (first) && uMsg <= (last)) {         \
-        this->SetMsgHandled(true);                   \
-        lResult = func(uMsg, wParam, lParam);        \
-        if (this->IsMsgHandled())                    \
-            return true;                             \
-    }
-
-// Handler: LRESULT func(int controlId, LPNMHDR header)
-#define BK_NOTIFY_CODE_HANDLER(code, func)                                          \
-    if (uMsg == WM_NOTIFY && lParam && reinterpret_cast<LPNMHDR>(lParam)->code == (UINT)(code)) { \
-        this->SetMsgHandled(true);                                                  \
-        lResult = func(static_cast<int>(wParam), reinterpret_cast<LPNMHDR>(lParam)); \
-        if (this->IsMsgHandled())                                                   \
-            return true;                                                            \
-    }
-
-#define BK_CHAIN_MSG_MAP(base)                                           \
-    if (base::ProcessWindowMessage(hWnd, uMsg, wParam, lParam, lResult)) \
-        return true;
-
-#define BK_END_MSG_MAP() \
-    return false;        \
-    }

@@ -1,0 +1,116 @@
+// Host window: the size and position rules of the real window. The client
+// always equals the window (there is no non-client area), never drops below
+// the document's minimum size, and keeps the document's size when it holds it.
+#include <algorithm>
+#include <cstdlib>
+
+#include "ui/host/bkdialogviewcore.h"
+
+namespace BkWin {
+
+LRESULT CBkDialogViewCore::OnSize(UINT, WPARAM wParam, LPARAM lParam)
+{
+    SetMsgHandled(false);
+    if (wParam == SIZE_MINIMIZED)
+        return 0;
+    if (wParam == SIZE_MAXIMIZED && !m_resizable) {
+        // A fixed-size window cannot be maximised: undo it and put it back in the middle.
+        ::SetWindowLongPtrW(m_hWnd, GWL_STYLE, ::GetWindowLongPtrW(m_hWnd, GWL_STYLE) & ~WS_MAXIMIZE);
+        HWND owner = IsChildWindow() ? ::GetParent(m_hWnd) : ::GetWindow(m_hWnd, GW_OWNER);
+        CenterWindow(owner, true);
+        return 0;
+    }
+    const int width = LOWORD(lParam);
+    const int height = HIWORD(lParam);
+    if (width == 0) {
+        SetMsgHandled(true);
+        return 0;
+    }
+    if (m_bitmap.IsEmpty() || m_bitmap.GetWidth() != width || m_bitmap.GetHeight() != height) {
+        EnsureBitmap(width, height);
+        if (m_created)
+            Relayout();
+    }
+    m_sizeChanged = true;
+    return 0;
+}
+
+LRESULT CBkDialogViewCore::OnNcCalcSize(UINT, WPARAM wParam, LPARAM lParam)
+{
+    if (!wParam)
+        return 0;
+    auto* params = reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam);
+    const WINDOWPOS* pos = params->lppos;
+    RECT start = params->rgrc[0];
+    if (!IsChildWindow())
+        ::GetWindowRect(m_hWnd, &start);
+    if (pos && (pos->flags & SWP_NOSIZE))
+        return 0;
+    if (pos && !(pos->flags & SWP_NOMOVE)) {
+        start.left = pos->x;
+        start.top = pos->y;
+    }
+    const int proposedWidth = pos ? pos->cx : params->rgrc[0].right - params->rgrc[0].left;
+    const int proposedHeight = pos ? pos->cy : params->rgrc[0].bottom - params->rgrc[0].top;
+    int width = std::max(proposedWidth, m_minWidth);
+    int height = std::max(proposedHeight, m_minHeight);
+    if (m_holdSize && m_width && m_height) {
+        width = m_width;
+        height = m_height;
+    }
+    params->rgrc[0] = {start.left, start.top, start.left + width, start.top + height};
+    return 0;
+}
+
+LRESULT CBkDialogViewCore::OnWindowPosChanging(UINT, WPARAM, LPARAM lParam)
+{
+    SetMsgHandled(false);
+    auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+    if (!pos)
+        return 0;
+    if (m_holdSize && m_width && m_height) {
+        pos->cx = m_width;
+        pos->cy = m_height;
+    } else if (!(pos->flags & SWP_NOSIZE)) {
+        // The client always equals the window; a window below the minimum would
+        // cut off the part of the client that lies outside it.
+        pos->cx = std::max(pos->cx, m_minWidth);
+        pos->cy = std::max(pos->cy, m_minHeight);
+    }
+    return 0;
+}
+
+LRESULT CBkDialogViewCore::OnGetMinMaxInfo(UINT, WPARAM, LPARAM lParam)
+{
+    auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+    HMONITOR monitor = ::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONULL);
+    MONITORINFO monitorInfo = {};
+    monitorInfo.cbSize = sizeof(monitorInfo);
+    if (!monitor || !::GetMonitorInfoW(monitor, &monitorInfo))
+        return 0;
+    RECT maximised = {0, 0, m_width, m_height};
+    if (m_resizable) {
+        const RECT& work = monitorInfo.rcWork;
+        const RECT& area = monitorInfo.rcMonitor;
+        maximised = {work.left - area.left, work.top - area.top, work.right - area.left, work.bottom - area.top};
+    }
+    info->ptMaxPosition = {std::abs(maximised.left), std::abs(maximised.top)};
+    info->ptMaxSize = {std::abs(maximised.right - maximised.left), std::abs(maximised.bottom - maximised.top)};
+    info->ptMaxTrackSize = info->ptMaxSize;
+    info->ptMinTrackSize = {m_width, m_height};
+    return 0;
+}
+
+LRESULT CBkDialogViewCore::OnWindowPosChanged(UINT message, WPARAM, LPARAM lParam)
+{
+    // The default procedure turns the change into WM_SIZE and WM_MOVE.
+    ::DefWindowProcW(m_hWnd, message, 0, lParam);
+    return 0;
+}
+
+LRESULT CBkDialogViewCore::OnMove(UINT, WPARAM, LPARAM)
+{
+    return 1;
+}
+
+}  // namespace BkWin

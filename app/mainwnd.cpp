@@ -33,7 +33,7 @@ CMainDlg::~CMainDlg()
     ReleaseShadow();
 }
 
-LRESULT CMainDlg::OnInitDialog(UINT, WPARAM, LPARAM)
+LRESULT CMainDlg::OnInitDialog(HWND, LPARAM)
 {
     SetWindowIcons();
     WndShadowHelper::Init();
@@ -42,6 +42,7 @@ LRESULT CMainDlg::OnInitDialog(UINT, WPARAM, LPARAM)
             HideItem(id);
     }
     Report(kUsageWindowOpened, kMainWindowName);
+    // As a dialog answers: 1 leaves the focus to the default handling.
     return 1;
 }
 
@@ -58,14 +59,13 @@ void CMainDlg::SetWindowIcons()
     ::SendMessageW(GetHwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(load(SM_CXSMICON, SM_CYSMICON)));
 }
 
-LRESULT CMainDlg::OnNotify(UINT, WPARAM, LPARAM lParam)
+LRESULT CMainDlg::OnNotify(int, NMHDR* header)
 {
-    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
     if (!header || header->idFrom != BkWin::kBkHostNotifyId || header->code != BkWin::BKNM_COMMAND) {
         SetMsgHandled(false);
         return 0;
     }
-    const auto* command = reinterpret_cast<const BkWin::BKNMCOMMAND*>(lParam);
+    const auto* command = reinterpret_cast<const BkWin::BKNMCOMMAND*>(header);
     const int id = command->uItemID;
     if (id != kCloseButtonId && id != kMinimiseButtonId && !ToolTable::FindToolEntry(id)) {
         SetMsgHandled(false);
@@ -94,31 +94,27 @@ void CMainDlg::OnCommand(int elementId)
     ToolTable::LaunchTool(*entry);
 }
 
-LRESULT CMainDlg::OnSysCommand(UINT, WPARAM wParam, LPARAM)
+void CMainDlg::OnSysCommand(UINT command, POINT)
 {
     // The low four bits of the command are the system's own.
-    if ((wParam & 0xFFF0) != SC_CLOSE) {
+    if ((command & 0xFFF0) != SC_CLOSE) {
         SetMsgHandled(false);
-        return 0;
+        return;
     }
     // Alt+F4 and the taskbar's close always end here, never in DestroyWindow.
     if (::IsWindowEnabled(GetHwnd()))
         EndDialog(kCloseResult);
-    return 0;
 }
 
-LRESULT CMainDlg::OnSize(UINT, WPARAM wParam, LPARAM lParam)
+void CMainDlg::OnSize(UINT type, SIZE size)
 {
-    CWHRoundRectFrameHelper::OnSize(static_cast<UINT>(wParam), static_cast<short>(LOWORD(lParam)),
-                                    static_cast<short>(HIWORD(lParam)));
-    return 0;
+    CWHRoundRectFrameHelper::OnSize(type, size.cx, size.cy);
 }
 
-LRESULT CMainDlg::OnDestroy(UINT, WPARAM, LPARAM)
+void CMainDlg::OnDestroy()
 {
     // The host keeps WM_DESTROY for itself, so this runs before it and passes
     // the message on: a window created again gets its region at its first size.
     ResetLastSize();
     SetMsgHandled(false);
-    return 0;
 }

@@ -24,23 +24,23 @@ public:
     ~CMainDlg() override;
 
     BK_BEGIN_MSG_MAP()
-        BK_MESSAGE_HANDLER(WM_NOTIFY, OnNotify)
-        BK_MESSAGE_HANDLER(WM_INITDIALOG, OnInitDialog)
-        BK_MESSAGE_HANDLER(WM_SYSCOMMAND, OnSysCommand)
-        BK_MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
+        BK_MSG_WM_NOTIFY(OnNotify)
+        BK_MSG_WM_INITDIALOG(OnInitDialog)
+        BK_MSG_WM_SYSCOMMAND(OnSysCommand)
+        BK_MSG_WM_DESTROY(OnDestroy)
         BK_CHAIN_MSG_MAP(Host)
-        BK_MESSAGE_HANDLER(WM_SIZE, OnSize)
+        BK_MSG_WM_SIZE(OnSize)
     BK_END_MSG_MAP()
 
     // The window handle, for code that holds only a CMainDlg.
     virtual HWND GetMainHwnd() const { return GetHwnd(); }
 
 private:
-    LRESULT OnNotify(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnInitDialog(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnSysCommand(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnSize(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnDestroy(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnNotify(int controlId, NMHDR* header);
+    LRESULT OnInitDialog(HWND focus, LPARAM initParam);
+    void OnSysCommand(UINT command, POINT screenPoint);
+    void OnSize(UINT type, SIZE size);
+    void OnDestroy();
 
     void OnCommand(int elementId);
     void SetWindowIcons();

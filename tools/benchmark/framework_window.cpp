@@ -15,33 +15,29 @@ FrameworkWindow::~FrameworkWindow()
     ReleaseShadow();
 }
 
-LRESULT FrameworkWindow::OnNotify(UINT, WPARAM, LPARAM lParam)
+LRESULT FrameworkWindow::OnNotify(int, NMHDR* header)
 {
-    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
     if (header && header->idFrom == BkWin::kBkHostNotifyId && header->code == BkWin::BKNM_COMMAND)
         ++m_commands;
     SetMsgHandled(false);
     return 0;
 }
 
-LRESULT FrameworkWindow::OnInitDialog(UINT, WPARAM, LPARAM)
+LRESULT FrameworkWindow::OnInitDialog(HWND, LPARAM)
 {
     WndShadowHelper::Init();
     return 1;
 }
 
-LRESULT FrameworkWindow::OnDestroy(UINT, WPARAM, LPARAM)
+void FrameworkWindow::OnDestroy()
 {
     ResetLastSize();
     SetMsgHandled(false);
-    return 0;
 }
 
-LRESULT FrameworkWindow::OnSize(UINT, WPARAM wParam, LPARAM lParam)
+void FrameworkWindow::OnSize(UINT type, SIZE size)
 {
-    CWHRoundRectFrameHelper::OnSize(static_cast<UINT>(wParam), static_cast<short>(LOWORD(lParam)),
-                                    static_cast<short>(HIWORD(lParam)));
-    return 0;
+    CWHRoundRectFrameHelper::OnSize(type, size.cx, size.cy);
 }
 
 }  // namespace Bench

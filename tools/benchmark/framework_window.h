@@ -20,21 +20,21 @@ public:
     ~FrameworkWindow() override;
 
     BK_BEGIN_MSG_MAP()
-        BK_MESSAGE_HANDLER(WM_NOTIFY, OnNotify)
-        BK_MESSAGE_HANDLER(WM_INITDIALOG, OnInitDialog)
-        BK_MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
+        BK_MSG_WM_NOTIFY(OnNotify)
+        BK_MSG_WM_INITDIALOG(OnInitDialog)
+        BK_MSG_WM_DESTROY(OnDestroy)
         BK_CHAIN_MSG_MAP(Host)
-        BK_MESSAGE_HANDLER(WM_SIZE, OnSize)
+        BK_MSG_WM_SIZE(OnSize)
     BK_END_MSG_MAP()
 
     // How many command notifications arrived (each press cycle makes one).
     [[nodiscard]] int GetCommandCount() const noexcept { return m_commands; }
 
 private:
-    LRESULT OnNotify(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnInitDialog(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnDestroy(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnSize(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnNotify(int controlId, NMHDR* header);
+    LRESULT OnInitDialog(HWND focus, LPARAM initParam);
+    void OnDestroy();
+    void OnSize(UINT type, SIZE size);
 
     int m_commands = 0;
 };

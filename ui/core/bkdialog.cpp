@@ -4,6 +4,7 @@
 
 #include "ui/core/bkcontrolcreator.h"
 #include "ui/core/bkelementregistry.h"
+#include "ui/core/bkmsgmap.h"
 #include "ui/core/bktagtable.h"
 #include "ui/resources/bkstyle.h"
 
@@ -106,7 +107,7 @@ bool CBkDialog::ProcessMessage(UINT reserved, UINT msg, WPARAM wParam, LPARAM lP
         ShowRealWindows(wParam != 0);
         break;
     case WM_MOUSEMOVE: {
-        const POINT point = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        const POINT point = BkPointFromLParam(lParam);
         for (size_t i = 0; i < m_children.size(); ++i) {
             CBkWindow* child = m_children[i].get();
             if (!(child->GetState() & kBkStateHidden) && ::PtInRect(&child->GetRect(), point))

@@ -37,7 +37,8 @@ inline LPARAM BkPackPoint(int x, int y) noexcept
 // A packed size (WM_SIZE): width in the low and height in the high 16 bits.
 inline SIZE BkSizeFromLParam(LPARAM lParam) noexcept
 {
-    return SIZE{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    const POINT packed = BkPointFromLParam(lParam);
+    return SIZE{packed.x, packed.y};
 }
 
 }  // namespace BkWin
@@ -101,6 +102,11 @@ public:                                                                         
     BK_MSG_ENTRY(uMsg == WM_NOTIFY && lParam && reinterpret_cast<LPNMHDR>(lParam)->code == (UINT)(notifyCode), \
                  lResult = func(static_cast<int>(wParam), reinterpret_cast<LPNMHDR>(lParam)))
 
+// LRESULT func(CREATESTRUCTW* create): 0 goes on creating, -1 fails it.
+#define BK_MSG_WM_CREATE(func) BK_MSG_ENTRY(uMsg == WM_CREATE, lResult = func(reinterpret_cast<CREATESTRUCTW*>(lParam)))
+// void func(UINT_PTR timerId)
+#define BK_MSG_WM_TIMER(func) BK_MSG_ENTRY(uMsg == WM_TIMER, func(static_cast<UINT_PTR>(wParam)); lResult = 0)
+
 // void func()
 #define BK_MSG_NOARGS(msg, func) BK_MSG_ENTRY(uMsg == (msg), func(); lResult = 0)
 #define BK_MSG_WM_DESTROY(func) BK_MSG_NOARGS(WM_DESTROY, func)
@@ -149,6 +155,19 @@ public:                                                                         
 #define BK_MSG_WM_GETMINMAXINFO(func) \
     BK_MSG_ENTRY(uMsg == WM_GETMINMAXINFO, func(reinterpret_cast<MINMAXINFO*>(lParam)); lResult = 0)
 
+// bool func(bool active): true lets the activation change go ahead.
+#define BK_MSG_WM_NCACTIVATE(func) BK_MSG_ENTRY(uMsg == WM_NCACTIVATE, lResult = func(wParam != 0) ? TRUE : FALSE)
+// void func(HRGN update)
+#define BK_MSG_WM_NCPAINT(func) BK_MSG_ENTRY(uMsg == WM_NCPAINT, func(reinterpret_cast<HRGN>(wParam)); lResult = 0)
+
+// int func(HWND topLevel, UINT hitTest, UINT mouseMessage): an MA_* answer.
+#define BK_MSG_WM_MOUSEACTIVATE(func) \
+    BK_MSG_ENTRY(uMsg == WM_MOUSEACTIVATE, lResult = func(reinterpret_cast<HWND>(wParam), LOWORD(lParam), HIWORD(lParam)))
+// void func(UINT state, bool minimized, HWND other): state WA_ACTIVE, WA_CLICKACTIVE or WA_INACTIVE.
+#define BK_MSG_WM_ACTIVATE(func) \
+    BK_MSG_ENTRY(uMsg == WM_ACTIVATE,                                                               \
+                 func(LOWORD(wParam), HIWORD(wParam) != 0, reinterpret_cast<HWND>(lParam)); lResult = 0)
+
 // bool func(HWND window, UINT hitTest, UINT mouseMessage): true when the cursor was set.
 #define BK_MSG_WM_SETCURSOR(func)                                                              \
     BK_MSG_ENTRY(uMsg == WM_SETCURSOR,                                                         \
@@ -176,6 +195,6 @@ public:                                                                         
 #define BK_MSG_WM_SYSCOMMAND(func)                                                                    \
     BK_MSG_ENTRY(uMsg == WM_SYSCOMMAND, func(static_cast<UINT>(wParam), BkWin::BkPointFromLParam(lParam)); \
                  lResult = 0)
-// UINT func(POINT screenPoint): the hit code.
+// int func(POINT screenPoint): the hit code (signed: HTTRANSPARENT is -1).
 #define BK_MSG_WM_NCHITTEST(func) \
     BK_MSG_ENTRY(uMsg == WM_NCHITTEST, lResult = func(BkWin::BkPointFromLParam(lParam)))

@@ -103,9 +103,9 @@ class BkDialogViewExtend : public CBkDialogViewImplEx<T>, public IBkDialogWndCon
 
 public:
     BK_BEGIN_MSG_MAP()
-        BK_MESSAGE_HANDLER(WM_CREATE, OnExtendCreate)
-        BK_MESSAGE_HANDLER(WM_DESTROY, OnExtendDestroy)
-        BK_MESSAGE_HANDLER(WM_TIMER, OnExtendTimer)
+        BK_MSG_WM_CREATE(OnExtendCreate)
+        BK_MSG_WM_DESTROY(OnExtendDestroy)
+        BK_MSG_WM_TIMER(OnExtendTimer)
         // The call queue: its two registered messages and its own timer.
         if (m_msgFunction.HandleMessage(uMsg, wParam, lParam, lResult))
             return true;
@@ -118,27 +118,25 @@ public:
 
 protected:
     // Runs before anything else of the host sees WM_CREATE.
-    LRESULT OnExtendCreate(UINT, WPARAM, LPARAM)
+    LRESULT OnExtendCreate(CREATESTRUCTW*)
     {
         this->SetMsgHandled(false);
         m_timerMgr.Start(this->GetHwnd());
         m_msgFunction.Attach(this->GetHwnd());
         return 0;
     }
-    LRESULT OnExtendDestroy(UINT, WPARAM, LPARAM)
+    void OnExtendDestroy()
     {
         this->SetMsgHandled(false);
         this->DestroySectionsForWindow();
         m_timerMgr.Stop();
         m_msgFunction.Detach();  // calls still queued never run
-        return 0;
     }
     // Timer ids that are not the timer manager's or the call queue's go on.
-    LRESULT OnExtendTimer(UINT, WPARAM wParam, LPARAM)
+    void OnExtendTimer(UINT_PTR timerId)
     {
-        if (!m_timerMgr.OnWindowTimer(wParam))
+        if (!m_timerMgr.OnWindowTimer(timerId))
             this->SetMsgHandled(false);
-        return 0;
     }
 
 private:

@@ -165,29 +165,28 @@ private:
     void LeaveHover(CBkWindow* element);
 
     // Message handlers.
-    LRESULT OnShadowRelay(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnToolTipRelay(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnSize(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnPaint(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnPrint(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnEraseBackground(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnDestroy(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnMouseMove(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnMouseLeave(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnLButtonDown(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnLButtonUp(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnLButtonDblClk(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnRButtonDown(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnRButtonUp(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnSetCursor(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnGetDlgCode(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnSetFocus(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnNcCalcSize(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnWindowPosChanging(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnGetMinMaxInfo(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnCommand(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnNotify(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnShowWindow(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnSize(UINT type, SIZE size);
+    void OnPaint(HDC dc);
+    void OnPrint(HDC dc, UINT options);
+    LRESULT OnEraseBackground(HDC dc);
+    void OnDestroy();
+    void OnMouseMove(UINT keys, POINT point);
+    void OnMouseLeave();
+    void OnLButtonDown(UINT keys, POINT point);
+    void OnLButtonUp(UINT keys, POINT point);
+    void OnLButtonDblClk(UINT keys, POINT point);
+    void OnRButtonDown(UINT keys, POINT point);
+    void OnRButtonUp(UINT keys, POINT point);
+    bool OnSetCursor(HWND window, UINT hitTest, UINT mouseMessage);
+    UINT OnGetDlgCode(const MSG* message);
+    void OnSetFocus(HWND previousFocus);
+    LRESULT OnNcCalcSize(bool calcValidRects, LPARAM lParam);
+    void OnWindowPosChanging(WINDOWPOS* pos);
+    void OnGetMinMaxInfo(MINMAXINFO* info);
+    void OnCommand(UINT code, int id, HWND control);
+    LRESULT OnNotify(int controlId, NMHDR* header);
+    void OnShowWindow(bool show, UINT status);
     LRESULT OnMouseWheel(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnSetToolTipText(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnGetHostWindow(UINT message, WPARAM wParam, LPARAM lParam);
@@ -195,10 +194,10 @@ private:
     LRESULT OnElementMouseMove(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnElementMouseLeave(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnMove(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnWindowPosChanged(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnNcHitTest(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnNcActivate(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnNcPaint(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnWindowPosChanged(WINDOWPOS* pos);
+    int OnNcHitTest(POINT screenPoint);
+    bool OnNcActivate(bool active);
+    void OnNcPaint(HRGN update);
     // Sends notifications of native children back to them (message + 0x2000).
     bool ReflectNotifications(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 

@@ -1,7 +1,6 @@
 // Host window: mouse input routed to elements (hover, press, click), window
 // dragging and sizing, the cursor, the tooltip and the host notifications.
 #include <windows.h>
-#include <windowsx.h>
 #include <commctrl.h>
 #include <shellapi.h>
 
@@ -30,12 +29,6 @@ bool IsOneOf(const CBkWindow& element, const char* const (&tags)[N])
             return true;
     }
     return false;
-}
-
-// Element messages carry the point rebuilt from its 16-bit coordinates.
-LPARAM PackPoint(int x, int y)
-{
-    return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
 }
 
 bool Contains(int left, int top, int right, int bottom, POINT pt)
@@ -183,10 +176,10 @@ void CBkDialogViewCore::LeaveHover(CBkWindow* element)
     NotifyItem(BKNM_MOUSELEAVE, id);
 }
 
-LRESULT CBkDialogViewCore::OnMouseMove(UINT, WPARAM wParam, LPARAM lParam)
+void CBkDialogViewCore::OnMouseMove(UINT keys, POINT point)
 {
-    const int x = GET_X_LPARAM(lParam);
-    const int y = GET_Y_LPARAM(lParam);
+    const int x = point.x;
+    const int y = point.y;
     if (!m_leaveTracking) {
         TRACKMOUSEEVENT track = {};
         track.cbSize = sizeof(track);
@@ -196,8 +189,8 @@ LRESULT CBkDialogViewCore::OnMouseMove(UINT, WPARAM wParam, LPARAM lParam)
     }
     // While the left button is held on an element, only that element sees moves.
     if (CBkWindow* pushed = FindElement(m_pushedElement)) {
-        SendElementMessage(pushed, WM_MOUSEMOVE, wParam, PackPoint(x, y));
-        return 0;
+        SendElementMessage(pushed, WM_MOUSEMOVE, keys, BkPackPoint(x, y));
+        return;
     }
 
     CBkWindow* element = m_hitCode == HTCLIENT ? FindElement(HitTestSections(x, y)) : nullptr;
@@ -208,7 +201,7 @@ LRESULT CBkDialogViewCore::OnMouseMove(UINT, WPARAM wParam, LPARAM lParam)
             if (hover && !hover->IsDisabledDeep())
                 LeaveHover(hover);
         }
-        return 0;
+        return;
     }
 
     // The owner may change the tree in its notification handlers: every step
@@ -216,27 +209,26 @@ LRESULT CBkDialogViewCore::OnMouseMove(UINT, WPARAM wParam, LPARAM lParam)
     const UINT handle = element->GetHandle();
     const bool disabled = element->IsDisabledDeep();
     if (!disabled)
-        SendElementMessage(element, WM_MOUSEMOVE, wParam, PackPoint(x, y));
+        SendElementMessage(element, WM_MOUSEMOVE, keys, BkPackPoint(x, y));
     if (CBkWindow* still = FindElement(handle))
         NotifyItem(BKNM_MOUSEHOVER, still->GetCmdID());
     if (handle == m_hoverElement)
-        return 0;
+        return;
     CBkWindow* hover = FindElement(m_hoverElement);
     if (hover && !hover->IsDisabledDeep())
         LeaveHover(hover);
     element = FindElement(handle);
     if (!element) {
         m_hoverElement = 0;
-        return 0;
+        return;
     }
     if (!disabled)
         ChangeState(element, kBkStateHover, 0);
     m_hoverElement = handle;
     SetToolTipText(element->GetToolTipText());
-    return 0;
 }
 
-LRESULT CBkDialogViewCore::OnMouseLeave(UINT, WPARAM, LPARAM)
+void CBkDialogViewCore::OnMouseLeave()
 {
     m_leaveTracking = false;
     m_captured = false;
@@ -261,18 +253,17 @@ LRESULT CBkDialogViewCore::OnMouseLeave(UINT, WPARAM, LPARAM)
         m_pushedElement = 0;
     }
     NotifyItem(BKNM_MOUSELEAVE, hadPushed ? pushedId : hoverId);
-    return 0;
 }
 
-LRESULT CBkDialogViewCore::OnLButtonDown(UINT, WPARAM wParam, LPARAM lParam)
+void CBkDialogViewCore::OnLButtonDown(UINT keys, POINT point)
 {
-    const int x = GET_X_LPARAM(lParam);
-    const int y = GET_Y_LPARAM(lParam);
+    const int x = point.x;
+    const int y = point.y;
     if (m_resizable && m_hitCode >= HTLEFT && m_hitCode <= HTBOTTOMRIGHT) {
         POINT cursor;
         ::GetCursorPos(&cursor);
         ::SendMessageW(m_hWnd, WM_NCLBUTTONDOWN, m_hitCode, MAKELPARAM(cursor.x, cursor.y));
-        return 0;
+        return;
     }
 
     CBkWindow* element = FindElement(HitTestHeader(x, y));
@@ -281,13 +272,13 @@ LRESULT CBkDialogViewCore::OnLButtonDown(UINT, WPARAM wParam, LPARAM lParam)
             ::SetFocus(m_hWnd);
             if (!::IsIconic(m_hWnd) && m_movable)
                 ::SendMessageW(m_hWnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
-            return 0;
+            return;
         }
     } else {
         element = FindElement(HitTestBodyFooter(x, y));
     }
     if (!element || element->IsDisabledDeep() || m_captured)
-        return 0;
+        return;
 
     ::SetCapture(m_hWnd);
     m_captured = true;
@@ -296,16 +287,15 @@ LRESULT CBkDialogViewCore::OnLButtonDown(UINT, WPARAM wParam, LPARAM lParam)
     m_pushedElement = handle;
     ChangeState(element, kBkStatePushed, 0);
     if (CBkWindow* still = FindElement(handle))
-        SendElementMessage(still, WM_LBUTTONDOWN, wParam, PackPoint(x, y));
+        SendElementMessage(still, WM_LBUTTONDOWN, keys, BkPackPoint(x, y));
     if (CBkWindow* still = FindElement(handle))
         NotifyItem(BKNM_LBUTTONDOWN, still->GetCmdID());
-    return 0;
 }
 
-LRESULT CBkDialogViewCore::OnLButtonUp(UINT, WPARAM wParam, LPARAM lParam)
+void CBkDialogViewCore::OnLButtonUp(UINT keys, POINT point)
 {
-    const int x = GET_X_LPARAM(lParam);
-    const int y = GET_Y_LPARAM(lParam);
+    const int x = point.x;
+    const int y = point.y;
     ::SetFocus(m_hWnd);
     if (m_captured) {
         m_captured = false;
@@ -313,7 +303,7 @@ LRESULT CBkDialogViewCore::OnLButtonUp(UINT, WPARAM wParam, LPARAM lParam)
     }
     const UINT hit = HitTestSections(x, y);
     if (!m_pushedElement)
-        return 0;
+        return;
 
     const UINT pushedHandle = m_pushedElement;
     bool clicked = false;
@@ -324,7 +314,7 @@ LRESULT CBkDialogViewCore::OnLButtonUp(UINT, WPARAM wParam, LPARAM lParam)
         id = pushed->GetCmdID();
         ChangeState(pushed, 0, kBkStatePushed);
         if ((pushed = FindElement(pushedHandle)) != nullptr)
-            SendElementMessage(pushed, WM_LBUTTONUP, wParam, PackPoint(x, y));
+            SendElementMessage(pushed, WM_LBUTTONUP, keys, BkPackPoint(x, y));
         if ((pushed = FindElement(pushedHandle)) != nullptr) {
             if (hit == pushedHandle) {
                 if (!pushed->GetHref().empty())
@@ -336,7 +326,7 @@ LRESULT CBkDialogViewCore::OnLButtonUp(UINT, WPARAM wParam, LPARAM lParam)
             } else {
                 ChangeState(pushed, 0, kBkStateHover);
                 if ((pushed = FindElement(pushedHandle)) != nullptr)
-                    SendElementMessage(pushed, WM_MOUSELEAVE, wParam, lParam);
+                    SendElementMessage(pushed, WM_MOUSELEAVE, keys, BkPackPoint(x, y));
                 left = true;
             }
         }
@@ -349,57 +339,54 @@ LRESULT CBkDialogViewCore::OnLButtonUp(UINT, WPARAM wParam, LPARAM lParam)
         if (m_hoverElement == pushedHandle)
             m_hoverElement = 0;
     }
-    return 0;
 }
 
-LRESULT CBkDialogViewCore::OnLButtonDblClk(UINT, WPARAM wParam, LPARAM lParam)
+void CBkDialogViewCore::OnLButtonDblClk(UINT keys, POINT point)
 {
-    const int x = GET_X_LPARAM(lParam);
-    const int y = GET_Y_LPARAM(lParam);
+    const int x = point.x;
+    const int y = point.y;
     CBkWindow* element = FindElement(HitTestHeader(x, y));
     if (element && !IsOneOf(*element, kDoubleClickTags) && element->GetHeadAcceptLButtonDownMsg() == 0 &&
         m_resizable) {
         ::SendMessageW(m_hWnd, WM_SYSCOMMAND, (::IsZoomed(m_hWnd) ? SC_RESTORE : SC_MAXIMIZE) | HTCAPTION, 0);
-        return 0;
+        return;
     }
     ::SetFocus(m_hWnd);
     if (!element)
         element = FindElement(HitTestBodyFooter(x, y));
     if (!element)
-        return 0;
+        return;
     const UINT handle = element->GetHandle();
-    SendElementMessage(element, WM_LBUTTONDBLCLK, wParam, PackPoint(x, y));
+    SendElementMessage(element, WM_LBUTTONDBLCLK, keys, BkPackPoint(x, y));
     if ((element = FindElement(handle)) != nullptr)
         NotifyCommand(BKNM_LBUTTONDBLCLK, element->GetCmdID(), element->GetObjectClass());
-    return 0;
 }
 
-LRESULT CBkDialogViewCore::OnRButtonDown(UINT, WPARAM wParam, LPARAM lParam)
+void CBkDialogViewCore::OnRButtonDown(UINT keys, POINT point)
 {
-    const int x = GET_X_LPARAM(lParam);
-    const int y = GET_Y_LPARAM(lParam);
+    const int x = point.x;
+    const int y = point.y;
     CBkWindow* element = FindElement(HitTestSections(x, y));
     if (!element)
-        return 0;
+        return;
     if (!m_captured) {
         ::SetCapture(m_hWnd);
         m_captured = true;
     }
     const UINT handle = element->GetHandle();
     m_rightPushedElement = handle;
-    SendElementMessage(element, WM_RBUTTONDOWN, wParam, PackPoint(x, y));
+    SendElementMessage(element, WM_RBUTTONDOWN, keys, BkPackPoint(x, y));
     if ((element = FindElement(handle)) != nullptr)
         NotifyItem(BKNM_RBUTTONDOWN, element->GetCmdID());
-    return 0;
 }
 
-LRESULT CBkDialogViewCore::OnRButtonUp(UINT, WPARAM wParam, LPARAM lParam)
+void CBkDialogViewCore::OnRButtonUp(UINT keys, POINT point)
 {
-    const int x = GET_X_LPARAM(lParam);
-    const int y = GET_Y_LPARAM(lParam);
+    const int x = point.x;
+    const int y = point.y;
     const UINT hit = HitTestSections(x, y);
     if (!m_rightPushedElement)
-        return 0;
+        return;
     if (m_captured) {
         m_captured = false;
         ::ReleaseCapture();
@@ -408,22 +395,21 @@ LRESULT CBkDialogViewCore::OnRButtonUp(UINT, WPARAM wParam, LPARAM lParam)
     m_rightPushedElement = 0;
     CBkWindow* element = FindElement(handle);
     if (hit == handle && element) {
-        SendElementMessage(element, WM_RBUTTONUP, wParam, PackPoint(x, y));
+        SendElementMessage(element, WM_RBUTTONUP, keys, BkPackPoint(x, y));
         if ((element = FindElement(handle)) != nullptr)
             NotifyItem(BKNM_RBUTTONUP, element->GetCmdID());
     }
-    return 0;
 }
 
-LRESULT CBkDialogViewCore::OnSetCursor(UINT, WPARAM, LPARAM)
+bool CBkDialogViewCore::OnSetCursor(HWND, UINT, UINT)
 {
     if (CBkWindow* hover = FindElement(m_hoverElement)) {
         // A native child window sets its own cursor.
         if (hover->IsClass("realwnd") || hover->IsClass("realwnd2"))
-            return 0;
+            return false;
         if (!hover->IsDisabledDeep()) {
             hover->SetCursor();
-            return 1;
+            return true;
         }
     } else {
         ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
@@ -451,7 +437,7 @@ LRESULT CBkDialogViewCore::OnSetCursor(UINT, WPARAM, LPARAM)
     }
     if (cursor)
         ::SetCursor(::LoadCursorW(nullptr, cursor));
-    return 1;
+    return true;
 }
 
 LRESULT CBkDialogViewCore::OnMouseWheel(UINT message, WPARAM wParam, LPARAM lParam)
@@ -463,9 +449,9 @@ LRESULT CBkDialogViewCore::OnMouseWheel(UINT message, WPARAM wParam, LPARAM lPar
 
 LRESULT CBkDialogViewCore::OnElementMouseMove(UINT message, WPARAM wParam, LPARAM)
 {
-    const int x = GET_X_LPARAM(wParam);
-    const int y = GET_Y_LPARAM(wParam);
-    const UINT hit = HitTestSections(x, y);
+    // The point travels in wParam here.
+    const POINT point = BkPointFromLParam(static_cast<LPARAM>(wParam));
+    const UINT hit = HitTestSections(point.x, point.y);
     if (hit != m_trackedElement) {
         if (CBkWindow* tracked = FindElement(m_trackedElement))
             SendElementMessage(tracked, BkRegisterElementMessages().mouseLeave, 0, 0);
@@ -515,48 +501,44 @@ LRESULT CBkDialogViewCore::OnIsAlphaWindow(UINT, WPARAM, LPARAM)
     return !IsChildWindow() && layered ? 1 : 0;
 }
 
-LRESULT CBkDialogViewCore::OnNcHitTest(UINT, WPARAM, LPARAM lParam)
+int CBkDialogViewCore::OnNcHitTest(POINT screenPoint)
 {
     SetMsgHandled(false);
-    POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    POINT pt = screenPoint;
     ::ScreenToClient(m_hWnd, &pt);
     m_hitCode = ComputeHitCode(pt);
     return 0;
 }
 
-LRESULT CBkDialogViewCore::OnCommand(UINT, WPARAM wParam, LPARAM)
+void CBkDialogViewCore::OnCommand(UINT, int id, HWND)
 {
-    const WORD id = LOWORD(wParam);
     if (id != IDOK && id != IDCANCEL) {
         SetMsgHandled(false);
-        return 0;
+        return;
     }
     NotifyCommand(BKNM_COMMAND, id, "");
-    return 0;
 }
 
-LRESULT CBkDialogViewCore::OnNotify(UINT, WPARAM, LPARAM lParam)
+LRESULT CBkDialogViewCore::OnNotify(int, NMHDR* header)
 {
-    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
     if (!header || header->code != kBkNotifyRepaintRequest) {
         SetMsgHandled(false);
         return 0;
     }
-    RedrawRect(reinterpret_cast<const BKNMREPAINT*>(lParam)->rect);
+    RedrawRect(reinterpret_cast<const BKNMREPAINT*>(header)->rect);
     return 0;
 }
 
-LRESULT CBkDialogViewCore::OnGetDlgCode(UINT, WPARAM, LPARAM)
+UINT CBkDialogViewCore::OnGetDlgCode(const MSG*)
 {
     return DLGC_WANTARROWS | DLGC_WANTALLKEYS | DLGC_WANTCHARS;
 }
 
-LRESULT CBkDialogViewCore::OnSetFocus(UINT, WPARAM, LPARAM)
+void CBkDialogViewCore::OnSetFocus(HWND)
 {
     SetMsgHandled(false);
     if (HWND first = ::GetNextDlgTabItem(m_hWnd, nullptr, FALSE))
         ::SetFocus(first);
-    return 0;
 }
 
 }  // namespace BkWin

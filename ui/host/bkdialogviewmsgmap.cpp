@@ -10,27 +10,28 @@ bool CBkDialogViewCore::ProcessWindowMessage(HWND, UINT uMsg, WPARAM wParam, LPA
     if (m_shadowEnabled && CShadowWnd::IsOwnerMessage(uMsg))
         ShadowRelay(uMsg, wParam, lParam);
     BK_MESSAGE_RANGE_HANDLER(WM_MOUSEFIRST, WM_MOUSEHWHEEL, OnToolTipRelay)
-    BK_MESSAGE_HANDLER(WM_SIZE, OnSize)
-    BK_MESSAGE_HANDLER(WM_PRINT, OnPrint)
-    BK_MESSAGE_HANDLER(WM_PAINT, OnPaint)
-    BK_MESSAGE_HANDLER(WM_ERASEBKGND, OnEraseBackground)
-    BK_MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
-    BK_MESSAGE_HANDLER(WM_MOUSEMOVE, OnMouseMove)
-    BK_MESSAGE_HANDLER(WM_MOUSELEAVE, OnMouseLeave)
-    BK_MESSAGE_HANDLER(WM_LBUTTONDOWN, OnLButtonDown)
-    BK_MESSAGE_HANDLER(WM_RBUTTONDOWN, OnRButtonDown)
-    BK_MESSAGE_HANDLER(WM_RBUTTONUP, OnRButtonUp)
-    BK_MESSAGE_HANDLER(WM_LBUTTONUP, OnLButtonUp)
-    BK_MESSAGE_HANDLER(WM_LBUTTONDBLCLK, OnLButtonDblClk)
-    BK_MESSAGE_HANDLER(WM_SETCURSOR, OnSetCursor)
-    BK_MESSAGE_HANDLER(WM_GETDLGCODE, OnGetDlgCode)
-    BK_MESSAGE_HANDLER(WM_SETFOCUS, OnSetFocus)
-    BK_MESSAGE_HANDLER(WM_NCCALCSIZE, OnNcCalcSize)
-    BK_MESSAGE_HANDLER(WM_WINDOWPOSCHANGING, OnWindowPosChanging)
-    BK_MESSAGE_HANDLER(WM_GETMINMAXINFO, OnGetMinMaxInfo)
-    BK_MESSAGE_HANDLER(WM_COMMAND, OnCommand)
-    BK_MESSAGE_HANDLER(WM_NOTIFY, OnNotify)
-    BK_MESSAGE_HANDLER(WM_SHOWWINDOW, OnShowWindow)
+    BK_MSG_WM_SIZE(OnSize)
+    BK_MSG_WM_PRINT(OnPrint)
+    BK_MSG_WM_PAINT(OnPaint)
+    BK_MSG_WM_ERASEBKGND(OnEraseBackground)
+    BK_MSG_WM_DESTROY(OnDestroy)
+    BK_MSG_WM_MOUSEMOVE(OnMouseMove)
+    BK_MSG_WM_MOUSELEAVE(OnMouseLeave)
+    BK_MSG_WM_LBUTTONDOWN(OnLButtonDown)
+    BK_MSG_WM_RBUTTONDOWN(OnRButtonDown)
+    BK_MSG_WM_RBUTTONUP(OnRButtonUp)
+    BK_MSG_WM_LBUTTONUP(OnLButtonUp)
+    BK_MSG_WM_LBUTTONDBLCLK(OnLButtonDblClk)
+    BK_MSG_WM_SETCURSOR(OnSetCursor)
+    BK_MSG_WM_GETDLGCODE(OnGetDlgCode)
+    BK_MSG_WM_SETFOCUS(OnSetFocus)
+    BK_MSG_WM_NCCALCSIZE(OnNcCalcSize)
+    BK_MSG_WM_WINDOWPOSCHANGING(OnWindowPosChanging)
+    BK_MSG_WM_GETMINMAXINFO(OnGetMinMaxInfo)
+    BK_MSG_WM_COMMAND(OnCommand)
+    BK_MSG_WM_NOTIFY(OnNotify)
+    BK_MSG_WM_SHOWWINDOW(OnShowWindow)
+    // Forwarded to the hover element unchanged.
     BK_MESSAGE_HANDLER(WM_MOUSEWHEEL, OnMouseWheel)
     BK_MESSAGE_HANDLER(WM_BK_SETTOOLTIPTEXT, OnSetToolTipText)
     BK_MESSAGE_HANDLER(WM_BK_GETHOSTWINDOW, OnGetHostWindow)
@@ -40,14 +41,14 @@ bool CBkDialogViewCore::ProcessWindowMessage(HWND, UINT uMsg, WPARAM wParam, LPA
     BK_MESSAGE_HANDLER(elementMessages.mouseLeave, OnElementMouseLeave)
     BK_MESSAGE_HANDLER(elementMessages.mouseHoverEnd, OnElementMouseLeave)
     BK_MESSAGE_HANDLER(WM_MOVE, OnMove)
-    BK_MESSAGE_HANDLER(WM_WINDOWPOSCHANGED, OnWindowPosChanged)
-    BK_MESSAGE_HANDLER(WM_NCHITTEST, OnNcHitTest)
-    BK_MESSAGE_HANDLER(WM_NCACTIVATE, OnNcActivate)
-    BK_MESSAGE_HANDLER(WM_NCPAINT, OnNcPaint)
+    BK_MSG_WM_WINDOWPOSCHANGED(OnWindowPosChanged)
+    BK_MSG_WM_NCHITTEST(OnNcHitTest)
+    BK_MSG_WM_NCACTIVATE(OnNcActivate)
+    BK_MSG_WM_NCPAINT(OnNcPaint)
     return ReflectNotifications(uMsg, wParam, lParam, lResult);
 }
 
-LRESULT CBkDialogViewCore::OnDestroy(UINT, WPARAM, LPARAM)
+void CBkDialogViewCore::OnDestroy()
 {
     DestroySectionsForWindow();
     FreeBitmap();
@@ -62,28 +63,26 @@ LRESULT CBkDialogViewCore::OnDestroy(UINT, WPARAM, LPARAM)
         m_toolTip.reset();
     else
         (void)m_toolTip.release();
-    return 0;
 }
 
-LRESULT CBkDialogViewCore::OnShowWindow(UINT, WPARAM wParam, LPARAM)
+void CBkDialogViewCore::OnShowWindow(bool show, UINT)
 {
     SetMsgHandled(false);
-    if (wParam && m_repaintOnShow) {
+    if (show && m_repaintOnShow) {
         if (::GetWindowLongW(m_hWnd, GWL_EXSTYLE) & WS_EX_LAYERED)
             ::SendMessageW(m_hWnd, WM_PAINT, 0, 0);
         m_repaintOnShow = false;
     }
-    return 0;
 }
 
-LRESULT CBkDialogViewCore::OnNcActivate(UINT, WPARAM, LPARAM)
+bool CBkDialogViewCore::OnNcActivate(bool)
 {
-    return 1;
+    return true;
 }
 
-LRESULT CBkDialogViewCore::OnNcPaint(UINT, WPARAM, LPARAM)
+void CBkDialogViewCore::OnNcPaint(HRGN)
 {
-    return 0;
+    // The window has no non-client area, so there is nothing to draw.
 }
 
 }  // namespace BkWin

@@ -167,22 +167,20 @@ void CBkDialogViewCore::Present(HDC target, bool print)
     ShadowAfterPresent();
 }
 
-LRESULT CBkDialogViewCore::OnPaint(UINT, WPARAM, LPARAM)
+void CBkDialogViewCore::OnPaint(HDC)
 {
     PAINTSTRUCT paint;
     HDC dc = ::BeginPaint(m_hWnd, &paint);
     Paint(dc, false);
     ::EndPaint(m_hWnd, &paint);
-    return 0;
 }
 
-LRESULT CBkDialogViewCore::OnPrint(UINT, WPARAM wParam, LPARAM)
+void CBkDialogViewCore::OnPrint(HDC dc, UINT)
 {
-    Paint(reinterpret_cast<HDC>(wParam), true);
-    return 0;
+    Paint(dc, true);
 }
 
-LRESULT CBkDialogViewCore::OnEraseBackground(UINT, WPARAM, LPARAM)
+LRESULT CBkDialogViewCore::OnEraseBackground(HDC)
 {
     return 1;
 }

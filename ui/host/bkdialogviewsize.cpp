@@ -8,23 +8,23 @@
 
 namespace BkWin {
 
-LRESULT CBkDialogViewCore::OnSize(UINT, WPARAM wParam, LPARAM lParam)
+void CBkDialogViewCore::OnSize(UINT type, SIZE size)
 {
     SetMsgHandled(false);
-    if (wParam == SIZE_MINIMIZED)
-        return 0;
-    if (wParam == SIZE_MAXIMIZED && !m_resizable) {
+    if (type == SIZE_MINIMIZED)
+        return;
+    if (type == SIZE_MAXIMIZED && !m_resizable) {
         // A fixed-size window cannot be maximised: undo it and put it back in the middle.
         ::SetWindowLongPtrW(m_hWnd, GWL_STYLE, ::GetWindowLongPtrW(m_hWnd, GWL_STYLE) & ~WS_MAXIMIZE);
         HWND owner = IsChildWindow() ? ::GetParent(m_hWnd) : ::GetWindow(m_hWnd, GW_OWNER);
         CenterWindow(owner, true);
-        return 0;
+        return;
     }
-    const int width = LOWORD(lParam);
-    const int height = HIWORD(lParam);
+    const int width = size.cx;
+    const int height = size.cy;
     if (width == 0) {
         SetMsgHandled(true);
-        return 0;
+        return;
     }
     if (m_bitmap.IsEmpty() || m_bitmap.GetWidth() != width || m_bitmap.GetHeight() != height) {
         EnsureBitmap(width, height);
@@ -32,12 +32,11 @@ LRESULT CBkDialogViewCore::OnSize(UINT, WPARAM wParam, LPARAM lParam)
             Relayout();
     }
     m_sizeChanged = true;
-    return 0;
 }
 
-LRESULT CBkDialogViewCore::OnNcCalcSize(UINT, WPARAM wParam, LPARAM lParam)
+LRESULT CBkDialogViewCore::OnNcCalcSize(bool calcValidRects, LPARAM lParam)
 {
-    if (!wParam)
+    if (!calcValidRects)
         return 0;
     auto* params = reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam);
     const WINDOWPOS* pos = params->lppos;
@@ -62,12 +61,11 @@ LRESULT CBkDialogViewCore::OnNcCalcSize(UINT, WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-LRESULT CBkDialogViewCore::OnWindowPosChanging(UINT, WPARAM, LPARAM lParam)
+void CBkDialogViewCore::OnWindowPosChanging(WINDOWPOS* pos)
 {
     SetMsgHandled(false);
-    auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
     if (!pos)
-        return 0;
+        return;
     if (m_holdSize && m_width && m_height) {
         pos->cx = m_width;
         pos->cy = m_height;
@@ -77,17 +75,15 @@ LRESULT CBkDialogViewCore::OnWindowPosChanging(UINT, WPARAM, LPARAM lParam)
         pos->cx = std::max(pos->cx, m_minWidth);
         pos->cy = std::max(pos->cy, m_minHeight);
     }
-    return 0;
 }
 
-LRESULT CBkDialogViewCore::OnGetMinMaxInfo(UINT, WPARAM, LPARAM lParam)
+void CBkDialogViewCore::OnGetMinMaxInfo(MINMAXINFO* info)
 {
-    auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
     HMONITOR monitor = ::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONULL);
     MONITORINFO monitorInfo = {};
     monitorInfo.cbSize = sizeof(monitorInfo);
     if (!monitor || !::GetMonitorInfoW(monitor, &monitorInfo))
-        return 0;
+        return;
     RECT maximised = {0, 0, m_width, m_height};
     if (m_resizable) {
         const RECT& work = monitorInfo.rcWork;
@@ -98,14 +94,12 @@ LRESULT CBkDialogViewCore::OnGetMinMaxInfo(UINT, WPARAM, LPARAM lParam)
     info->ptMaxSize = {std::abs(maximised.right - maximised.left), std::abs(maximised.bottom - maximised.top)};
     info->ptMaxTrackSize = info->ptMaxSize;
     info->ptMinTrackSize = {m_width, m_height};
-    return 0;
 }
 
-LRESULT CBkDialogViewCore::OnWindowPosChanged(UINT message, WPARAM, LPARAM lParam)
+void CBkDialogViewCore::OnWindowPosChanged(WINDOWPOS* pos)
 {
     // The default procedure turns the change into WM_SIZE and WM_MOVE.
-    ::DefWindowProcW(m_hWnd, message, 0, lParam);
-    return 0;
+    ::DefWindowProcW(m_hWnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(pos));
 }
 
 LRESULT CBkDialogViewCore::OnMove(UINT, WPARAM, LPARAM)

@@ -171,43 +171,57 @@ void CShadowWnd::OnFinalMessage(HWND /*window*/)
     m_owner = nullptr;
 }
 
-bool CShadowWnd::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+bool CShadowWnd::ProcessWindowMessage(HWND, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult)
 {
-    if (m_calls.HandleMessage(message, wParam, lParam, result))
+    if (m_calls.HandleMessage(uMsg, wParam, lParam, lResult))
         return true;
-    switch (message) {
-    case WM_DESTROY:
-        m_calls.Detach();
-        return false;
-    case WM_PAINT:
-        OnPaint();
-        result = 0;
-        return true;
-    case WM_ERASEBKGND:
-        result = 1;
-        return true;
-    case WM_SIZE:
-        if (!m_bitmap.IsEmpty() && ::IsWindowVisible(window) &&
-            (LOWORD(lParam) != m_bitmap.GetWidth() || HIWORD(lParam) != m_bitmap.GetHeight()))
-            ::PostMessageW(window, WM_PAINT, 0, 0);
-        return false;
-    // Clicks pass through to whatever lies below, and the shadow never becomes active.
-    case WM_NCHITTEST:
-        result = HTTRANSPARENT;
-        return true;
-    case WM_MOUSEACTIVATE:
-        result = MA_NOACTIVATE;
-        return true;
-    case WM_ACTIVATE:
-        // Some window managers hand the activation to the next window in the
-        // z-order when one goes away, even to a no-activate one: pass it on.
-        if (LOWORD(wParam) != WA_INACTIVE && ::IsWindowVisible(m_owner) && ::IsWindowEnabled(m_owner))
-            ::SetActiveWindow(m_owner);
-        result = 0;
-        return true;
-    default:
-        return false;
-    }
+    BK_MSG_WM_DESTROY(OnDestroy)
+    BK_MSG_WM_PAINT(OnPaint)
+    BK_MSG_WM_ERASEBKGND(OnEraseBackground)
+    BK_MSG_WM_SIZE(OnSize)
+    BK_MSG_WM_NCHITTEST(OnNcHitTest)
+    BK_MSG_WM_MOUSEACTIVATE(OnMouseActivate)
+    BK_MSG_WM_ACTIVATE(OnActivate)
+    return false;
+}
+
+void CShadowWnd::OnDestroy()
+{
+    SetMsgHandled(false);
+    m_calls.Detach();
+}
+
+LRESULT CShadowWnd::OnEraseBackground(HDC)
+{
+    // The whole window is redrawn from the bitmap: nothing to erase.
+    return 1;
+}
+
+void CShadowWnd::OnSize(UINT, SIZE size)
+{
+    SetMsgHandled(false);
+    if (!m_bitmap.IsEmpty() && ::IsWindowVisible(m_hWnd) &&
+        (size.cx != m_bitmap.GetWidth() || size.cy != m_bitmap.GetHeight()))
+        ::PostMessageW(m_hWnd, WM_PAINT, 0, 0);
+}
+
+// Clicks pass through to whatever lies below, and the shadow never becomes active.
+int CShadowWnd::OnNcHitTest(POINT)
+{
+    return HTTRANSPARENT;
+}
+
+int CShadowWnd::OnMouseActivate(HWND, UINT, UINT)
+{
+    return MA_NOACTIVATE;
+}
+
+void CShadowWnd::OnActivate(UINT state, bool, HWND)
+{
+    // Some window managers hand the activation to the next window in the
+    // z-order when one goes away, even to a no-activate one: pass it on.
+    if (state != WA_INACTIVE && ::IsWindowVisible(m_owner) && ::IsWindowEnabled(m_owner))
+        ::SetActiveWindow(m_owner);
 }
 
 bool CShadowWnd::PrepareBitmap(int width, int height)
@@ -220,7 +234,7 @@ bool CShadowWnd::PrepareBitmap(int width, int height)
     return m_bitmap.Create(width, height);
 }
 
-void CShadowWnd::OnPaint()
+void CShadowWnd::OnPaint(HDC)
 {
     HWND window = m_hWnd;
     PAINTSTRUCT ps;

@@ -73,7 +73,15 @@ protected:
     void OnFinalMessage(HWND window) override;
 
 private:
-    void OnPaint();
+    // Message handlers.
+    void OnDestroy();
+    void OnPaint(HDC dc);
+    LRESULT OnEraseBackground(HDC dc);
+    void OnSize(UINT type, SIZE size);
+    int OnNcHitTest(POINT screenPoint);
+    int OnMouseActivate(HWND topLevel, UINT hitTest, UINT mouseMessage);
+    void OnActivate(UINT state, bool minimized, HWND other);
+
     void PaintDefault(HDC dc, const RECT& client);
     // A cleared bitmap of the client size (recreated only when the size changed).
     bool PrepareBitmap(int width, int height);

@@ -1,5 +1,7 @@
 #include "app/single_instance.h"
 
+#include "ui/host/bkhostclass.h"
+
 namespace viru {
 namespace {
 
@@ -7,7 +9,7 @@ namespace {
 // process is not the one to run the UI.
 bool ActivateRunningInstance()
 {
-    HWND running = ::FindWindowW(kHostWindowClassName, nullptr);
+    HWND running = ::FindWindowW(BkWin::kBkHostWndClassName, nullptr);
     if (!running)
         return false;
     if (::IsIconic(running)) {

@@ -9,8 +9,6 @@ namespace viru {
 
 // Name of the mutex held by the running instance (logon namespace, no prefix).
 inline constexpr wchar_t kInstanceMutexName[] = L"{7DB07D8A-7991-4e44-9EF0-4F6929B3E1D3}";
-// Class of every top-level framework window; a second instance finds the first by it.
-inline constexpr wchar_t kHostWindowClassName[] = L"{9AAADD33-8C05-470b-BB1B-425496DA6DE6}";
 
 // Returns true when this process may run its UI: it is the first instance, or
 // the mutex could not be created. Returns false when another instance runs,

@@ -11,6 +11,7 @@
 #include "base/bkhandle.h"
 #include "tests/support/pump.h"
 #include "tests/support/testwindow.h"
+#include "ui/host/bkhostclass.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ protected:
 TEST_F(SecondInstance, RestoresTheMinimisedWindowAndExitsZero)
 {
     CTestWindow first;
-    ShowTopWindow(first, viru::kHostWindowClassName, L"first");
+    ShowTopWindow(first, BkWin::kBkHostWndClassName, L"first");
     ::ShowWindow(first.Hwnd(), SW_MINIMIZE);
     PumpFor(200);
     ASSERT_TRUE(::IsIconic(first.Hwnd()));
@@ -81,7 +82,7 @@ TEST_F(SecondInstance, RestoresTheMinimisedWindowAndExitsZero)
 TEST_F(SecondInstance, BringsTheWindowBehindOthersToTheFront)
 {
     CTestWindow first;
-    ShowTopWindow(first, viru::kHostWindowClassName, L"first");
+    ShowTopWindow(first, BkWin::kBkHostWndClassName, L"first");
     CTestWindow other;
     ShowTopWindow(other, L"viru.test.other", L"other");
     ::SetForegroundWindow(other.Hwnd());

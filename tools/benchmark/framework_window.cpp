@@ -26,6 +26,7 @@ LRESULT FrameworkWindow::OnNotify(int, NMHDR* header)
 LRESULT FrameworkWindow::OnInitDialog(HWND, LPARAM)
 {
     WndShadowHelper::Init();
+    // As a dialog answers: 1 leaves the focus to the default handling.
     return 1;
 }
 

@@ -12,7 +12,7 @@ public:
     // CBkWindow:
     bool IsContainer() const override { return true; }
 
-    // CBkContainerWnd (slots 20 to 23):
+    // CBkContainerWnd:
     // The first direct child with this id, else the first answer of the
     // child containers in child order; null when none has it.
     virtual CBkWindow* FindChildById(int id);

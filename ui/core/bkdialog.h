@@ -52,7 +52,7 @@ public:
     void RepositionChild(CBkWindow* child) override;
     void OnChildAttributeChanged(CBkWindow* child, const char* name) override;
 
-    // CBkDialog (slots 24 and 25):
+    // CBkDialog:
     // Destroys the current children, then creates, loads and appends one child
     // per XML element from `first` on; unknown tags are skipped with their
     // subtree. Always true.

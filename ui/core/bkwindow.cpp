@@ -261,6 +261,8 @@ bool CBkWindow::ProcessMessage(UINT, UINT msg, WPARAM wParam, LPARAM lParam, LRE
 {
     switch (msg) {
     case WM_CREATE:
+        // "Created": the answer an element kind that sends it to its own
+        // children can test; nothing in the framework reads it today.
         result = 1;
         break;
     case WM_DESTROY:

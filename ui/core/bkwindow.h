@@ -109,7 +109,7 @@ public:
     bool Load(const TiXmlElement* xml) override;
     int SetAttribute(const std::string& name, const std::string& value, bool loading) override;
 
-    // CBkWindow (slots 6 to 19):
+    // CBkWindow:
     virtual std::wstring GetToolTipText();
     virtual int GetHeadAcceptLButtonDownMsg();
     virtual void OnBroadcast(DWORD p1, WPARAM p2, LPARAM p3);
@@ -125,6 +125,9 @@ public:
     // Background then WM_PAINT; false when `region` misses the rectangle.
     virtual bool RedrawRegion(HDC dc, HRGN region);
     virtual void DrawBackground(HDC dc);
+    // Two places kept free in the element interface, so that an operation
+    // added there later does not move ProcessMessage for element kinds
+    // already built against it; nothing overrides them and both answer 0.
     virtual int Reserved1();
     virtual int Reserved2();
     // The element's message map; returns whether the message was handled.

@@ -10,21 +10,25 @@
 #include <string>
 
 #include "base/bkhandle.h"
-#include "ui/host/bkhostelement.h"
+#include "ui/core/bkcontrolcreator.h"
+#include "ui/core/bkdialog.h"
+#include "ui/core/bkwindow.h"
+#include "ui/host/bkhostclass.h"
 #include "ui/host/bkshadowwnd.h"
 #include "ui/host/bkwndbase.h"
 #include "ui/resources/bkbitmap.h"
+
+class TiXmlElement;
 
 namespace BkWin {
 
 class CBkDialogViewCore : public CBkWndBase {
 public:
-    static constexpr const wchar_t* kWndClassName = L"{9AAADD33-8C05-470b-BB1B-425496DA6DE6}";
     static constexpr DWORD kDefaultStyle = WS_POPUP | WS_SYSMENU | WS_MAXIMIZEBOX;  // 0x80090000
     static constexpr DWORD kDefaultExStyle = WS_EX_CONTROLPARENT;                   // 0x00010000
     static constexpr WORD kDefaultLayoutId = 10000;
 
-    // The shared class of every host window.
+    // The shared class of every host window (kBkHostWndClassName).
     static CBkWndClassInfo GetWndClassInfo() noexcept;
 
     ~CBkDialogViewCore() override;
@@ -87,9 +91,10 @@ public:
     CShadowWnd& GetShadowWnd() noexcept { return m_shadow; }
     [[nodiscard]] bool IsShadowEnabled() const noexcept { return m_shadowEnabled; }
 
-    // Host overrides, in slot order.
+    // CBkDialogViewCore: what an application window may override.
     virtual DWORD GetStyle() { return m_style; }
     virtual DWORD GetExStyle() { return m_exStyle; }
+    // A hook kept free for window kinds that need one more; nothing calls it.
     virtual void OnReserved() {}
     virtual void DrawBorder(HDC dc);
     // The rendered bitmap, just before it goes to the screen.

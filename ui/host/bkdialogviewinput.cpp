@@ -6,6 +6,7 @@
 
 #include <iterator>
 
+#include "ui/core/bkelementregistry.h"
 #include "ui/host/bkdialogviewcore.h"
 #include "ui/host/bkhostnotify.h"
 
@@ -492,6 +493,8 @@ LRESULT CBkDialogViewCore::OnGetHostWindow(UINT, WPARAM, LPARAM lParam)
 {
     if (auto* target = reinterpret_cast<HWND*>(lParam))
         *target = m_hWnd;
+    // Non-zero tells the element that a host answered; a window that does not
+    // know the message answers 0.
     return 1;
 }
 

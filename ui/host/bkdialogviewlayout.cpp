@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <tinyxml.h>
+
 #include "base/bkstrconv.h"
+#include "ui/core/bkstrexpand.h"
 #include "ui/host/bkdialogviewcore.h"
 #include "ui/resources/bkdpiconfig.h"
 #include "ui/resources/bkres.h"
@@ -58,7 +61,7 @@ private:
 
 CBkWndClassInfo CBkDialogViewCore::GetWndClassInfo() noexcept
 {
-    return {kWndClassName, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS,
+    return {kBkHostWndClassName, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS,
             reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1)), IDC_ARROW};
 }
 

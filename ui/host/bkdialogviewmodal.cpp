@@ -56,6 +56,10 @@ void CBkDialogViewCore::CenterWindow(HWND owner, bool keepInWorkArea)
 
 void CBkDialogViewCore::ShowForModal()
 {
+    // While the foreground lock time-out runs after the user's last input to
+    // another program, the system refuses to let this process take the
+    // foreground, and a window started from a shell or another program would
+    // open behind it. 0 lifts the lock (for the logon session; not saved).
     ::SystemParametersInfoW(SPI_SETFOREGROUNDLOCKTIMEOUT, 0, nullptr, 0);
     const DWORD thisThread = ::GetCurrentThreadId();
     HWND foreground = ::GetForegroundWindow();

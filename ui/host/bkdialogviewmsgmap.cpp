@@ -77,6 +77,9 @@ void CBkDialogViewCore::OnShowWindow(bool show, UINT)
 
 bool CBkDialogViewCore::OnNcActivate(bool)
 {
+    // True lets the activation change go ahead; leaving out the default
+    // procedure keeps it from drawing an active or inactive frame over a
+    // window that has no non-client area and draws everything itself.
     return true;
 }
 

@@ -182,6 +182,8 @@ void CBkDialogViewCore::OnPrint(HDC dc, UINT)
 
 LRESULT CBkDialogViewCore::OnEraseBackground(HDC)
 {
+    // Non-zero: the background counts as erased. The off-screen bitmap covers
+    // the whole client area, so erasing first would only flicker.
     return 1;
 }
 

@@ -104,6 +104,9 @@ void CBkDialogViewCore::OnWindowPosChanged(WINDOWPOS* pos)
 
 LRESULT CBkDialogViewCore::OnMove(UINT, WPARAM, LPARAM)
 {
+    // Ends the move here: the shadow has already followed it and the elements
+    // live in client coordinates, so nothing else needs it. The system does
+    // not read the answer.
     return 1;
 }
 

@@ -39,10 +39,6 @@ public:
 
     void DrawPartToGraphics(Gdiplus::Graphics& graphics, const Gdiplus::Rect& dest, const Gdiplus::Rect& source);
 
-    // The premultiplied copy shared by Draw, DrawStretch, DrawScaled and
-    // DrawNineGrid; empty until the first of them runs.
-    const CBkBitmap& GetPremultipliedCopy() const noexcept { return m_copy; }
-
 private:
     // The pooled image turned by `fliptype` (a private copy: other skins that
     // name the same id are unaffected).
@@ -77,6 +73,8 @@ private:
     double m_dpiRate = 1.0;
     std::unique_ptr<Gdiplus::Image> m_turned;
     std::unique_ptr<Gdiplus::Image> m_mirrored;
+    // The premultiplied copy shared by Draw, DrawStretch, DrawScaled and
+    // DrawNineGrid; empty until the first of them runs.
     CBkBitmap m_copy;
     bool m_copyMade = false;
     CBkBitmap m_gray;

@@ -7,6 +7,8 @@
 #include <regex>
 #include <thread>
 
+#include <tinyxml.h>
+
 #include "tests/support/testhost.h"
 #include "ui/resources/bkgdiscope.h"
 #include "ui/resources/bkres.h"
@@ -409,7 +411,7 @@ HWND ThreadHostWindow()
         [](HWND window, LPARAM param) -> BOOL {
             wchar_t name[64] = {};
             ::GetClassNameW(window, name, 64);
-            if (std::wstring(name) != CBkDialogViewCore::kWndClassName)
+            if (std::wstring(name) != kBkHostWndClassName)
                 return TRUE;
             *reinterpret_cast<HWND*>(param) = window;
             return FALSE;
@@ -525,7 +527,7 @@ TEST(HostWindowModal, EndDialogWakesALoopBlockedInGetMessage)
             [](HWND candidate, LPARAM param) -> BOOL {
                 wchar_t name[64] = {};
                 ::GetClassNameW(candidate, name, 64);
-                if (std::wstring(name) != CBkDialogViewCore::kWndClassName || !::IsWindowVisible(candidate))
+                if (std::wstring(name) != kBkHostWndClassName || !::IsWindowVisible(candidate))
                     return TRUE;
                 *reinterpret_cast<HWND*>(param) = candidate;
                 return FALSE;

@@ -24,19 +24,18 @@ CPreviewWnd::~CPreviewWnd()
     ReleaseShadow();
 }
 
-LRESULT CPreviewWnd::OnNotify(UINT, WPARAM wParam, LPARAM lParam)
+LRESULT CPreviewWnd::OnNotify(int controlId, NMHDR* header)
 {
     // Only what the host tells its owner: records with the host's sender id.
     // Elements' own requests to the host (repaint) go on unlogged.
-    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-    if (header && static_cast<UINT_PTR>(wParam) == BkWin::kBkHostNotifyId &&
+    if (header && static_cast<UINT_PTR>(controlId) == BkWin::kBkHostNotifyId &&
         header->idFrom == BkWin::kBkHostNotifyId)
         m_events.Write(*header);
     SetMsgHandled(false);
     return 0;
 }
 
-LRESULT CPreviewWnd::OnInitDialog(UINT, WPARAM, LPARAM)
+LRESULT CPreviewWnd::OnInitDialog(HWND, LPARAM)
 {
     WndShadowHelper::Init();
     if (m_watch)
@@ -44,26 +43,24 @@ LRESULT CPreviewWnd::OnInitDialog(UINT, WPARAM, LPARAM)
     return 1;
 }
 
-LRESULT CPreviewWnd::OnTimer(UINT, WPARAM wParam, LPARAM)
+void CPreviewWnd::OnTimer(UINT_PTR timerId)
 {
-    if (wParam != kPollTimerId) {
+    if (timerId != kPollTimerId) {
         SetMsgHandled(false);
-        return 0;
+        return;
     }
     if (m_documents.PollChanged())
         Reload();
-    return 0;
 }
 
-LRESULT CPreviewWnd::OnSysCommand(UINT, WPARAM wParam, LPARAM)
+void CPreviewWnd::OnSysCommand(UINT command, POINT)
 {
     // The low four bits of the command are the system's own.
-    if ((wParam & 0xFFF0) != SC_CLOSE) {
+    if ((command & 0xFFF0) != SC_CLOSE) {
         SetMsgHandled(false);
-        return 0;
+        return;
     }
     EndDialog(0);
-    return 0;
 }
 
 void CPreviewWnd::Reload()

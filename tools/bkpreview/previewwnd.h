@@ -25,10 +25,10 @@ public:
     ~CPreviewWnd() override;
 
     BK_BEGIN_MSG_MAP()
-        BK_MESSAGE_HANDLER(WM_NOTIFY, OnNotify)
-        BK_MESSAGE_HANDLER(WM_INITDIALOG, OnInitDialog)
-        BK_MESSAGE_HANDLER(WM_TIMER, OnTimer)
-        BK_MESSAGE_HANDLER(WM_SYSCOMMAND, OnSysCommand)
+        BK_MSG_WM_NOTIFY(OnNotify)
+        BK_MSG_WM_INITDIALOG(OnInitDialog)
+        BK_MSG_WM_TIMER(OnTimer)
+        BK_MSG_WM_SYSCOMMAND(OnSysCommand)
         BK_CHAIN_MSG_MAP(Host)
     BK_END_MSG_MAP()
 
@@ -44,10 +44,10 @@ public:
     void RenderOffscreen();
 
 private:
-    LRESULT OnNotify(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnInitDialog(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnTimer(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnSysCommand(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnNotify(int controlId, NMHDR* header);
+    LRESULT OnInitDialog(HWND focus, LPARAM initParam);
+    void OnTimer(UINT_PTR timerId);
+    void OnSysCommand(UINT command, POINT screenPoint);
 
     // Rereads every file; on success replaces the tables and the layout in
     // this window, else keeps them and shows the error in the title bar.

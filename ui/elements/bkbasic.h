@@ -185,13 +185,14 @@ public:
         BK_MSG_ELEMENT_NCCALCSIZE(OnMeasure)
     BK_ELEMENT_END_MSG_MAP()
 
-private:
-    void OnPaintFrame(HDC dc);
-    LRESULT OnMeasure(bool calcValidRects, SIZE* size);
-
+protected:
     std::string m_skin;  // `skin`
     int m_alpha = 255;   // `alpha`, 0-255
     int m_sub = 0;       // `sub`: frame index
+
+private:
+    void OnPaintFrame(HDC dc);
+    LRESULT OnMeasure(bool calcValidRects, SIZE* size);
 };
 
 // One frame of a skin strip rotated about the element centre.

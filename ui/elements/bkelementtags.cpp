@@ -6,6 +6,7 @@
 #include "ui/core/bktagtable.h"
 #include "ui/elements/bkbasic.h"
 #include "ui/elements/bkdlgbtn.h"
+#include "ui/elements/bkdrawing.h"
 
 namespace BkWin {
 
@@ -39,9 +40,17 @@ void BkInstallElementTags()
     BkAddTagRows(BkTagTableId::kExtension, {
         {"rundrect", &BkCreateElement<CBkRoundRect>, false},
         {"rundrectpath", &BkCreateElement<CBkRoundRectPath>, false},
+        {"expendimg", &BkCreateElement<CBkExpendImg>, false},
+        {"shadowtext", &BkCreateElement<CBKShadowText>, false},
+        {"imgex2", &BkCreateElement<CBkImageEx2>, false},
         {"dlgbtnEx2", &BkCreateElement<CBkDlgBtnEx2>, false},
+        {"lineviewex", &BkCreateElement<CBkLineViewEx>, false},
+        {"drawableview", &BkCreateElement<BkDrawableView>, false},
         {"syncstatusbtn", &BkCreateElement<CBkSyncStatusDlgBtn>, true},
         {"roundrectdlgbtn", &BkCreateElement<BkRoundRectDlgBtn>, true},
+        {"lineargradient", &BkCreateElement<LinearGradientCtrl>, false},
+        {"rotateimg", &BkCreateElement<RotateImg>, false},
+        {"rotatescaleimg", &BkCreateElement<RotateScaleImg>, false},
     });
 }
 

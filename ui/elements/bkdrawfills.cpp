@@ -1,0 +1,192 @@
+// lineviewex, lineargradient and drawableview.
+#include <cmath>
+#include <cstdlib>
+
+#include "base/bkhandle.h"
+#include "ui/elements/bkdrawing.h"
+#include "ui/resources/bkgdihelpers.h"
+
+namespace BkWin {
+
+namespace {
+
+// An ARGB colour; one written without its alpha pair is opaque.
+DWORD ReadArgb(const std::string& value)
+{
+    const DWORD color = BkReadHexNumber(value);
+    return value.size() < 8 ? (color | 0xFF000000u) : color;
+}
+
+Gdiplus::Color ArgbColor(DWORD rgb, int alpha)
+{
+    alpha = alpha < 0 ? 0 : alpha > 255 ? 255 : alpha;
+    return Gdiplus::Color((static_cast<DWORD>(alpha) << 24) | (rgb & 0xFFFFFFu));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// lineviewex
+
+bool CBkLineViewEx::SetHoverColor(CBkLineViewEx& self, const std::string& value, bool)
+{
+    self.m_hoverColor = ReadArgb(value);
+    self.m_hoverColorSet = true;
+    return true;
+}
+
+bool CBkLineViewEx::SetPushColor(CBkLineViewEx& self, const std::string& value, bool)
+{
+    self.m_pushColor = ReadArgb(value);
+    self.m_pushColorSet = true;
+    return true;
+}
+
+int CBkLineViewEx::SetAttribute(const std::string& name, const std::string& value, bool loading)
+{
+    static const BkAttributeRow<CBkLineViewEx> kRows[] = {
+        {"linecolor", &CBkLineViewEx::m_lineColor, ReadArgb, 1, BkInvalidate::kRepaint},
+        {"hover_linecolor", &CBkLineViewEx::SetHoverColor, 1, BkInvalidate::kRepaint},
+        {"push_linecolor", &CBkLineViewEx::SetPushColor, 1, BkInvalidate::kRepaint},
+        {"dashstyle", &CBkLineViewEx::m_dashStyle, BkReadDecimal, 1, BkInvalidate::kRepaint},
+        {"startcap", &CBkLineViewEx::m_startCap, BkReadDecimal, 1, BkInvalidate::kRepaint},
+        {"endcap", &CBkLineViewEx::m_endCap, BkReadDecimal, 1, BkInvalidate::kRepaint},
+        {"vertical", &CBkLineViewEx::m_vertical, BkReadDecimal, 1, BkInvalidate::kRepaint},
+        {"adjust", &CBkLineViewEx::m_adjust, BkReadDecimal, 1, BkInvalidate::kRepaint},
+    };
+    const int result = CBkWindow::SetAttribute(name, value, loading);
+    return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);
+}
+
+bool CBkLineViewEx::NeedRedrawOnStateChange()
+{
+    return CBkWindow::NeedRedrawOnStateChange() || (m_hoverColorSet && m_hoverColor != m_lineColor) ||
+           (m_pushColorSet && m_pushColor != m_lineColor);
+}
+
+DWORD CBkLineViewEx::GetStateLineColor() const
+{
+    if (m_pushColorSet && (m_state & kBkStatePushed))
+        return m_pushColor;
+    if (m_hoverColorSet && (m_state & kBkStateHover))
+        return m_hoverColor;
+    return m_lineColor;
+}
+
+void CBkLineViewEx::OnPaintLine(HDC dc)
+{
+    if (::IsRectEmpty(&m_rect) || !BkGdiPlusStartup())
+        return;
+    const int width = BkRectWidth(m_rect);
+    const int height = BkRectHeight(m_rect);
+    Gdiplus::Graphics graphics(dc);
+    Gdiplus::Pen pen(Gdiplus::Color(GetStateLineColor()),
+                     static_cast<Gdiplus::REAL>(m_vertical ? width : height));
+    // Custom dashes (5) need a pattern no attribute gives: solid then.
+    if (m_dashStyle >= Gdiplus::DashStyleSolid && m_dashStyle <= Gdiplus::DashStyleDashDotDot)
+        pen.SetDashStyle(static_cast<Gdiplus::DashStyle>(m_dashStyle));
+    pen.SetStartCap(static_cast<Gdiplus::LineCap>(m_startCap));
+    pen.SetEndCap(static_cast<Gdiplus::LineCap>(m_endCap));
+    if (m_vertical) {
+        const int x = m_rect.left + width / 2;
+        graphics.DrawLine(&pen, x, static_cast<int>(m_rect.top), x, static_cast<int>(m_rect.bottom) - m_adjust);
+    } else {
+        const int y = m_rect.top + height / 2;
+        graphics.DrawLine(&pen, static_cast<int>(m_rect.left), y, static_cast<int>(m_rect.right) - m_adjust, y);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// lineargradient
+
+int LinearGradientCtrl::SetAttribute(const std::string& name, const std::string& value, bool loading)
+{
+    static const BkAttributeRow<LinearGradientCtrl> kRows[] = {
+        {"startcolor", &LinearGradientCtrl::m_startColor, BkReadHexNumber, 1, BkInvalidate::kRepaint},
+        {"stopcolor", &LinearGradientCtrl::m_stopColor, BkReadHexNumber, 1, BkInvalidate::kRepaint},
+        {"alpha", &LinearGradientCtrl::m_alpha, BkReadDecimal, 1, BkInvalidate::kRepaint},
+        {"alpha_end", &LinearGradientCtrl::m_alphaEnd, BkReadDecimal, 1, BkInvalidate::kRepaint},
+        {"angle", &LinearGradientCtrl::m_angle, BkReadDecimal, 1, BkInvalidate::kRepaint},
+        {"rndwidth", &LinearGradientCtrl::m_roundWidth, BkReadDecimal, 1, BkInvalidate::kRepaint},
+        {"rndwidht", &LinearGradientCtrl::m_roundWidth, BkReadDecimal, 1, BkInvalidate::kRepaint},
+        {"rndheight", &LinearGradientCtrl::m_roundHeight, BkReadDecimal, 1, BkInvalidate::kRepaint},
+    };
+    const int result = CBkWindow::SetAttribute(name, value, loading);
+    return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);
+}
+
+void LinearGradientCtrl::OnPaintGradient(HDC dc)
+{
+    const int width = BkRectWidth(m_rect);
+    const int height = BkRectHeight(m_rect);
+    if (width <= 0 || height <= 0 || !BkGdiPlusStartup())
+        return;
+    Gdiplus::Graphics graphics(dc);
+    if (m_roundWidth > 0 && m_roundHeight > 0) {
+        CBkRgn round(::CreateRoundRectRgn(m_rect.left, m_rect.top, m_rect.right, m_rect.bottom,
+                                          2 * ScaleValue(m_roundWidth), 2 * ScaleValue(m_roundHeight)));
+        if (round) {
+            Gdiplus::Region clip(round.get());
+            graphics.SetClip(&clip, Gdiplus::CombineModeIntersect);
+        }
+    }
+    // The gradient line at `angle` through the centre, from the corner where
+    // the start colour lies to the opposite one: the rectangle's extent along
+    // that direction. This is the angle brush without angle scaling, built
+    // from two points because the angle constructor is not honoured everywhere.
+    const double radians = static_cast<double>(m_angle % 360) * 3.14159265358979323846 / 180.0;
+    const double dx = std::cos(radians);
+    const double dy = std::sin(radians);
+    const double half = (width * std::fabs(dx) + height * std::fabs(dy)) / 2.0;
+    const double cx = m_rect.left + width / 2.0;
+    const double cy = m_rect.top + height / 2.0;
+    const Gdiplus::PointF start(static_cast<Gdiplus::REAL>(cx - dx * half), static_cast<Gdiplus::REAL>(cy - dy * half));
+    const Gdiplus::PointF stop(static_cast<Gdiplus::REAL>(cx + dx * half), static_cast<Gdiplus::REAL>(cy + dy * half));
+    Gdiplus::LinearGradientBrush brush(start, stop, ArgbColor(m_startColor, m_alpha),
+                                       ArgbColor(m_stopColor, m_alphaEnd == -1 ? m_alpha : m_alphaEnd));
+    brush.SetWrapMode(Gdiplus::WrapModeTile);
+    graphics.FillRectangle(&brush, BkGdiPlusRect(m_rect));
+}
+
+// ---------------------------------------------------------------------------
+// drawableview
+
+bool BkDrawableView::NeedRedrawOnStateChange()
+{
+    if (m_drawable && m_drawable->GetStateCount() > 1)
+        return true;
+    return CBkWindow::NeedRedrawOnStateChange();
+}
+
+void BkDrawableView::SetDrawable(IBkDrawable* drawable)
+{
+    m_drawable = CBkRefPtr<IBkDrawable>(drawable);
+}
+
+void BkDrawableView::OnPaintDrawable(HDC dc)
+{
+    if (m_drawable)
+        m_drawable->Draw(dc, *this);
+}
+
+LRESULT BkDrawableView::OnMeasureDrawable(bool calcValidRects, SIZE* size)
+{
+    OnNcCalcSize(calcValidRects, size);
+    if (size == nullptr || GetPosCount() == 4)
+        return 0;
+    const BkLayoutParam& layout = GetLayoutParam();
+    const SIZE intrinsic = m_drawable ? m_drawable->GetIntrinsicSize() : SIZE{0, 0};
+    if (layout.GetWidth() >= 0)
+        size->cx = layout.GetWidth();
+    else if (layout.GetWidth() == BkLayoutParam::kNotSet && m_drawable)
+        size->cx = intrinsic.cx;
+    if (layout.GetHeight() >= 0)
+        size->cy = layout.GetHeight();
+    else if (layout.GetHeight() == BkLayoutParam::kNotSet && m_drawable)
+        size->cy = intrinsic.cy;
+    size->cx = layout.ClampWidth(size->cx);
+    size->cy = layout.ClampHeight(size->cy);
+    return 0;
+}
+
+}  // namespace BkWin

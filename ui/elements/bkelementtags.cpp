@@ -5,6 +5,7 @@
 #include "ui/core/bkdialog.h"
 #include "ui/core/bktagtable.h"
 #include "ui/elements/bkbasic.h"
+#include "ui/elements/bkcomposite.h"
 #include "ui/elements/bkdlgbtn.h"
 #include "ui/elements/bkdrawing.h"
 
@@ -46,7 +47,10 @@ void BkInstallElementTags()
         {"dlgbtnEx2", &BkCreateElement<CBkDlgBtnEx2>, false},
         {"lineviewex", &BkCreateElement<CBkLineViewEx>, false},
         {"drawableview", &BkCreateElement<BkDrawableView>, false},
+        {"ownereventdlg", &BkCreateElement<CBkOwnerEventDlg>, true},
         {"syncstatusbtn", &BkCreateElement<CBkSyncStatusDlgBtn>, true},
+        {"sliderviewex", &BkCreateElement<CBkSliderViewEx>, true},
+        {"composeprogress", &BkCreateElement<BkComposeProgress>, true},
         {"roundrectdlgbtn", &BkCreateElement<BkRoundRectDlgBtn>, true},
         {"lineargradient", &BkCreateElement<LinearGradientCtrl>, false},
         {"rotateimg", &BkCreateElement<RotateImg>, false},

@@ -1,0 +1,206 @@
+// Composite containers: a container that routes the mouse to its own
+// children and reports them to a listener (ownereventdlg), the slider built
+// from children of fixed ids on it (sliderviewex), and the progress bar built
+// from children of fixed ids (composeprogress).
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "ui/core/bkdialog.h"
+#include "ui/core/bkmsgmap.h"
+#include "ui/elements/bkchildview.h"
+
+namespace BkWin {
+
+// The host hit-tests this container as one element; inside, it tracks the
+// hovered, pressed and right-pressed child itself.
+class CBkOwnerEventDlg : public CBkDialog, public BkChildViewImpl {
+    BKOBJ_DECLARE_CLASS_NAME("ownereventdlg")
+public:
+    // What happens to the children; points are in host client coordinates.
+    // Every operation does nothing unless overridden.
+    class IChildCtrlEventListener {
+    public:
+        virtual ~IChildCtrlEventListener() = default;
+        virtual void OnChildLButtonDown(CBkOwnerEventDlg*, CBkWindow*, POINT) {}
+        // Released over the child it went down on.
+        virtual void OnChildClick(CBkOwnerEventDlg*, CBkWindow*, POINT) {}
+        virtual void OnChildRButtonDown(CBkOwnerEventDlg*, CBkWindow*, POINT) {}
+        virtual void OnChildRButtonUp(CBkOwnerEventDlg*, CBkWindow*, POINT) {}
+        virtual void OnChildHover(CBkOwnerEventDlg*, CBkWindow*) {}
+        // The pointer left the child, a press ended elsewhere, or the pointer
+        // left the container.
+        virtual void OnChildLeave(CBkOwnerEventDlg*, CBkWindow*) {}
+        virtual void OnChildWheel(CBkOwnerEventDlg*, CBkWindow*, short, UINT, POINT) {}
+        virtual void OnChildLButtonDblClk(CBkOwnerEventDlg*, CBkWindow*, POINT) {}
+        // Over a child, or anywhere while a child is pressed.
+        virtual void OnChildMouseMove(CBkOwnerEventDlg*, CBkWindow*, POINT) {}
+    };
+
+    // Not owned; null detaches.
+    void SetListener(IChildCtrlEventListener* listener) noexcept { m_listener = listener; }
+    IChildCtrlEventListener* GetListener() const noexcept { return m_listener; }
+
+    // The element a press at the point would reach: the first child in child
+    // order that is neither hidden nor transparent and whose hit test answers
+    // (maybe a descendant); null for none.
+    CBkWindow* ChildAt(POINT point);
+    CBkWindow* GetHoverChild() const;
+    CBkWindow* GetPressedChild() const;
+
+    // CBkWindow:
+    // Itself for every point inside.
+    UINT HitTest(int x, int y, DWORD flag) override;
+    // The hovered child's cursor while it is enabled, else its own.
+    void SetCursor() override;
+    std::wstring GetToolTipText() override;
+
+    BK_ELEMENT_BEGIN_MSG_MAP(CBkOwnerEventDlg, CBkDialog)
+        BK_MSG_WM_MOUSEMOVE(OnMouseMove)
+        BK_MSG_WM_LBUTTONDOWN(OnLButtonDown)
+        BK_MSG_WM_LBUTTONUP(OnLButtonUp)
+        BK_MSG_WM_LBUTTONDBLCLK(OnLButtonDblClk)
+        BK_MSG_WM_RBUTTONDOWN(OnRButtonDown)
+        BK_MSG_WM_RBUTTONUP(OnRButtonUp)
+        BK_MESSAGE_HANDLER(WM_MOUSEWHEEL, OnMouseWheel)
+        BK_MSG_WM_MOUSELEAVE(OnMouseLeave)
+    BK_ELEMENT_END_MSG_MAP()
+
+protected:
+    // The wheel as the container routes it: the hovered child's answer.
+    LRESULT OnMouseWheel(UINT msg, WPARAM wParam, LPARAM lParam);
+
+    IChildCtrlEventListener* m_listener = nullptr;
+
+private:
+    void OnMouseMove(UINT keys, POINT point);
+    void OnLButtonDown(UINT keys, POINT point);
+    void OnLButtonUp(UINT keys, POINT point);
+    void OnLButtonDblClk(UINT keys, POINT point);
+    void OnRButtonDown(UINT keys, POINT point);
+    void OnRButtonUp(UINT keys, POINT point);
+    void OnMouseLeave();
+    // State change of a child, repainted when it asks for that.
+    static void ChangeChildState(CBkWindow* child, DWORD add, DWORD remove);
+    // Hover off, WM_MOUSELEAVE, listener leave.
+    void LeaveChild(CBkWindow* child);
+
+    UINT m_hoverChild = 0;
+    UINT m_pressedChild = 0;
+    UINT m_rightPressedChild = 0;
+};
+
+// A slider of children with fixed ids: 1 decrease button, 2 increase button,
+// 3 track, 4 filled part, 5 thumb.
+class CBkSliderViewEx : public CBkOwnerEventDlg, public CBkOwnerEventDlg::IChildCtrlEventListener {
+    BKOBJ_DECLARE_CLASS_NAME("sliderviewex")
+public:
+    // Why the value changed.
+    enum Reason {
+        kReasonSet = 0,       // `current_value`
+        kReasonTrack = 1,     // press on the track
+        kReasonDecrease = 2,  // the decrease button
+        kReasonIncrease = 3,  // the increase button
+        kReasonDrag = 4,      // the thumb dragged
+        kReasonWheel = 5,     // the wheel
+    };
+    class IValueObserver {
+    public:
+        virtual ~IValueObserver() = default;
+        virtual void OnValueChanged(CBkSliderViewEx*, int, int) {}
+        virtual void OnDragStarted(CBkSliderViewEx*) {}
+        virtual void OnDragEnded(CBkSliderViewEx*) {}
+    };
+    enum ChildId { kDecreaseId = 1, kIncreaseId = 2, kTrackId = 3, kFilledId = 4, kThumbId = 5 };
+
+    // The slider hears its own children.
+    CBkSliderViewEx() { m_listener = this; }
+
+    // CBkObject:
+    // The container's loading; the filled part becomes transparent so that
+    // presses on it reach the track.
+    bool Load(const TiXmlElement* xml) override;
+    int SetAttribute(const std::string& name, const std::string& value, bool loading) override;
+
+    // CBkContainerWnd:
+    void RepositionChildren() override;
+    void RepositionChild(CBkWindow* child) override;
+
+    // Not owned; null detaches.
+    void SetValueObserver(IValueObserver* observer) noexcept { m_observer = observer; }
+    int GetValue() const noexcept { return m_value; }
+    int GetMaxValue() const noexcept { return m_maxValue; }
+    bool IsDragging() const noexcept { return m_dragging; }
+    // Clamped to [0, max_value]; a change places the parts, repaints and
+    // tells the observer. True when the value changed.
+    bool SetValue(int value, int reason);
+
+    // IChildCtrlEventListener:
+    void OnChildLButtonDown(CBkOwnerEventDlg*, CBkWindow* child, POINT point) override;
+    void OnChildClick(CBkOwnerEventDlg*, CBkWindow* child, POINT point) override;
+    void OnChildLeave(CBkOwnerEventDlg*, CBkWindow* child) override;
+    void OnChildMouseMove(CBkOwnerEventDlg*, CBkWindow* child, POINT point) override;
+
+    BK_ELEMENT_BEGIN_MSG_MAP(CBkSliderViewEx, CBkOwnerEventDlg)
+        BK_MESSAGE_HANDLER(WM_MOUSEWHEEL, OnSliderWheel)
+    BK_ELEMENT_END_MSG_MAP()
+
+private:
+    static bool SetCurrentValue(CBkSliderViewEx& self, const std::string& value, bool loading);
+    static bool SetMaxValue(CBkSliderViewEx& self, const std::string& value, bool loading);
+    LRESULT OnSliderWheel(UINT msg, WPARAM wParam, LPARAM lParam);
+    // The value a pointer x over the track stands for (unclamped).
+    int ValueAt(int x) const;
+    void PlacePart(CBkWindow* part);
+    void EndDrag();
+    CBkWindow* Part(int id) const;
+
+    int m_value = 0;          // `current_value`
+    int m_maxValue = 100;     // `max_value`, at least 1
+    int m_stepValue = 1;      // `step_value`
+    int m_wheelEnabled = 1;   // `enable_mousewhell`
+    bool m_dragging = false;
+    POINT m_pressPoint = {0, 0};
+    bool m_loading = false;
+    IValueObserver* m_observer = nullptr;
+};
+
+// A progress bar of children with fixed ids: 1 track, 2 filled part,
+// 3 indicator. Drawn only as a whole: its children are never hit-tested.
+class BkComposeProgress : public CBkDialog {
+    BKOBJ_DECLARE_CLASS_NAME("composeprogress")
+public:
+    enum ChildId { kTrackId = 1, kFilledId = 2, kIndicatorId = 3 };
+
+    BkComposeProgress() { m_onlyDrawChild = 1; }
+
+    // CBkObject:
+    int SetAttribute(const std::string& name, const std::string& value, bool loading) override;
+    // CBkWindow:
+    // Clipped to the control's rectangle with `clip_region`.
+    bool RedrawRegion(HDC dc, HRGN region) override;
+    // CBkContainerWnd:
+    void RepositionChildren() override;
+    void RepositionChild(CBkWindow* child) override;
+
+    int GetValue() const noexcept { return m_value; }
+    int GetMaxValue() const noexcept { return m_maxValue; }
+    // The filled fraction, 0 to 1.
+    double GetRatio() const noexcept;
+
+private:
+    static bool SetValueAttribute(BkComposeProgress& self, const std::string& value, bool loading);
+    static bool SetMaxAttribute(BkComposeProgress& self, const std::string& value, bool loading);
+    // Indicator, then filled part, then a repaint.
+    void PlaceParts();
+    void PlacePart(CBkWindow* part);
+    CBkWindow* Part(int id) const;
+
+    int m_value = 0;        // `value`
+    int m_maxValue = 100;   // `max_value`
+    int m_clipRegion = 1;   // `clip_region`
+};
+
+}  // namespace BkWin

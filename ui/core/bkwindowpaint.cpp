@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "base/bkhandle.h"
+#include "ui/core/bkshadowtext.h"
 #include "ui/core/bkwindow.h"
 #include "ui/resources/bkdpiconfig.h"
 #include "ui/resources/bkfontpool.h"
@@ -42,22 +43,20 @@ void BuildStringFormat(Gdiplus::StringFormat& format, UINT textFormat, UINT text
 
 using DrawShadowTextFn = int(WINAPI*)(HDC, LPCWSTR, UINT, RECT*, DWORD, COLORREF, COLORREF, int, int);
 
-// Shadowed text through the common controls, loaded for this call only;
-// false when the library, the function or the call fails.
-bool DrawShadowedText(HDC dc, const std::wstring& text, RECT& rect, UINT format, COLORREF shadow)
+}  // namespace
+
+int BkDrawShadowText(HDC dc, LPCWSTR text, UINT length, RECT* rect, DWORD format, COLORREF textColor,
+                     COLORREF shadowColor)
 {
     CBkLibrary library(::LoadLibraryW(L"comctl32.dll"));
     if (!library)
-        return false;
+        return 0;
     const auto draw = reinterpret_cast<DrawShadowTextFn>(
         reinterpret_cast<void*>(::GetProcAddress(library.get(), "DrawShadowText")));
     if (!draw)
-        return false;
-    return draw(dc, text.c_str(), static_cast<UINT>(text.size()), &rect, format,
-                ::GetTextColor(dc), shadow, 2, 2) != 0;
+        return 0;
+    return draw(dc, text, length, rect, format, textColor, shadowColor, 2, 2);
 }
-
-}  // namespace
 
 void CBkWindow::DrawBackground(HDC dc)
 {
@@ -184,7 +183,8 @@ void CBkWindow::DrawElementText(HDC dc, const std::wstring& text, RECT rect, UIN
     }
 
     if (!style.gdiPlus || !BkGdiPlusStartup()) {
-        if (style.shadow && DrawShadowedText(dc, text, rect, format, style.crShadow))
+        if (style.shadow && BkDrawShadowText(dc, text.c_str(), static_cast<UINT>(text.size()), &rect, format,
+                                             ::GetTextColor(dc), style.crShadow) != 0)
             return;
         ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, format);
         return;

@@ -10,6 +10,7 @@
 #include "elementstest.h"
 #include "tests/support/elementtree.h"
 #include "ui/core/bkcontrolcreator.h"
+#include "ui/core/bkshadowtext.h"
 #include "ui/elements/bkdrawing.h"
 #include "ui/resources/bkgdiplus.h"
 
@@ -234,6 +235,19 @@ TEST_F(ElementsDrawing, GlowingTextLooksLikeTextUntilHoveredThenHasAHalo)
     off->ModifyState(kBkStateHover, 0);
     auto noGlow = Render();
     EXPECT_EQ(noGlow->Rgb(12, 12), plain->Rgb(12, 12));
+}
+
+TEST_F(ElementsDrawing, SharedShadowRoutineDrawsTextAndItsShadowTwoPixelsOff)
+{
+    BkTestSurface surface(100, 40);
+    RECT rect = {0, 0, 100, 40};
+    const wchar_t text[] = L"WWWW";
+    ::SetBkMode(surface.GetDC(), TRANSPARENT);
+    EXPECT_NE(BkDrawShadowText(surface.GetDC(), text, 4, &rect, DT_SINGLELINE | DT_CENTER | DT_VCENTER,
+                               RGB(0, 0, 255), RGB(255, 0, 0)),
+              0);
+    EXPECT_GT(surface.CountRgb(RECT{0, 0, 100, 40}, kBlue), 10);
+    EXPECT_GT(surface.CountRgb(RECT{0, 0, 100, 40}, kRed), 10);
 }
 
 // --- lineviewex ---------------------------------------------------------------

@@ -8,6 +8,8 @@
 #include "ui/elements/bkcomposite.h"
 #include "ui/elements/bkdlgbtn.h"
 #include "ui/elements/bkdrawing.h"
+#include "ui/elements/bkrichtext.h"
+#include "ui/elements/bkrichtext2.h"
 
 namespace BkWin {
 
@@ -27,6 +29,7 @@ void BkInstallElementTags()
         {"imgbtn", &BkCreateElement<CBkImageBtnWnd>, false},
         {"skinbtn", &BkCreateElement<CBkSkinBtnWnd>, false},
         {"icon", &BkCreateElement<CBkIconWnd>, false},
+        {"richtext", &BkCreateElement<CBkRichText>, false},
         {"link", &BkCreateElement<CBkLink>, false},
         {"memimage", &BkCreateElement<CBkMemoryImage>, false},
         {"storageimage", &BkCreateElement<CBkStorageImage>, false},
@@ -43,8 +46,10 @@ void BkInstallElementTags()
         {"rundrectpath", &BkCreateElement<CBkRoundRectPath>, false},
         {"expendimg", &BkCreateElement<CBkExpendImg>, false},
         {"shadowtext", &BkCreateElement<CBKShadowText>, false},
+        {"richtextex", &BkCreateElement<CBkRichTextEx>, false},
         {"imgex2", &BkCreateElement<CBkImageEx2>, false},
         {"dlgbtnEx2", &BkCreateElement<CBkDlgBtnEx2>, false},
+        {"richtext2", &BkCreateElement<CBkRichText2Wnd>, false},
         {"lineviewex", &BkCreateElement<CBkLineViewEx>, false},
         {"drawableview", &BkCreateElement<BkDrawableView>, false},
         {"ownereventdlg", &BkCreateElement<CBkOwnerEventDlg>, true},

@@ -1,0 +1,64 @@
+// The longest prefix of a text that fits a line, found with few measurements
+// of short prefixes: measuring every prefix from the whole remaining text
+// down would make wrapping a long text quadratic in its length.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+
+namespace BkWin {
+
+// The largest n in [0, count] with fits(n), for a `fits` that holds for 0 and
+// stops holding from some n on (wider prefixes never fit better). Starts at
+// `guess` (the count of the previous line is a good one), gallops away from
+// it and bisects, so the measured prefixes stay near the answer's length.
+template <class Fits>
+size_t BkLongestFittingPrefix(size_t count, size_t guess, Fits&& fits)
+{
+    if (count == 0)
+        return 0;
+    guess = std::clamp<size_t>(guess, 1, count);
+    size_t good = 0;      // fits
+    size_t bad = count + 1;  // does not fit (count + 1: none known)
+    if (fits(guess)) {
+        good = guess;
+        size_t step = 1;
+        while (good < count) {
+            const size_t probe = std::min(count, good + step);
+            if (!fits(probe)) {
+                bad = probe;
+                break;
+            }
+            good = probe;
+            step *= 2;
+        }
+        if (good == count)
+            return count;
+    } else {
+        bad = guess;
+        size_t step = 1;
+        while (true) {
+            if (bad <= step) {
+                good = 0;
+                break;
+            }
+            const size_t probe = bad - step;
+            if (fits(probe)) {
+                good = probe;
+                break;
+            }
+            bad = probe;
+            step *= 2;
+        }
+    }
+    while (bad - good > 1) {
+        const size_t middle = good + (bad - good) / 2;
+        if (fits(middle))
+            good = middle;
+        else
+            bad = middle;
+    }
+    return good;
+}
+
+}  // namespace BkWin

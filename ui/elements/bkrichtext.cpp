@@ -1,0 +1,464 @@
+// richtext: the markup laid out and drawn with GDI in whole pixels, and the
+// link list it collects on its first paint.
+#include "ui/elements/bkrichtext.h"
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+
+#include "base/bkstrconv.h"
+#include "ui/elements/bkrichfit.h"
+#include "ui/elements/bkrichmarkup.h"
+#include "ui/resources/bkfontpool.h"
+#include "ui/resources/bkgdihelpers.h"
+#include "ui/resources/bkvalue.h"
+
+namespace BkWin {
+
+namespace {
+
+constexpr WORD kHandCursor = 32649;
+constexpr WORD kArrowCursor = 32512;
+
+int LogFontHeight(HFONT font)
+{
+    LOGFONTW logFont{};
+    if (!font || ::GetObjectW(font, sizeof(logFont), &logFont) == 0)
+        return 0;
+    return logFont.lfHeight;
+}
+
+SIZE TextExtent(HDC dc, const wchar_t* text, size_t count)
+{
+    SIZE size = {0, 0};
+    if (count > 0)
+        ::GetTextExtentPoint32W(dc, text, static_cast<int>(std::min<size_t>(count, INT_MAX)), &size);
+    return size;
+}
+
+// How many of `count` characters fit in `room` pixels in the selected font.
+// GDI answers the fitting count itself; only a window of characters somewhat
+// longer than the last line is measured, widened while it all fits.
+size_t FitGdi(HDC dc, const wchar_t* text, size_t count, int room, size_t guess)
+{
+    if (room < 0 || count == 0)
+        return 0;
+    size_t window = std::min(count, std::max<size_t>(64, guess * 2));
+    while (true) {
+        INT fit = 0;
+        SIZE size = {0, 0};
+        if (!::GetTextExtentExPointW(dc, text, static_cast<int>(std::min<size_t>(window, INT_MAX)), room, &fit,
+                                     nullptr, &size)) {
+            // Measuring failed: fall back to probing prefixes.
+            return BkLongestFittingPrefix(count, guess, [&](size_t n) { return TextExtent(dc, text, n).cx <= room; });
+        }
+        if (static_cast<size_t>(fit) < window || window == count)
+            return static_cast<size_t>(std::max(fit, 0));
+        window = std::min(count, window * 2);
+    }
+}
+
+// Pen coordinates stay far from overflow whatever the offsets say.
+int ClampCoordinate(int64_t value)
+{
+    constexpr int64_t kLimit = INT_MAX / 4;
+    return static_cast<int>(std::clamp<int64_t>(value, -kLimit, kLimit));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Markup helpers shared by the family
+
+std::string BkMarkupTag(const TiXmlElement& element)
+{
+    std::string tag = element.Value() ? element.Value() : "";
+    for (char& c : tag)
+        c = static_cast<char>((c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c);
+    return tag;
+}
+
+void BkAppendMarkupText(const TiXmlNode& node, std::wstring& out)
+{
+    for (const TiXmlNode* child = node.FirstChild(); child; child = child->NextSibling()) {
+        if (child->Type() == TiXmlNode::TINYXML_TEXT)
+            out += BkUtf8ToWide(child->Value() ? child->Value() : "");
+        else if (child->Type() == TiXmlNode::TINYXML_ELEMENT)
+            BkAppendMarkupText(*child, out);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// CBkRichText
+
+CBkRichText::CBkRichText() = default;
+CBkRichText::~CBkRichText() = default;
+
+int CBkRichText::SetAttribute(const std::string& name, const std::string& value, bool loading)
+{
+    static const BkAttributeRow<CBkRichText> kRows[] = {
+        {"defaultfont", &CBkRichText::m_defaultFont, BkReadFontCode, 1, BkInvalidate::kRepaint},
+        {"linkclass",
+         [](CBkRichText& self, const std::string& className, bool) {
+             // A copy: later changes of the class table do not reach the links.
+             self.m_linkStyle = BkStyle::GetStyle(className);
+             return true;
+         },
+         1, BkInvalidate::kRepaint},
+        {"forcecursor", &CBkRichText::m_forceCursor, BkReadDecimal, 1},
+        {"adjustpos", &CBkRichText::m_adjusted, BkReadDecimal, 1},
+        {"autoadjustyahei", &CBkRichText::m_autoAdjustYaHei, BkReadDecimal, 1},
+    };
+    const int result = CBkWindow::SetAttribute(name, value, loading);
+    return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);
+}
+
+bool CBkRichText::Load(const TiXmlElement* xml)
+{
+    if (!CBkWindow::Load(xml))
+        return false;
+    ResetLinks();
+    m_markup.reset(static_cast<TiXmlElement*>(xml->Clone()));
+    return true;
+}
+
+void CBkRichText::ResetLinks()
+{
+    m_links.clear();
+    m_linksCollected = false;
+    m_hoverLink = -1;
+    m_pressedLink = -1;
+}
+
+void CBkRichText::SetCursor()
+{
+    const WORD cursor = (m_forceCursor || m_hoverLink >= 0) ? kHandCursor : kArrowCursor;
+    ::SetCursor(::LoadCursorW(nullptr, MAKEINTRESOURCEW(cursor)));
+}
+
+void CBkRichText::ApplyYaHeiCorrection(HDC dc, RECT& textRect)
+{
+    BkFontPool& fonts = BkFontPool::Instance();
+    if (!m_autoAdjustYaHei || m_adjusted || !fonts.IsYaHei())
+        return;
+    const int k = fonts.GetHeightStep(static_cast<HFONT>(::GetCurrentObject(dc, OBJ_FONT)), IsDpiAware());
+    const int shift = -3 * k - 3;
+    const UINT format = GetStyle().textMode;
+    RECT corrected = textRect;
+    if (format & DT_BOTTOM) {
+        ::OffsetRect(&corrected, 0, shift);
+        const int minHeight = std::abs(fonts.GetBaseHeight()) + 3 * k + 4;
+        if (corrected.bottom - corrected.top < minHeight)
+            corrected.bottom = corrected.top + minHeight;
+    } else if (!(format & DT_VCENTER)) {
+        ::OffsetRect(&corrected, 0, shift);
+    }
+    // The element keeps its margins: only the vertical change of the text
+    // rectangle moves it, so later paints deflate it once, as the first did.
+    m_rect.top += corrected.top - textRect.top;
+    m_rect.bottom += corrected.bottom - textRect.bottom;
+    textRect = corrected;
+    m_adjusted = 1;
+}
+
+void CBkRichText::OnPaintRichText(HDC dc)
+{
+    if (!dc)
+        return;
+    BkDCState saved;
+    RECT textRect = PrepareDC(dc, saved);
+    if (HFONT font = BkFontPool::Instance().GetFont(m_defaultFont, IsDpiAware()))
+        ::SelectObject(dc, font);
+    ApplyYaHeiCorrection(dc, textRect);
+
+    const int savedDc = ::SaveDC(dc);
+    ::IntersectClipRect(dc, textRect.left, textRect.top, textRect.right, textRect.bottom);
+
+    Pen pen;
+    pen.x = textRect.left;
+    pen.y = textRect.top;
+    if (m_markup) {
+        if (GetStyle().textMode & DT_CENTER) {
+            Pen measure = pen;
+            measure.measuring = true;
+            LayoutElement(dc, *m_markup, m_defaultFont, kAlignTop, measure);
+            pen.x = textRect.left + (textRect.right - measure.x) / 2;
+        }
+        LayoutElement(dc, *m_markup, m_defaultFont, kAlignTop, pen);
+    }
+    DrawLinks(dc);
+    m_linksCollected = true;
+
+    ::RestoreDC(dc, savedDc);
+    RestoreDC(dc, saved);
+}
+
+void CBkRichText::NextLine(Pen& pen)
+{
+    pen.x = LineLeft();
+    pen.y = ClampCoordinate(static_cast<int64_t>(pen.y) + GetStyle().lineSpacing);
+}
+
+void CBkRichText::LayoutNode(HDC dc, const TiXmlNode& node, WORD font, Align align, Pen& pen)
+{
+    if (node.Type() == TiXmlNode::TINYXML_TEXT)
+        LayoutRun(dc, BkUtf8ToWide(node.Value() ? node.Value() : ""), font, align, pen);
+    else if (const TiXmlElement* element = node.ToElement())
+        LayoutElement(dc, *element, font, align, pen);
+}
+
+void CBkRichText::LayoutElement(HDC dc, const TiXmlElement& element, WORD font, Align align, Pen& pen)
+{
+    const BkStyle& style = GetStyle();
+    const std::string tag = BkMarkupTag(element);
+    WORD childFont = font;
+    Align childAlign = align;
+    bool colorChanged = false;
+    COLORREF oldColor = 0;
+
+    if (tag == "br") {
+        NextLine(pen);
+    } else if (tag == "b") {
+        childFont |= 0x04;
+    } else if (tag == "i") {
+        childFont |= 0x01;
+    } else if (tag == "u") {
+        childFont |= 0x02;
+    } else if (tag == "s") {
+        if (const char* size = element.Attribute("size"))
+            childFont = static_cast<WORD>(childFont | ((BkParseHexNumber(size) << 8) & 0xFF00));
+    } else if (tag == "g") {
+        if (const char* value = element.Attribute("align")) {
+            const std::string text = value;
+            if (text == "t")
+                childAlign = kAlignTop;
+            else if (text == "c")
+                childAlign = kAlignCenter;
+            else if (text == "b")
+                childAlign = kAlignBottom;
+        }
+    } else if (tag == "c") {
+        if (const char* color = element.Attribute("color")) {
+            oldColor = ::SetTextColor(dc, BkParseHexColor(color));
+            colorChanged = true;
+        }
+    } else if (tag == "o") {
+        if (const char* value = element.Attribute("offset")) {
+            int64_t x = static_cast<int64_t>(pen.x) + BkParseHexNumber(value);
+            const int64_t margin = style.xMargin;
+            const int64_t right = m_rect.right;
+            if (x > right - margin) {
+                // The line width; the rectangle is in host coordinates, so its
+                // left edge counts.
+                const int64_t width = right - m_rect.left - 2 * margin;
+                if (width > 0) {
+                    const int64_t lines = (x - margin - right + width - 1) / width;
+                    pen.y = ClampCoordinate(pen.y + lines * style.lineSpacing);
+                    x = (x - margin - right) % width + margin + m_rect.left;
+                } else {
+                    pen.y = ClampCoordinate(static_cast<int64_t>(pen.y) + style.lineSpacing);
+                    x = LineLeft();
+                }
+            }
+            pen.x = ClampCoordinate(x);
+        }
+    } else if (tag == "a") {
+        LayoutLink(dc, element, pen);
+        return;
+    }
+
+    BkFontPool& fonts = BkFontPool::Instance();
+    if (childFont != font) {
+        if (HFONT child = fonts.GetFont(childFont, IsDpiAware()))
+            ::SelectObject(dc, child);
+    }
+    for (const TiXmlNode* child = element.FirstChild(); child; child = child->NextSibling())
+        LayoutNode(dc, *child, childFont, childAlign, pen);
+    if (childFont != font) {
+        if (HFONT own = fonts.GetFont(font, IsDpiAware()))
+            ::SelectObject(dc, own);
+    }
+    if (colorChanged)
+        ::SetTextColor(dc, oldColor);
+}
+
+void CBkRichText::LayoutRun(HDC dc, const std::wstring& text, WORD font, Align align, Pen& pen)
+{
+    if (text.empty())
+        return;
+    int shift = 0;
+    if (align != kAlignTop) {
+        BkFontPool& fonts = BkFontPool::Instance();
+        const int difference = std::abs(LogFontHeight(fonts.GetFont(font, IsDpiAware())) -
+                                        LogFontHeight(fonts.GetFont(static_cast<WORD>(font & 0x00FF), IsDpiAware())));
+        shift = align == kAlignCenter ? difference / 2 : difference;
+    }
+    RECT clip = {0, 0, 0, 0};
+    const bool hasClip = !pen.measuring && ::GetClipBox(dc, &clip) != ERROR;
+
+    size_t position = 0;
+    while (position < text.size()) {
+        const wchar_t* rest = text.c_str() + position;
+        const size_t remaining = text.size() - position;
+        const int64_t room = static_cast<int64_t>(LineLimit()) - pen.x;
+        size_t fit = FitGdi(dc, rest, remaining, static_cast<int>(std::clamp<int64_t>(room, -1, INT_MAX)), pen.fitGuess);
+        if (fit == 0) {
+            if (pen.x > LineLeft()) {
+                NextLine(pen);
+                continue;
+            }
+            // Not even one character fits a whole line: it takes the line alone,
+            // so the layout always moves on.
+            fit = 1;
+        }
+        pen.fitGuess = fit;
+        const SIZE size = TextExtent(dc, rest, fit);
+        if (!pen.measuring) {
+            const int top = pen.y - shift;
+            if (!hasClip || (top < clip.bottom && top + size.cy > clip.top))
+                ::TextOutW(dc, pen.x, top, rest, static_cast<int>(fit));
+        }
+        position += fit;
+        if (position < text.size())
+            NextLine(pen);
+        else
+            pen.x = ClampCoordinate(static_cast<int64_t>(pen.x) + size.cx + GetStyle().spacing);
+    }
+}
+
+void CBkRichText::LayoutLink(HDC dc, const TiXmlElement& element, Pen& pen)
+{
+    // Every pass places the link whole, the same way, so the text after it
+    // stays where the first paint put it.
+    std::wstring text;
+    BkAppendMarkupText(element, text);
+    const SIZE size = TextExtent(dc, text.c_str(), text.size());
+    if (static_cast<int64_t>(pen.x) + size.cx > LineLimit() && pen.x > LineLeft())
+        NextLine(pen);
+    const RECT rect = {pen.x, pen.y, ClampCoordinate(static_cast<int64_t>(pen.x) + size.cx),
+                       ClampCoordinate(static_cast<int64_t>(pen.y) + size.cy)};
+    pen.x = ClampCoordinate(static_cast<int64_t>(rect.right) + GetStyle().spacing);
+    if (pen.measuring || m_linksCollected)
+        return;
+    Link link;
+    link.text = std::move(text);
+    const char* id = element.Attribute("id");
+    link.id = id ? BkParseDecimal(id) : 0;
+    link.rect = rect;
+    if (const char* color = element.Attribute("color"))
+        link.color = color;
+    if (const char* hover = element.Attribute("hover_color"))
+        link.hoverColor = hover;
+    m_links.push_back(std::move(link));
+}
+
+void CBkRichText::DrawLinks(HDC dc)
+{
+    if (m_links.empty())
+        return;
+    const COLORREF before = ::GetTextColor(dc);
+    const COLORREF fallback = IsDisabledDeep() ? m_linkStyle.crDisabled : m_linkStyle.crText;
+    const COLORREF standard = BkIsColorSet(fallback) ? fallback : before;
+    if (HFONT font = BkFontPool::Instance().GetFont(m_defaultFont, IsDpiAware()))
+        ::SelectObject(dc, font);
+    ::SetTextColor(dc, standard);
+    for (size_t i = 0; i < m_links.size(); ++i) {
+        const Link& link = m_links[i];
+        COLORREF color = kBkColorNotSet;
+        if (static_cast<int>(i) == m_hoverLink) {
+            if (!link.hoverColor.empty())
+                color = BkParseHexColor(link.hoverColor.c_str());
+            else if (BkIsColorSet(m_linkStyle.crText))
+                color = m_linkStyle.crHover;
+        } else if (!link.color.empty()) {
+            color = BkParseHexColor(link.color.c_str());
+        }
+        if (BkIsColorSet(color))
+            ::SetTextColor(dc, color);
+        ::TextOutW(dc, link.rect.left, link.rect.top, link.text.c_str(), static_cast<int>(link.text.size()));
+        ::SetTextColor(dc, standard);
+    }
+    ::SetTextColor(dc, before);
+}
+
+int CBkRichText::FindLinkAt(POINT point) const
+{
+    for (size_t i = 0; i < m_links.size(); ++i) {
+        if (::PtInRect(&m_links[i].rect, point))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void CBkRichText::InvalidateLink(int index)
+{
+    if (index >= 0 && static_cast<size_t>(index) < m_links.size())
+        NotifyInvalidate(m_links[static_cast<size_t>(index)].rect);
+}
+
+void CBkRichText::ClickLink(int index)
+{
+    if (index >= 0 && static_cast<size_t>(index) < m_links.size())
+        SendLinkClick(m_hostWnd ? ::GetParent(m_hostWnd) : nullptr, m_links[static_cast<size_t>(index)].id);
+}
+
+void CBkRichText::OnRichTextPosChanged(const WINDOWPOS* pos)
+{
+    OnWindowPosChanged(pos);
+    m_adjusted = 0;
+    ResetLinks();
+}
+
+void CBkRichText::OnRichTextMouseMove(UINT, POINT point)
+{
+    const int hit = FindLinkAt(point);
+    if (hit != m_hoverLink) {
+        InvalidateLink(m_hoverLink);
+        InvalidateLink(hit);
+        m_hoverLink = hit;
+    }
+    // The common mouse report follows.
+    SetMsgHandled(FALSE);
+}
+
+void CBkRichText::OnRichTextLButtonDown(UINT, POINT)
+{
+    m_pressedLink = m_hoverLink;
+    SetMsgHandled(FALSE);
+}
+
+void CBkRichText::OnRichTextLButtonUp(UINT, POINT)
+{
+    // Moves while the button is down reach this element alone, so a release
+    // away from the link has cleared the hovered link by now.
+    if (m_pressedLink >= 0 && m_pressedLink == m_hoverLink)
+        ClickLink(m_pressedLink);
+    m_pressedLink = -1;
+    SetMsgHandled(FALSE);
+}
+void CBkRichText::SendLinkClick(HWND target, int linkId)
+{
+    if (!target || !m_hostWnd)
+        return;
+    const int controlId = ::GetDlgCtrlID(m_hostWnd);
+    BKNMRICHTEXTLINK record = {};
+    record.hdr.hwndFrom = m_hostWnd;
+    record.hdr.idFrom = static_cast<UINT_PTR>(controlId);
+    record.hdr.code = 1;
+    record.uItemID = linkId;
+    record.szItemClass = GetObjectClass();
+    ::SendMessageW(target, WM_NOTIFY, static_cast<WPARAM>(controlId), reinterpret_cast<LPARAM>(&record));
+}
+
+void CBkRichText::OnRichTextMouseLeave()
+{
+    InvalidateLink(m_hoverLink);
+    m_hoverLink = -1;
+    m_pressedLink = -1;
+    SetMsgHandled(FALSE);
+}
+
+}  // namespace BkWin

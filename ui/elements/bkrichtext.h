@@ -1,0 +1,176 @@
+// The rich text family: richtext (GDI, whole pixels) and richtextex (GDI+,
+// fractional pixels, inline images). Both show their own XML content as a
+// small markup of runs, bold/italic/underline, size steps, colours, vertical
+// alignment, breaks, offsets and links, wrapped between characters inside the
+// element; a click on a link is reported with the link's id.
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/core/bkmsgmap.h"
+#include "ui/core/bkwindow.h"
+#include "ui/resources/bkgdiplus.h"
+#include "ui/resources/bkstyle.h"
+
+class TiXmlElement;
+class TiXmlNode;
+
+namespace BkWin {
+
+// The record of a link click: the host window as sender, its control id, code
+// 1, then the link's id and the element's tag.
+struct BKNMRICHTEXTLINK {
+    NMHDR hdr;
+    int uItemID;
+    const char* szItemClass;
+};
+
+class CBkRichText : public CBkWindow {
+    BKOBJ_DECLARE_CLASS_NAME("richtext")
+public:
+    CBkRichText();
+    ~CBkRichText() override;
+
+    // CBkObject:
+    // The common loading, then a private copy of the markup; links start over.
+    bool Load(const TiXmlElement* xml) override;
+    int SetAttribute(const std::string& name, const std::string& value, bool loading) override;
+    // CBkWindow:
+    // The hand over a link (or everywhere with `forcecursor`), else the arrow.
+    void SetCursor() override;
+
+    struct Link {
+        std::wstring text;
+        int id = 0;
+        RECT rect = {0, 0, 0, 0};
+        std::string color;       // `color`, may be empty
+        std::string hoverColor;  // `hover_color`, may be empty
+    };
+    const std::vector<Link>& GetLinks() const noexcept { return m_links; }
+    // Index into GetLinks(), -1 for none.
+    int GetHoverLink() const noexcept { return m_hoverLink; }
+    WORD GetDefaultFont() const noexcept { return m_defaultFont; }
+    const BkStyle& GetLinkStyle() const noexcept { return m_linkStyle; }
+
+    BK_ELEMENT_BEGIN_MSG_MAP(CBkRichText, CBkWindow)
+        BK_ELEMENT_MSG_WM_PAINT(OnPaintRichText)
+        BK_ELEMENT_MSG_WM_WINDOWPOSCHANGED(OnRichTextPosChanged)
+        BK_ELEMENT_MSG_WM_MOUSEMOVE(OnRichTextMouseMove)
+        BK_ELEMENT_MSG_WM_LBUTTONDOWN(OnRichTextLButtonDown)
+        BK_ELEMENT_MSG_WM_LBUTTONUP(OnRichTextLButtonUp)
+        BK_ELEMENT_MSG_WM_MOUSELEAVE(OnRichTextMouseLeave)
+    BK_ELEMENT_END_MSG_MAP()
+
+protected:
+    // The whole layout state of one pass over the markup.
+    struct Pen {
+        int x = 0;
+        int y = 0;
+        bool measuring = false;
+        size_t nextLink = 0;  // links met so far in this pass
+        size_t fitGuess = 1;  // characters that fitted on the last line
+    };
+    enum Align { kAlignTop, kAlignCenter, kAlignBottom };
+
+    // Where a new line starts and where a line ends.
+    int LineLeft() const { return m_rect.left + GetStyle().xMargin; }
+    int LineLimit() const { return m_rect.right - GetStyle().xMargin; }
+    // The link list of the class: the first link under the point (-1 none),
+    // its repaint, its click, and emptying the list.
+    virtual int FindLinkAt(POINT point) const;
+    virtual void InvalidateLink(int index);
+    virtual void ClickLink(int index);
+    virtual void ResetLinks();
+    // Sends the click record of a link to `target`.
+    void SendLinkClick(HWND target, int linkId);
+
+    std::unique_ptr<TiXmlElement> m_markup;  // private copy of the content
+    WORD m_defaultFont = 0;                  // `defaultfont`
+    BkStyle m_linkStyle;                     // copy of `linkclass`
+    std::vector<Link> m_links;
+    int m_hoverLink = -1;
+    int m_pressedLink = -1;
+    bool m_linksCollected = false;
+    int m_adjusted = 0;         // `adjustpos`: the YaHei correction is done
+    int m_forceCursor = 0;      // `forcecursor`
+    int m_autoAdjustYaHei = 1;  // `autoadjustyahei`
+
+private:
+    void OnPaintRichText(HDC dc);
+    void OnRichTextPosChanged(const WINDOWPOS* pos);
+    void OnRichTextMouseMove(UINT keys, POINT point);
+    void OnRichTextLButtonDown(UINT keys, POINT point);
+    void OnRichTextLButtonUp(UINT keys, POINT point);
+    void OnRichTextMouseLeave();
+
+    // Moves the element's rectangle as YaHei needs, once.
+    void ApplyYaHeiCorrection(HDC dc, RECT& textRect);
+    void LayoutNode(HDC dc, const TiXmlNode& node, WORD font, Align align, Pen& pen);
+    void LayoutElement(HDC dc, const TiXmlElement& element, WORD font, Align align, Pen& pen);
+    void LayoutRun(HDC dc, const std::wstring& text, WORD font, Align align, Pen& pen);
+    void LayoutLink(HDC dc, const TiXmlElement& element, Pen& pen);
+    void DrawLinks(HDC dc);
+    void NextLine(Pen& pen);
+};
+
+class CBkRichTextEx : public CBkRichText {
+    BKOBJ_DECLARE_CLASS_NAME("richtextex")
+public:
+    CBkRichTextEx();
+    ~CBkRichTextEx() override;
+
+    // CBkObject:
+    bool Load(const TiXmlElement* xml) override;
+
+    struct LinkF {
+        std::wstring text;
+        int id = 0;
+        Gdiplus::RectF rect;  // x, y, width, height
+    };
+    const std::vector<LinkF>& GetLinksF() const noexcept { return m_linksF; }
+    int GetHoverLinkF() const noexcept { return m_hoverLink; }
+
+    BK_ELEMENT_BEGIN_MSG_MAP(CBkRichTextEx, CBkRichText)
+        BK_ELEMENT_MSG_WM_PAINT(OnPaintRichTextEx)
+    BK_ELEMENT_END_MSG_MAP()
+
+protected:
+    // CBkRichText:
+    int FindLinkAt(POINT point) const override;
+    void InvalidateLink(int index) override;
+    // To the host window itself.
+    void ClickLink(int index) override;
+    void ResetLinks() override;
+
+private:
+    struct PenF {
+        float x = 0;
+        float y = 0;
+        bool measuring = false;
+        size_t nextLink = 0;
+        size_t fitGuess = 1;
+    };
+    struct Painter;
+
+    void OnPaintRichTextEx(HDC dc);
+
+    void LayoutNode(Painter& painter, const TiXmlNode& node, WORD font, PenF& pen);
+    void LayoutElement(Painter& painter, const TiXmlElement& element, WORD font, PenF& pen);
+    void LayoutRun(Painter& painter, const std::wstring& text, PenF& pen);
+    void LayoutLink(Painter& painter, const TiXmlElement& element, PenF& pen);
+    void LayoutImage(Painter& painter, const TiXmlElement& element, PenF& pen);
+    void DrawLinks(Painter& painter);
+    void NextLineF(PenF& pen, float lineSpacing);
+    // The decoded image of `src`, null when it does not decode; kept until the next load.
+    Gdiplus::Bitmap* GetImage(const std::string& src);
+
+    std::vector<LinkF> m_linksF;
+    std::map<std::string, std::unique_ptr<Gdiplus::Bitmap>> m_images;
+};
+
+}  // namespace BkWin

@@ -92,6 +92,9 @@ bool BkTestHostWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
         record.id = report->id;
         record.source = report->source ? report->source : "";
         record.event = report->event;
+    } else {
+        // Every other record carries an id right after its header.
+        record.id = *reinterpret_cast<const int*>(header + 1);
     }
     m_records.push_back(record);
     result = 0;

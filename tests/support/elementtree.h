@@ -79,7 +79,7 @@ public:
         HWND hwndFrom;
         UINT element;       // repaint requests
         RECT rect;          // repaint requests
-        int id;             // mouse reports
+        int id;             // mouse reports; the id after the header of other codes
         std::string source; // mouse reports
         int event;          // mouse reports
     };

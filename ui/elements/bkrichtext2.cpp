@@ -163,6 +163,11 @@ void CBkRichText2Wnd::OnObjectsMouseMove(UINT, POINT point)
     if (m_pressed)
         return;
     IBkRichtextObj* hit = HitObject(point);
+    // The object left hears of it before the one entered.
+    if (m_hover && m_hover != hit && !m_broadcastState) {
+        Notify(kBkRichNotifyLeave, *m_hover);
+        m_hover->ModifyState(0, kBkRichStateHover);
+    }
     if (hit) {
         Notify(kBkRichNotifyHover, *hit);
         if (hit != m_hover)
@@ -175,10 +180,6 @@ void CBkRichText2Wnd::OnObjectsMouseMove(UINT, POINT point)
             Notify(kBkRichNotifyHover, *object);
             object->ModifyState(kBkRichStateHover, 0);
         }
-    }
-    if (m_hover && m_hover != hit && !m_broadcastState) {
-        Notify(kBkRichNotifyLeave, *m_hover);
-        m_hover->ModifyState(0, kBkRichStateHover);
     }
     m_hover = hit;
 }

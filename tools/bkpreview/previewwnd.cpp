@@ -28,8 +28,11 @@ LRESULT CPreviewWnd::OnNotify(int controlId, NMHDR* header)
 {
     // Only what the host tells its owner: records with the host's sender id.
     // Elements' own requests to the host (repaint) go on unlogged.
-    if (header && static_cast<UINT_PTR>(controlId) == BkWin::kBkHostNotifyId &&
-        header->idFrom == BkWin::kBkHostNotifyId)
+    // Link clicks of richtextex come with the window's control id instead.
+    const bool hostRecord = header && static_cast<UINT_PTR>(controlId) == BkWin::kBkHostNotifyId &&
+                            header->idFrom == BkWin::kBkHostNotifyId;
+    const bool linkClick = header && header->hwndFrom == GetHwnd() && header->code == BkWin::BKNM_COMMAND;
+    if (hostRecord || linkClick)
         m_events.Write(*header);
     SetMsgHandled(false);
     return 0;

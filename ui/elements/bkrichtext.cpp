@@ -421,13 +421,13 @@ void CBkRichText::OnRichTextMouseMove(UINT, POINT point)
         m_hoverLink = hit;
     }
     // The common mouse report follows.
-    SetMsgHandled(FALSE);
+    SetMsgHandled(false);
 }
 
 void CBkRichText::OnRichTextLButtonDown(UINT, POINT)
 {
     m_pressedLink = m_hoverLink;
-    SetMsgHandled(FALSE);
+    SetMsgHandled(false);
 }
 
 void CBkRichText::OnRichTextLButtonUp(UINT, POINT)
@@ -437,7 +437,7 @@ void CBkRichText::OnRichTextLButtonUp(UINT, POINT)
     if (m_pressedLink >= 0 && m_pressedLink == m_hoverLink)
         ClickLink(m_pressedLink);
     m_pressedLink = -1;
-    SetMsgHandled(FALSE);
+    SetMsgHandled(false);
 }
 void CBkRichText::SendLinkClick(HWND target, int linkId)
 {
@@ -458,7 +458,7 @@ void CBkRichText::OnRichTextMouseLeave()
     InvalidateLink(m_hoverLink);
     m_hoverLink = -1;
     m_pressedLink = -1;
-    SetMsgHandled(FALSE);
+    SetMsgHandled(false);
 }
 
 }  // namespace BkWin

@@ -58,12 +58,12 @@ public:
     const BkStyle& GetLinkStyle() const noexcept { return m_linkStyle; }
 
     BK_ELEMENT_BEGIN_MSG_MAP(CBkRichText, CBkWindow)
-        BK_ELEMENT_MSG_WM_PAINT(OnPaintRichText)
-        BK_ELEMENT_MSG_WM_WINDOWPOSCHANGED(OnRichTextPosChanged)
-        BK_ELEMENT_MSG_WM_MOUSEMOVE(OnRichTextMouseMove)
-        BK_ELEMENT_MSG_WM_LBUTTONDOWN(OnRichTextLButtonDown)
-        BK_ELEMENT_MSG_WM_LBUTTONUP(OnRichTextLButtonUp)
-        BK_ELEMENT_MSG_WM_MOUSELEAVE(OnRichTextMouseLeave)
+        BK_MSG_WM_PAINT(OnPaintRichText)
+        BK_MSG_WM_WINDOWPOSCHANGED(OnRichTextPosChanged)
+        BK_MSG_WM_MOUSEMOVE(OnRichTextMouseMove)
+        BK_MSG_WM_LBUTTONDOWN(OnRichTextLButtonDown)
+        BK_MSG_WM_LBUTTONUP(OnRichTextLButtonUp)
+        BK_MSG_WM_MOUSELEAVE(OnRichTextMouseLeave)
     BK_ELEMENT_END_MSG_MAP()
 
 protected:
@@ -136,7 +136,7 @@ public:
     int GetHoverLinkF() const noexcept { return m_hoverLink; }
 
     BK_ELEMENT_BEGIN_MSG_MAP(CBkRichTextEx, CBkRichText)
-        BK_ELEMENT_MSG_WM_PAINT(OnPaintRichTextEx)
+        BK_MSG_WM_PAINT(OnPaintRichTextEx)
     BK_ELEMENT_END_MSG_MAP()
 
 protected:

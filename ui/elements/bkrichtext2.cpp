@@ -159,7 +159,7 @@ void CBkRichText2Wnd::Notify(UINT code, const IBkRichtextObj& object)
 
 void CBkRichText2Wnd::OnObjectsMouseMove(UINT, POINT point)
 {
-    SetMsgHandled(FALSE);
+    SetMsgHandled(false);
     if (m_pressed)
         return;
     IBkRichtextObj* hit = HitObject(point);
@@ -186,7 +186,7 @@ void CBkRichText2Wnd::OnObjectsMouseMove(UINT, POINT point)
 
 void CBkRichText2Wnd::OnObjectsLButtonDown(UINT, POINT point)
 {
-    SetMsgHandled(FALSE);
+    SetMsgHandled(false);
     m_pressed = HitObject(point);
     if (m_pressed)
         m_pressed->ModifyState(kBkRichStatePushed, 0);
@@ -194,7 +194,7 @@ void CBkRichText2Wnd::OnObjectsLButtonDown(UINT, POINT point)
 
 void CBkRichText2Wnd::OnObjectsLButtonUp(UINT, POINT point)
 {
-    SetMsgHandled(FALSE);
+    SetMsgHandled(false);
     IBkRichtextObj* pressed = m_pressed;
     m_pressed = nullptr;
     if (pressed && HitObject(point) == pressed) {
@@ -205,7 +205,7 @@ void CBkRichText2Wnd::OnObjectsLButtonUp(UINT, POINT point)
 
 void CBkRichText2Wnd::OnObjectsMouseLeave()
 {
-    SetMsgHandled(FALSE);
+    SetMsgHandled(false);
     if (m_pressed)
         m_pressed->ModifyState(0, kBkRichStatePushed);
     if (m_hover)
@@ -220,7 +220,7 @@ void CBkRichText2Wnd::OnObjectsMouseLeave()
 
 void CBkRichText2Wnd::OnObjectsDestroy()
 {
-    SetMsgHandled(FALSE);
+    SetMsgHandled(false);
     m_hover = nullptr;
     m_pressed = nullptr;
     m_objects.clear();

@@ -282,13 +282,13 @@ public:
     void LayoutObjects(HDC dc);
 
     BK_ELEMENT_BEGIN_MSG_MAP(CBkRichText2Wnd, CBkWindow)
-        BK_ELEMENT_MSG_WM_PAINT(OnPaintObjects)
-        BK_ELEMENT_MSG_WM_WINDOWPOSCHANGED(OnObjectsPosChanged)
-        BK_ELEMENT_MSG_WM_MOUSEMOVE(OnObjectsMouseMove)
-        BK_ELEMENT_MSG_WM_LBUTTONDOWN(OnObjectsLButtonDown)
-        BK_ELEMENT_MSG_WM_LBUTTONUP(OnObjectsLButtonUp)
-        BK_ELEMENT_MSG_WM_MOUSELEAVE(OnObjectsMouseLeave)
-        BK_ELEMENT_MSG_WM_DESTROY(OnObjectsDestroy)
+        BK_MSG_WM_PAINT(OnPaintObjects)
+        BK_MSG_WM_WINDOWPOSCHANGED(OnObjectsPosChanged)
+        BK_MSG_WM_MOUSEMOVE(OnObjectsMouseMove)
+        BK_MSG_WM_LBUTTONDOWN(OnObjectsLButtonDown)
+        BK_MSG_WM_LBUTTONUP(OnObjectsLButtonUp)
+        BK_MSG_WM_MOUSELEAVE(OnObjectsMouseLeave)
+        BK_MSG_WM_DESTROY(OnObjectsDestroy)
     BK_ELEMENT_END_MSG_MAP()
 
 private:

@@ -58,28 +58,15 @@ protected:
     ~CBkViewImplForList() = default;
 };
 
-// The three sections, constructed before the host that points at them.
-template <typename TDialog>
-struct CBkDialogViewSections {
-    TDialog m_headerSection;
-    TDialog m_bodySection;
-    TDialog m_footerSection;
-};
-
 template <typename T, typename TDialog = CBkDialog, typename TBase = CBkDialogViewCore,
           typename TWinTraits = CBkControlWinTraits>
-class CBkDialogViewImplEx : private CBkDialogViewSections<TDialog>,
-                            public CBkWindowImpl<T, TBase, TWinTraits>,
+class CBkDialogViewImplEx : public CBkWindowImpl<T, TBase, TWinTraits>,
                             public CBkViewImpl<T>,
                             public CBkViewImplForList<T> {
-    using Sections = CBkDialogViewSections<TDialog>;
     using WindowImpl = CBkWindowImpl<T, TBase, TWinTraits>;
 
 public:
-    CBkDialogViewImplEx()
-        : Sections(), WindowImpl(Sections::m_headerSection, Sections::m_bodySection, Sections::m_footerSection)
-    {
-    }
+    CBkDialogViewImplEx() : WindowImpl(&NewSection) {}
     ~CBkDialogViewImplEx() override
     {
         // The window goes while the sections it paints still exist.
@@ -88,6 +75,8 @@ public:
     }
 
 protected:
+    static std::unique_ptr<CBkDialog> NewSection() { return std::make_unique<TDialog>(); }
+
     // CBkDialogViewCore:
     HWND CreateRealWindow(HWND owner, const RECT& rect) override
     {

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 #include "base/bkhandle.h"
@@ -109,8 +110,9 @@ public:
     bool ProcessWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult) override;
 
 protected:
-    // The sections belong to the class that binds the section type.
-    CBkDialogViewCore(CBkDialog& header, CBkDialog& body, CBkDialog& footer);
+    // Makes one empty section; the class that binds the section type supplies it.
+    using SectionFactory = std::unique_ptr<CBkDialog> (*)();
+    explicit CBkDialogViewCore(SectionFactory newSection);
 
     // Creates the real window with the layer's styles; the class binding supplies it.
     virtual HWND CreateRealWindow(HWND owner, const RECT& rect) = 0;
@@ -144,6 +146,10 @@ private:
     void ApplyLayerAttributes(const TiXmlElement& root);
     bool LoadSection(CBkDialog& section, const TiXmlElement* xml);
     void DestroySections();
+    // Every load starts from fresh sections: attributes and states of the
+    // previous document's sections must not carry over. The creator and the
+    // host window stay.
+    void RenewSections();
     bool ReloadDocument();
 
     // Painting.
@@ -206,9 +212,10 @@ private:
     // Sends notifications of native children back to them (message + 0x2000).
     bool ReflectNotifications(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
-    CBkDialog* m_header;
-    CBkDialog* m_body;
-    CBkDialog* m_footer;
+    SectionFactory m_newSection;
+    std::unique_ptr<CBkDialog> m_header;
+    std::unique_ptr<CBkDialog> m_body;
+    std::unique_ptr<CBkDialog> m_footer;
     // Factory for tags outside the sections' built-in table.
     CBkControlCreator m_creator;
 

@@ -65,10 +65,10 @@ CBkWndClassInfo CBkDialogViewCore::GetWndClassInfo() noexcept
             reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1)), IDC_ARROW};
 }
 
-CBkDialogViewCore::CBkDialogViewCore(CBkDialog& header, CBkDialog& body, CBkDialog& footer)
-    : m_header(&header), m_body(&body), m_footer(&footer)
+CBkDialogViewCore::CBkDialogViewCore(SectionFactory newSection)
+    : m_newSection(newSection), m_header(newSection()), m_body(newSection()), m_footer(newSection())
 {
-    for (CBkDialog* section : {m_header, m_body, m_footer})
+    for (CBkDialog* section : {m_header.get(), m_body.get(), m_footer.get()})
         section->SetCreator(&m_creator);
 }
 
@@ -76,8 +76,19 @@ CBkDialogViewCore::~CBkDialogViewCore() = default;
 
 void CBkDialogViewCore::DestroySections()
 {
-    for (CBkDialog* section : {m_header, m_body, m_footer})
+    for (CBkDialog* section : {m_header.get(), m_body.get(), m_footer.get()})
         SendElementMessage(section, WM_DESTROY, 0, 0);
+}
+
+void CBkDialogViewCore::RenewSections()
+{
+    DestroySections();
+    for (std::unique_ptr<CBkDialog>* section : {&m_header, &m_body, &m_footer}) {
+        std::unique_ptr<CBkDialog> fresh = m_newSection();
+        fresh->SetCreator((*section)->GetCreator());
+        fresh->SetHostWindow((*section)->GetHostWindow());
+        *section = std::move(fresh);
+    }
 }
 
 bool CBkDialogViewCore::LoadLayoutResource(WORD id)
@@ -94,7 +105,7 @@ bool CBkDialogViewCore::LoadLayout(const std::string& text)
     m_headerFills = false;
     m_style = kDefaultStyle;
     m_exStyle = kDefaultExStyle;
-    DestroySections();
+    RenewSections();
     m_headerPresent = m_bodyPresent = m_footerPresent = false;
 
     m_layoutText.clear();
@@ -268,7 +279,7 @@ HWND CBkDialogViewCore::Create(HWND owner)
 
 void CBkDialogViewCore::OnWindowHandleCreated()
 {
-    for (CBkDialog* section : {m_header, m_body, m_footer})
+    for (CBkDialog* section : {m_header.get(), m_body.get(), m_footer.get()})
         section->SetHostWindow(m_hWnd);
     if (m_shadowEnabled && !IsChildWindow())
         ShadowCreate();
@@ -296,29 +307,29 @@ void CBkDialogViewCore::Relayout()
 
     int headerBottom = 0;
     if (m_headerPresent) {
-        SendElementMessage(m_header, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&place));
+        SendElementMessage(m_header.get(), WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&place));
         headerBottom = m_header->GetRect().bottom;
     }
     int footerHeight = 0;
     if (m_footerPresent) {
-        SendElementMessage(m_footer, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&place));
+        SendElementMessage(m_footer.get(), WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&place));
         const RECT footer = m_footer->GetRect();
         footerHeight = footer.bottom - footer.top;
         place.y = height - footerHeight;
         place.cy = footerHeight;
-        SendElementMessage(m_footer, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&place));
+        SendElementMessage(m_footer.get(), WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&place));
     }
     if (m_bodyPresent) {
         place.y = headerBottom;
         place.cy = height - footerHeight - headerBottom;
-        SendElementMessage(m_body, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&place));
+        SendElementMessage(m_body.get(), WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&place));
     }
     RedrawAll();
 }
 
 CBkWindow* CBkDialogViewCore::FindElementByCmdId(int id)
 {
-    for (CBkDialog* section : {m_header, m_body, m_footer}) {
+    for (CBkDialog* section : {m_header.get(), m_body.get(), m_footer.get()}) {
         if (CBkWindow* found = section->FindChildById(id))
             return found;
     }

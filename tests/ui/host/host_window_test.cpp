@@ -292,6 +292,30 @@ TEST_F(HostWindowPaint, ReloadingALiveWindowReplacesTheTree)
     EXPECT_EQ(OffscreenRgb(host, 150, 150), 0x00FFFFu);
 }
 
+TEST_F(HostWindowPaint, EachLoadStartsTheSectionsFromTheirDefaults)
+{
+    // The first document gives the sections attributes and states of their own.
+    ASSERT_TRUE(host.LoadLayout(Doc(kWH, "<header height=\"40\" id=\"7\" crbg=\"FF0000\" crtext=\"00FF00\" show=\"0\"/>"
+                                         "<body crbg=\"0000FF\" id=\"8\" onlydrawchild=\"1\"/>")));
+    host.GetBody().ModifyState(kBkStateDisabled | kBkStateChecked, 0);
+    ASSERT_FALSE(host.GetHeader().IsVisibleDeep());
+
+    // The second one names none of them.
+    ASSERT_TRUE(host.LoadLayout(Doc(kWH, "<header height=\"40\"/><body><dlg id=\"9\" pos=\"10,50,40,80\"/></body>")));
+    for (CBkDialog* section : {&host.GetHeader(), &host.GetBody()}) {
+        EXPECT_EQ(section->GetCmdID(), 0);
+        EXPECT_EQ(section->GetState(), kBkStateNormal);
+        EXPECT_EQ(section->GetBgColor(), CLR_INVALID);
+        EXPECT_EQ(section->GetTextColor(), CLR_INVALID);
+    }
+    // The body answers hit tests for its children again (the child lies at 10,90-40,120).
+    ASSERT_NE(host.FindElementByCmdId(9), nullptr);
+    EXPECT_EQ(host.GetBody().HitTest(20, 100, 1), host.FindElementByCmdId(9)->GetHandle());
+    ::UpdateWindow(window);
+    EXPECT_EQ(OffscreenRgb(host, 150, 20), 0x000000u);
+    EXPECT_EQ(OffscreenRgb(host, 150, 150), 0x000000u);
+}
+
 TEST_F(HostWindowPaint, PrintCopiesTheBitmapIntoTheGivenContext)
 {
     BITMAPINFO info = {};

@@ -6,14 +6,15 @@
 #include "ui/core/bkelementregistry.h"
 #include "ui/resources/bkstring.h"
 #include "ui/resources/bkstyle.h"
+#include "ui/resources/bkxmlparse.h"
 
 namespace BkWin {
 
 bool BkTestLayout::Load(const std::string& xml, IBkControlCreator* creator)
 {
     m_document.Clear();
-    m_document.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
-    if (m_document.Error())
+    // As every document of the program is parsed.
+    if (!BkXmlParse(m_document, xml.c_str()))
         return false;
     m_root.SetCreator(creator);
     return m_root.Load(m_document.RootElement());

@@ -11,6 +11,7 @@
 #include "ui/resources/bkdpiconfig.h"
 #include "ui/resources/bkres.h"
 #include "ui/resources/bkvalue.h"
+#include "ui/resources/bkxmlparse.h"
 
 namespace BkWin {
 
@@ -111,11 +112,11 @@ bool CBkDialogViewCore::LoadLayout(const std::string& text)
     m_layoutText.clear();
 
     TiXmlDocument doc;
-    doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
-    if (doc.Error()) {
+    BkXmlError error;
+    if (!BkXmlParse(doc, text.c_str(), &error)) {
         char line[512];
-        std::snprintf(line, sizeof(line), "%s, errorid=%d, errorrow=%d, errorcolom=%d\n", doc.ErrorDesc(),
-                      doc.ErrorId(), doc.ErrorRow(), doc.ErrorCol());
+        std::snprintf(line, sizeof(line), "%s, errorid=%d, errorrow=%d, errorcolom=%d\n", error.desc.c_str(),
+                      error.id, error.row, error.column);
         ::OutputDebugStringA(line);
         RedrawAll();
         return false;

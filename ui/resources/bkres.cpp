@@ -8,6 +8,7 @@
 
 #include "base/bkpath.h"
 #include "ui/resources/bkdpiconfig.h"
+#include "ui/resources/bkxmlparse.h"
 
 namespace BkWin {
 
@@ -90,8 +91,7 @@ bool BkResLoadXmlList(WORD id, BkResBufferList& list)
 
 const TiXmlElement* BkResParseXml(TiXmlDocument& document, const BkResBuffer& text, const char* rootTag)
 {
-    document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
-    if (document.Error())
+    if (!BkXmlParse(document, text.c_str()))
         return nullptr;
     const TiXmlElement* root = document.RootElement();
     if (!root || std::strcmp(root->Value(), rootTag) != 0)

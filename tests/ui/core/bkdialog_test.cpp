@@ -11,6 +11,7 @@
 #include "ui/core/bkcontrolcreator.h"
 #include "ui/core/bkelementregistry.h"
 #include "ui/core/bktagtable.h"
+#include "ui/resources/bkxmlparse.h"
 
 namespace BkWin {
 namespace {
@@ -490,8 +491,14 @@ std::string Nested(int levels)
 
 TEST(DialogBadInput, DeepNestingIsCutAtTheDepthLimit)
 {
+    // Far below the depth where the parser's recursion runs out of stack, a
+    // million levels are refused before parsing.
+    BkTestLayout refused;
+    EXPECT_FALSE(refused.Load(Nested(1000000)));
+
+    // The deepest document that parses: its tree stops at the element limit.
     BkTestLayout layout;
-    ASSERT_TRUE(layout.LoadAndLayout(Nested(3000), 1000, 1000));
+    ASSERT_TRUE(layout.LoadAndLayout(Nested(kBkMaxXmlDepth), 1000, 1000));
     // The root has id 1 at depth 0; children down to the limit exist.
     EXPECT_NE(layout.Find(kBkMaxElementDepth + 1), nullptr);
     EXPECT_EQ(layout.Find(kBkMaxElementDepth + 2), nullptr);

@@ -503,6 +503,42 @@ INSTANTIATE_TEST_SUITE_P(Documents, HostWindowBadDocument,
                              return std::string(info.param.name);
                          });
 
+// Far deeper than the parser's recursion survives: a million levels, and
+// 100 MB of nothing but opening tags.
+TEST(HostWindowBadDocument, OverDeepDocumentsFailWithOneDebugLine)
+{
+    std::string million = "<layer width=\"300\" height=\"200\"><body>\n";
+    million.reserve(million.size() + 11000000);
+    for (int i = 0; i < 1000000; ++i)
+        million += "<dlg>";
+    for (int i = 0; i < 1000000; ++i)
+        million += "</dlg>";
+    million += "</body></layer>";
+    std::string huge = "<layer>\n";
+    huge.append(100 * 1024 * 1024 / 5, 'x');
+    for (size_t i = 8; i + 5 <= huge.size(); i += 5)
+        huge.replace(i, 5, "<dlg>");
+
+    for (const std::string* text : {&million, &huge}) {
+        CTestHost host;
+        DebugOutputCapture capture;
+        EXPECT_FALSE(host.LoadLayout(*text));
+        EXPECT_FALSE(host.IsLoaded());
+        std::vector<std::string> errorLines;
+        for (const std::string& line : capture.Lines()) {
+            if (line.find("errorid=") != std::string::npos)
+                errorLines.push_back(line);
+        }
+        ASSERT_EQ(errorLines.size(), 1u);
+        EXPECT_TRUE(std::regex_match(errorLines[0], std::regex(".+, errorid=\\d+, errorrow=2, errorcolom=\\d+\n")))
+            << errorLines[0];
+    }
+
+    // The same host loads a sound document afterwards.
+    CTestHost host;
+    EXPECT_TRUE(host.LoadLayout(Doc(kWH, "<body/>")));
+}
+
 TEST(HostWindowModal, RunsOwnedAndDisablesTheOwnerUntilEndDialog)
 {
     PlainWindow owner;

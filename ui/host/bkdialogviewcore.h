@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/bkhandle.h"
 #include "ui/core/bkcontrolcreator.h"
@@ -155,6 +156,9 @@ private:
     // Painting.
     void Paint(HDC target, bool print);
     void Render();
+    // The pixels the next render draws: the pending region's rectangles, or
+    // the whole bitmap.
+    std::vector<RECT> RenderArea() const;
     void Present(HDC target, bool print);
     bool EnsureBitmap(int width, int height);
     void FreeBitmap();

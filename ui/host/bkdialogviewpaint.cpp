@@ -1,6 +1,7 @@
 // Host window: the off-screen bitmap, the pending region and presenting the
 // rendered bitmap (copied, or blended for layered windows).
 #include <memory>
+#include <vector>
 
 #include "ui/host/bkdialogviewcore.h"
 #include "ui/resources/bkfontpool.h"
@@ -101,10 +102,16 @@ void CBkDialogViewCore::Render()
     if (!dc.get())
         return;
     const bool perPixelAlpha = !IsChildWindow() && (::GetWindowLongW(m_hWnd, GWL_EXSTYLE) & WS_EX_LAYERED);
-    if (m_sizeChanged)
+    // A per-pixel-alpha window would show everything GDI draws as transparent:
+    // the rendered area starts marked and gets its alpha back afterwards.
+    std::vector<RECT> alphaArea;
+    if (perPixelAlpha) {
+        alphaArea = RenderArea();
+        for (const RECT& rect : alphaArea)
+            m_bitmap.MarkUntouched(rect);
+    } else if (m_sizeChanged) {
         m_bitmap.Clear();
-    else if (m_pendingRgn && perPixelAlpha)
-        ::FillRgn(dc.get(), m_pendingRgn.get(), static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+    }
 
     {
         CBkSaveDC saved(dc.get());
@@ -127,7 +134,23 @@ void CBkDialogViewCore::Render()
         if (m_drawBorder && !IsChildWindow())
             DrawBorder(dc.get());
     }
+    for (const RECT& rect : alphaArea)
+        m_bitmap.RestoreGdiAlpha(rect);
     m_pendingRgn.reset();
+}
+
+std::vector<RECT> CBkDialogViewCore::RenderArea() const
+{
+    const RECT all = {0, 0, m_bitmap.GetWidth(), m_bitmap.GetHeight()};
+    if (m_sizeChanged || !m_pendingRgn)
+        return {all};
+    const DWORD size = ::GetRegionData(m_pendingRgn.get(), 0, nullptr);
+    std::vector<BYTE> buffer(size);
+    auto* data = reinterpret_cast<RGNDATA*>(buffer.data());
+    if (size < sizeof(RGNDATAHEADER) || ::GetRegionData(m_pendingRgn.get(), size, data) != size)
+        return {all};
+    const auto* rects = reinterpret_cast<const RECT*>(data->Buffer);
+    return std::vector<RECT>(rects, rects + data->rdh.nCount);
 }
 
 void CBkDialogViewCore::DrawBorder(HDC dc)

@@ -198,6 +198,40 @@ void CBkBitmap::Clear() noexcept
     }
 }
 
+namespace {
+
+constexpr DWORD kUntouchedMarker = 0x00010203;
+
+}  // namespace
+
+void CBkBitmap::ForEachPixel(const RECT& rect, void (*change)(DWORD& pixel)) noexcept
+{
+    const RECT bounds = {0, 0, m_width, m_height};
+    RECT area;
+    if (!m_bits || !::IntersectRect(&area, &rect, &bounds))
+        return;
+    ::GdiFlush();
+    for (int y = area.top; y < area.bottom; ++y) {
+        DWORD* row = m_bits + IndexOf(0, y);
+        std::for_each(row + area.left, row + area.right, change);
+    }
+}
+
+void CBkBitmap::MarkUntouched(const RECT& rect) noexcept
+{
+    ForEachPixel(rect, [](DWORD& pixel) { pixel = kUntouchedMarker; });
+}
+
+void CBkBitmap::RestoreGdiAlpha(const RECT& rect) noexcept
+{
+    ForEachPixel(rect, [](DWORD& pixel) {
+        if (pixel == kUntouchedMarker)
+            pixel = 0;
+        else if ((pixel & 0xFF000000) == 0)
+            pixel |= 0xFF000000;
+    });
+}
+
 DWORD CBkBitmap::GetPixel(int x, int y) const noexcept
 {
     if (!m_bits || x < 0 || y < 0 || x >= m_width || y >= m_height)

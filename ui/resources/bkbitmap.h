@@ -42,6 +42,17 @@ public:
     // Bottom-up rows: the row for y = 0 is stored last.
     DWORD* GetBits() const noexcept { return m_bits; }
 
+    // GDI leaves alpha 0 in every pixel it draws, which per-pixel-alpha
+    // presentation shows as fully transparent. Before drawing into `rect`,
+    // MarkUntouched fills it with a marker (alpha 0, a near-black colour that
+    // documents do not draw); afterwards RestoreGdiAlpha makes every pixel
+    // still holding the marker transparent black (nothing drew it) and every
+    // other pixel with alpha 0 opaque (GDI drew it). Pixels that alpha-aware
+    // drawing blended have alpha above 0 and keep it; a fully transparent
+    // source blends to the marker unchanged. Both clip `rect` to the bitmap.
+    void MarkUntouched(const RECT& rect) noexcept;
+    void RestoreGdiAlpha(const RECT& rect) noexcept;
+
     // Premultiplied ARGB at (x, y), top-down; outside reads 0 and writes nothing.
     DWORD GetPixel(int x, int y) const noexcept;
     void SetPixel(int x, int y, DWORD argb) noexcept;
@@ -61,6 +72,8 @@ public:
     Gdiplus::Bitmap GetGdiPlusView() const;
 
 private:
+    // Applies `change` to every pixel of `rect` clipped to the bitmap.
+    void ForEachPixel(const RECT& rect, void (*change)(DWORD& pixel)) noexcept;
     size_t ByteCount() const noexcept { return static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * 4; }
     // Where the pixel (x, y), counted top-down, is stored in the bottom-up rows.
     size_t IndexOf(int x, int y) const noexcept

@@ -404,6 +404,33 @@ TEST(HostWindowPaintLayered, LayeredWindowIsBlendedFromTheBitmap)
     EXPECT_EQ(OffscreenRgb(host, 150, 100), 0xFF0000u);
 }
 
+// What GDI draws into a layered host's bitmap is opaque; what nothing draws
+// stays transparent, also after a repaint of part of the window.
+TEST(HostWindowPaintLayered, GdiDrawingIsOpaqueAndUntouchedPixelsTransparent)
+{
+    CTestHost host;
+    ASSERT_TRUE(host.LoadLayout(Doc(kWH + " layered=\"1\" noborder=\"1\"",
+                                    "<body><dlg id=\"3\" pos=\"10,10,100,100\" crbg=\"00FF00\"/></body>")));
+    HWND window = host.Create(nullptr);
+    ASSERT_NE(window, nullptr);
+    ::ShowWindow(window, SW_SHOWNOACTIVATE);
+    PumpMessages();
+    const auto argb = [&](int x, int y) {
+        const SIZE size = host.GetOffscreenSize();
+        return host.GetOffscreenBits()[(size.cy - 1 - y) * size.cx + x];
+    };
+    EXPECT_EQ(argb(50, 50), 0xFF00FF00u);
+    EXPECT_EQ(argb(200, 150), 0u);
+
+    host.FindElementByCmdId(3)->SetAttribute("crbg", "0000FF", false);
+    host.RedrawRect({40, 40, 60, 60});
+    ::UpdateWindow(window);
+    PumpMessages();
+    EXPECT_EQ(argb(50, 50), 0xFF0000FFu);
+    EXPECT_EQ(argb(20, 20), 0xFF00FF00u);  // outside the repainted part
+    EXPECT_EQ(argb(200, 150), 0u);
+}
+
 // Collects what OutputDebugStringA writes in this process.
 class DebugOutputCapture {
 public:

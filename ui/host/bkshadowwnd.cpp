@@ -97,7 +97,13 @@ void CShadowWnd::OnOwnerMessage(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_WINDOWPOSCHANGED: {
         const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
-        if (pos && !(pos->flags & SWP_NOZORDER) && IsVisible())
+        if (!pos)
+            break;
+        // SetWindowPos hides and shows without WM_SHOWWINDOW; the owner
+        // already has its new visibility here.
+        if (pos->flags & (SWP_HIDEWINDOW | SWP_SHOWWINDOW))
+            Update();
+        else if (!(pos->flags & SWP_NOZORDER) && IsVisible())
             Update();
         break;
     }

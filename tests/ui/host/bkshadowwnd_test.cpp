@@ -165,6 +165,26 @@ TEST(ShadowWndTest, FollowsVisibilityAndGoesAwayWithTheOwner)
     EXPECT_FALSE(owner->shadow.IsVisible());
 }
 
+// SetWindowPos hides and shows without WM_SHOWWINDOW; the shadow follows all the same.
+TEST(ShadowWndTest, FollowsHidesAndShowsMadeWithSetWindowPos)
+{
+    CShadowOwnerWindow owner(kToolBoxRect);
+    ShowAndSettle(owner);
+    constexpr UINT kQuiet = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
+    ::SetWindowPos(owner.Hwnd(), nullptr, 0, 0, 0, 0, kQuiet | SWP_HIDEWINDOW);
+    PumpFor(50);
+    EXPECT_FALSE(owner.shadow.IsVisible());
+    ::SetWindowPos(owner.Hwnd(), nullptr, 0, 0, 0, 0, kQuiet | SWP_SHOWWINDOW);
+    PumpUntil([&] { return owner.shadow.IsVisible(); }, 1000);
+    EXPECT_TRUE(ShadowAround(owner));
+    // Also when the show moves the owner.
+    ::SetWindowPos(owner.Hwnd(), nullptr, 0, 0, 0, 0, kQuiet | SWP_HIDEWINDOW);
+    PumpFor(50);
+    ::SetWindowPos(owner.Hwnd(), nullptr, 200, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    PumpUntil([&] { return owner.shadow.IsVisible(); }, 1000);
+    EXPECT_TRUE(ShadowAround(owner));
+}
+
 // Records what the shadow asks its painter.
 class CRecordingHook : public BkWin::IShadowPaintHook {
 public:

@@ -1,6 +1,8 @@
 // dlgbtn, dlgbtnEx2 and syncstatusbtn.
 #include "ui/elements/bkdlgbtn.h"
 
+#include <algorithm>
+
 #include "ui/elements/bkdrawhelpers.h"
 #include "ui/resources/bkskin.h"
 #include "ui/resources/bkstyle.h"
@@ -29,8 +31,23 @@ void CBkDlgBtnEx2::DrawBackground(HDC dc)
 
 DWORD CBkSyncStatusDlgBtn::ModifyState(DWORD add, DWORD remove)
 {
-    for (const auto& child : m_children)
-        child->ModifyState(add, remove);
+    constexpr DWORD kMirrored = kBkStateHover | kBkStatePushed | kBkStateChecked;
+    for (const auto& child : m_children) {
+        DWORD childAdd = add & kMirrored;
+        DWORD childRemove = remove & kMirrored;
+        const UINT handle = child->GetHandle();
+        auto lent = std::find(m_lentDisabled.begin(), m_lentDisabled.end(), handle);
+        if ((add & kBkStateDisabled) && !(child->GetState() & kBkStateDisabled)) {
+            childAdd |= kBkStateDisabled;
+            if (lent == m_lentDisabled.end())
+                lent = m_lentDisabled.insert(lent, handle);
+        }
+        if ((remove & kBkStateDisabled) && lent != m_lentDisabled.end()) {
+            childRemove |= kBkStateDisabled;
+            m_lentDisabled.erase(lent);
+        }
+        child->ModifyState(childAdd, childRemove);
+    }
     return CBkDialogButton::ModifyState(add, remove);
 }
 

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "ui/core/bkdialog.h"
 #include "ui/core/bkmsgmap.h"
@@ -74,9 +75,15 @@ public:
     CBkSyncStatusDlgBtn() { m_headAcceptLButtonDownMsg = 1; }
 
     // CBkWindow:
-    // The same change for every direct child first, then for the button.
+    // Hover, pushed, checked and disabled for every direct child first, then
+    // the whole change for the button. Hidden is not mirrored, and a child
+    // disabled on its own stays disabled when the button is enabled again.
     DWORD ModifyState(DWORD add, DWORD remove) override;
     bool NeedRedrawOnStateChange() override { return true; }
+
+private:
+    // Children that got their disabled bit from this button.
+    std::vector<UINT> m_lentDisabled;
 };
 
 // A leaf that fills a rounded shape with its state background colour in place

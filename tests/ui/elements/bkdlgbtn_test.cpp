@@ -251,6 +251,41 @@ TEST_F(ElementsDialogButton, MirroringButtonCopiesEveryStateChangeIntoItsChildre
     EXPECT_EQ(Render()->Rgb(10, 10), kYellow) << "children show their disabled look";
 }
 
+TEST_F(ElementsDialogButton, MirroringButtonLeavesTheChildrenTheirOwnHiddenAndDisabledBits)
+{
+    ASSERT_TRUE(Load("<syncstatusbtn id=\"1\" pos=\"0,0,100,20\">"
+                     "<imgbtn id=\"2\" pos=\"0,0,20,20\" skin=\"t_states\" show=\"0\"/>"
+                     "<imgbtn id=\"3\" pos=\"30,0,50,20\" skin=\"t_states\"/>"
+                     "<imgbtn id=\"4\" pos=\"60,0,80,20\" skin=\"t_states\"/></syncstatusbtn>"));
+    auto* button = Get<CBkSyncStatusDlgBtn>(1);
+    ASSERT_NE(button, nullptr);
+    m_layout.Find(3)->ModifyState(kBkStateDisabled, 0);
+
+    // Hiding and showing the button leaves the hidden child hidden and the others shown.
+    button->ModifyState(kBkStateHidden, 0);
+    button->ModifyState(0, kBkStateHidden);
+    EXPECT_EQ(m_layout.Find(2)->GetState(), kBkStateHidden);
+    EXPECT_EQ(m_layout.Find(4)->GetState(), 0u);
+    EXPECT_EQ(Render()->Rgb(10, 10), kWhite) << "the hidden child stays unpainted";
+
+    // Disabling and enabling the button: the child disabled on its own stays so.
+    button->ModifyState(kBkStateDisabled, 0);
+    EXPECT_EQ(Render()->Rgb(70, 10), kYellow);
+    button->ModifyState(0, kBkStateDisabled);
+    EXPECT_EQ(m_layout.Find(3)->GetState(), kBkStateDisabled);
+    EXPECT_EQ(m_layout.Find(4)->GetState(), 0u);
+    {
+        auto surface = Render();
+        EXPECT_EQ(surface->Rgb(40, 10), kYellow);
+        EXPECT_EQ(surface->Rgb(70, 10), kRed);
+    }
+
+    // Hover, pushed and checked still reach every child.
+    button->ModifyState(kBkStateHover | kBkStatePushed | kBkStateChecked, 0);
+    EXPECT_EQ(m_layout.Find(4)->GetState(), kBkStateHover | kBkStatePushed | kBkStateChecked);
+    EXPECT_EQ(m_layout.Find(2)->GetState(), kBkStateHidden | kBkStateHover | kBkStatePushed | kBkStateChecked);
+}
+
 TEST_F(ElementsDialogButton, SkinnedDialogButtonDrawsItsStyleSkinInItsState)
 {
     ASSERT_TRUE(Load("<dlgbtnEx2 id=\"1\" pos=\"0,0,20,20\" class=\"t_ex2_skin\" border=\"1\" correctdrawbg=\"0\"/>"

@@ -2,6 +2,8 @@
 // rounded outline path.
 #include "ui/elements/bkdlgbtn.h"
 
+#include <algorithm>
+
 #include "base/bkhandle.h"
 #include "ui/elements/bkdrawhelpers.h"
 #include "ui/resources/bkgdiscope.h"
@@ -77,7 +79,9 @@ DWORD BkRoundRectDlgBtn::GetLineColorForState() const
 
 void BkRoundRectDlgBtn::DrawBackground(HDC dc)
 {
-    const int inset = ScaleValue(m_lineSize);
+    // The outline's room at the right and bottom edges; a negative width draws
+    // no outline and must not push the fill outside the rectangle.
+    const int inset = std::max(0, ScaleValue(m_lineSize));
     Gdiplus::GraphicsPath path;
     BkAddRoundRectPath(path, m_rect, 2 * ScaleValue(m_roundWidth), 2 * ScaleValue(m_roundHeight), inset);
 

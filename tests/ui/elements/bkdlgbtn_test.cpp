@@ -86,6 +86,20 @@ TEST_F(ElementsDialogButton, RoundTileFillsItsStateBackground)
     }
 }
 
+// A negative outline width draws no outline and moves no edge outwards.
+TEST_F(ElementsDialogButton, RoundTileNeverFillsOutsideItsRectangle)
+{
+    for (const char* lineSize : {"-20", "-1"}) {
+        ASSERT_TRUE(Load(Tile(std::string("linesize=\"") + lineSize + "\" linecolor=\"0000FF\"")));
+        auto surface = Render();
+        EXPECT_TRUE(surface->AllRgb(RECT{110, 0, 200, 100}, kWhite)) << lineSize;
+        EXPECT_TRUE(surface->AllRgb(RECT{0, 70, 200, 100}, kWhite)) << lineSize;
+        EXPECT_EQ(surface->Rgb(60, 40), 0x102030u) << lineSize;
+        EXPECT_EQ(surface->Rgb(108, 40), 0x102030u) << lineSize;
+        EXPECT_EQ(surface->Rgb(60, 68), 0x102030u) << lineSize;
+    }
+}
+
 TEST_F(ElementsDialogButton, OutlineColoursAreArgbWithOpaqueShortForms)
 {
     struct Case {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/bkinflight.h"
 #include "base/bkstrconv.h"
 #include "ui/core/bkcontainer.h"
 #include "ui/core/bkelementregistry.h"
@@ -444,8 +445,9 @@ void CBkWindow::NotifyInvalidate(const RECT& rect)
     request.hdr.code = kBkNotifyRepaintRequest;
     request.element = m_handle;
     request.rect = rect;
-    ::SendMessageW(m_hostWnd, WM_NOTIFY, static_cast<WPARAM>(m_id),
-                   reinterpret_cast<LPARAM>(&request));
+    // The host takes only records that this process has in flight.
+    BkSendHostMessage(m_hostWnd, WM_NOTIFY, static_cast<WPARAM>(m_id), reinterpret_cast<LPARAM>(&request),
+                      &request);
 }
 
 void CBkWindow::NotifyParentAttributeChanged(const char* name)

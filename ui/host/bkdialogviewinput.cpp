@@ -6,6 +6,7 @@
 
 #include <iterator>
 
+#include "base/bkinflight.h"
 #include "ui/core/bkelementregistry.h"
 #include "ui/host/bkdialogviewcore.h"
 #include "ui/host/bkhostnotify.h"
@@ -482,17 +483,26 @@ LRESULT CBkDialogViewCore::OnToolTipRelay(UINT message, WPARAM wParam, LPARAM lP
     return 0;
 }
 
+// The private messages and the repaint request carry addresses: only those a
+// sender of this process has in flight are read or written, whoever else
+// sends or posts the same numbers.
 LRESULT CBkDialogViewCore::OnSetToolTipText(UINT, WPARAM wParam, LPARAM)
 {
     const auto* text = reinterpret_cast<const wchar_t*>(wParam);
+    if (text && !BkHostMessageAddresses().Contains(text))
+        return 0;
     SetToolTipText(text ? text : L"");
     return 0;
 }
 
 LRESULT CBkDialogViewCore::OnGetHostWindow(UINT, WPARAM, LPARAM lParam)
 {
-    if (auto* target = reinterpret_cast<HWND*>(lParam))
-        *target = m_hWnd;
+    auto* target = reinterpret_cast<HWND*>(lParam);
+    if (!target)
+        return 1;
+    if (!BkHostMessageAddresses().Contains(target))
+        return 0;
+    *target = m_hWnd;
     // Non-zero tells the element that a host answered; a window that does not
     // know the message answers 0.
     return 1;
@@ -524,7 +534,7 @@ void CBkDialogViewCore::OnCommand(UINT, int id, HWND)
 
 LRESULT CBkDialogViewCore::OnNotify(int, NMHDR* header)
 {
-    if (!header || header->code != kBkNotifyRepaintRequest) {
+    if (!header || !BkHostMessageAddresses().Contains(header) || header->code != kBkNotifyRepaintRequest) {
         SetMsgHandled(false);
         return 0;
     }

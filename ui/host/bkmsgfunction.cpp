@@ -2,7 +2,6 @@
 
 #include "base/bklock.h"
 
-#include <algorithm>
 #include <climits>
 
 namespace BkWin {
@@ -105,12 +104,7 @@ bool CBkWndMsgFunction::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
     const UINT postId = PostMessageId();
     if (sendId != 0 && message == sendId) {
         auto* wrap = reinterpret_cast<RunnableWrap*>(lParam);
-        bool known;
-        {
-            CBkAutoLock lock(m_lock);
-            known = std::find(m_sending.begin(), m_sending.end(), wrap) != m_sending.end();
-        }
-        result = known ? wrap->Run() : 1;
+        result = m_sending.Contains(wrap) ? wrap->Run() : 1;
         return true;
     }
     if (postId != 0 && message == postId) {
@@ -129,18 +123,12 @@ bool CBkWndMsgFunction::SendCall(IRunnable* runnable)
         return false;
     // Lives on this stack until the window's thread has run it; never released.
     RunnableWrap wrap(runnable, ::GetTickCount(), 0, 0);
-    HWND window;
+    const HWND window = GetWindow();
+    if (!window || !::IsWindow(window))
+        return false;
     {
-        CBkAutoLock lock(m_lock);
-        window = m_window;
-        if (!window || !::IsWindow(window))
-            return false;
-        m_sending.push_back(&wrap);
-    }
-    ::SendMessageW(window, SendMessageId(), 0, reinterpret_cast<LPARAM>(&wrap));
-    {
-        CBkAutoLock lock(m_lock);
-        m_sending.erase(std::find(m_sending.begin(), m_sending.end(), &wrap));
+        CBkInFlightScope inFlight(m_sending, &wrap);
+        ::SendMessageW(window, SendMessageId(), 0, reinterpret_cast<LPARAM>(&wrap));
     }
     // A window destroyed meanwhile also answers 0: only a run call counts.
     return wrap.ran;

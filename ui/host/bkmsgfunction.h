@@ -6,9 +6,9 @@
 #include <windows.h>
 
 #include <list>
-#include <vector>
 
 #include "base/bkhandle.h"
+#include "base/bkinflight.h"
 #include "base/bklock.h"
 #include "ui/host/bkrefimpl.h"
 
@@ -112,7 +112,7 @@ private:
     std::list<WrapPtr> m_pending;  // in posting order
     // Synchronous calls in flight: only these may be run from a send message,
     // since any process can send a registered message with any lParam.
-    std::vector<RunnableWrap*> m_sending;
+    CBkInFlightSet m_sending;
     // The 5 ms queue timer is set (only while delayed calls wait).
     bool m_timerRunning = false;
     // Ids handed out so far; positive, wrapping back to 1.

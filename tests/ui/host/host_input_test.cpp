@@ -3,9 +3,13 @@
 // notification records the owner code saw.
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <fstream>
+#include <string>
 
 #include "hostinputtest.h"
+
+#include "base/bkinflight.h"
 
 namespace BkWin {
 namespace {
@@ -227,8 +231,67 @@ TEST_F(HostInput, WheelGoesToTheHoverElementAndTipsCanBeReplaced)
     EXPECT_EQ(ToolTipText(), L"first tip");
     ::SendMessageW(window, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
     EXPECT_EQ(CTestRecElement::Log(), (Log{{1, WM_MOUSEMOVE}, {1, WM_MOUSEWHEEL}}));
-    EXPECT_EQ(::SendMessageW(window, WM_BK_SETTOOLTIPTEXT, reinterpret_cast<WPARAM>(L"replaced"), 0), 0);
+    const wchar_t* replaced = L"replaced";
+    EXPECT_EQ(BkSendHostMessage(window, WM_BK_SETTOOLTIPTEXT, reinterpret_cast<WPARAM>(replaced), 0, replaced), 0);
     EXPECT_EQ(ToolTipText(), L"replaced");
+}
+
+// Sends (or posts) one message to `window` from a second process, as any
+// program on the desktop can; true when the system took it.
+bool SendFromAnotherProcess(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool post)
+{
+    wchar_t path[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring exe = path;
+    exe = exe.substr(0, exe.find_last_of(L'\\') + 1) + L"foreign_sender.exe";
+    wchar_t arguments[160];
+    std::swprintf(arguments, 160, L" %llx %x %llx %llx%ls",
+                  static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(window)), message,
+                  static_cast<unsigned long long>(wParam), static_cast<unsigned long long>(lParam),
+                  post ? L" post" : L"");
+    std::wstring command = L"\"" + exe + L"\"" + arguments;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process = {};
+    if (!::CreateProcessW(exe.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return false;
+    CBkKernelHandle processHandle(process.hProcess);
+    CBkKernelHandle threadHandle(process.hThread);
+    // A sender waits for this thread to take the message.
+    const bool ended = PumpUntil([&] { return ::WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0; }, 15000);
+    PumpMessages();  // what was posted
+    DWORD code = 1;
+    return ended && ::GetExitCodeProcess(process.hProcess, &code) && code == 0;
+}
+
+// Text, a place to write to and a repaint request, all at addresses that are
+// valid in this process: another program reaches none of them, sent or
+// posted. (The system refuses to send WM_NOTIFY between processes; posting it works.)
+TEST_F(HostInput, MessagesCarryingAddressesAreIgnoredFromAnotherProcess)
+{
+    Open();
+    Mouse(WM_MOUSEMOVE, kOne);
+    ASSERT_EQ(ToolTipText(), L"first tip");
+    static const wchar_t secret[] = L"read from the host's memory";
+    static HWND written = nullptr;
+    static BKNMREPAINT request = {{nullptr, 0, kBkNotifyRepaintRequest}, 0, {0, 0, 300, 200}};
+    ASSERT_EQ(host.GetPendingRegion(), nullptr);
+    for (bool post : {false, true}) {
+        EXPECT_TRUE(SendFromAnotherProcess(window, WM_BK_SETTOOLTIPTEXT, reinterpret_cast<WPARAM>(secret), 0, post));
+        EXPECT_EQ(ToolTipText(), L"first tip") << post;
+        EXPECT_TRUE(SendFromAnotherProcess(window, WM_BK_GETHOSTWINDOW, 0, reinterpret_cast<LPARAM>(&written), post));
+        EXPECT_EQ(written, nullptr) << post;
+    }
+    EXPECT_TRUE(SendFromAnotherProcess(window, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&request), true));
+    EXPECT_EQ(host.GetPendingRegion(), nullptr);
+
+    // The same addresses from this process, sent the way elements send them, are taken.
+    EXPECT_EQ(BkSendHostMessage(window, WM_BK_SETTOOLTIPTEXT, reinterpret_cast<WPARAM>(secret), 0, secret), 0);
+    EXPECT_EQ(ToolTipText(), secret);
+    EXPECT_EQ(BkSendHostMessage(window, WM_BK_GETHOSTWINDOW, 0, reinterpret_cast<LPARAM>(&written), &written), 1);
+    EXPECT_EQ(written, window);
+    BkSendHostMessage(window, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&request), &request);
+    EXPECT_NE(host.GetPendingRegion(), nullptr);
 }
 
 struct HitCodeCase {

@@ -9,6 +9,7 @@
 
 #include <tinyxml.h>
 
+#include "base/bkinflight.h"
 #include "tests/support/testhost.h"
 #include "ui/resources/bkgdiscope.h"
 #include "ui/resources/bkres.h"
@@ -673,7 +674,7 @@ TEST(HostWindowMessages, PrivateMessagesAnswerTheHostWindowAndItsAlphaMode)
     HWND window = host.Create(nullptr);
     ASSERT_NE(window, nullptr);
     HWND answer = nullptr;
-    EXPECT_EQ(::SendMessageW(window, WM_BK_GETHOSTWINDOW, 0, reinterpret_cast<LPARAM>(&answer)), 1);
+    EXPECT_EQ(BkSendHostMessage(window, WM_BK_GETHOSTWINDOW, 0, reinterpret_cast<LPARAM>(&answer), &answer), 1);
     EXPECT_EQ(answer, window);
     EXPECT_EQ(::SendMessageW(window, WM_BK_GETHOSTWINDOW, 0, 0), 1);
     EXPECT_EQ(::SendMessageW(window, WM_BK_ISALPHAWINDOW, 0, 0), 0);

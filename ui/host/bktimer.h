@@ -33,8 +33,9 @@ protected:
 
 class CBkWndTimerMgr : public IBkWndTimer {
 public:
-    // The window timer's id; high enough to stay clear of ids that code picks.
-    static constexpr UINT_PTR kWindowTimerId = 0xFFFF7777;
+    // The window timer's id: the signed -34953 (0xFFFF7777), sign-extended to
+    // the width of a timer id; far from the small ids that code picks.
+    static constexpr UINT_PTR kWindowTimerId = static_cast<UINT_PTR>(static_cast<INT_PTR>(-34953));
     static constexpr UINT kWindowTimerInterval = 5;
 
     CBkWndTimerMgr() noexcept = default;

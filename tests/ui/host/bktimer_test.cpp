@@ -173,4 +173,21 @@ TEST(BkWndTimerMgrTest, ForeignTimerIdsAreLeftToOtherHandlers)
     EXPECT_TRUE(window.timers.OnWindowTimer(CBkWndTimerMgr::kWindowTimerId));
 }
 
+// The window timer's id is the signed -34953, sign-extended to the full width
+// of a timer id; the 32-bit pattern alone is someone else's id.
+TEST(BkWndTimerMgrTest, WindowTimerIdIsTheSignExtendedValue)
+{
+    const UINT_PTR signExtended = static_cast<UINT_PTR>(static_cast<INT_PTR>(-34953));
+    EXPECT_EQ(CBkWndTimerMgr::kWindowTimerId, signExtended);
+    CTimerTestWindow window;
+    CRecordingTarget target;
+    ASSERT_TRUE(window.timers.SetTimer(&target, 1, 10));
+    ASSERT_TRUE(PumpUntil([&] { return target.Count(1) >= 1; }, 2000));
+    EXPECT_GE(window.TimerMessages(signExtended), 1) << "the window timer runs under the sign-extended id";
+    if (sizeof(UINT_PTR) > 4) {
+        EXPECT_FALSE(window.timers.OnWindowTimer(0xFFFF7777u));
+    }
+    EXPECT_TRUE(window.timers.OnWindowTimer(signExtended));
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -38,14 +39,27 @@ int SubSaturated(int a, int b)
 
 }  // namespace
 
+namespace {
+std::atomic<bool> g_elementMessagesRegistered{false};
+}  // namespace
+
 const BkElementMessages& BkRegisterElementMessages()
 {
-    static const BkElementMessages messages = {
-        ::RegisterWindowMessageW(L"{24F8405F-BB3A-455e-B5B3-87220CD2E244}"),
-        ::RegisterWindowMessageW(L"{AC6822FA-05D6-473b-BAE6-A5C2E0084549}"),
-        ::RegisterWindowMessageW(L"{826C229B-7EF0-4d33-AA49-D02117D188CA}"),
-    };
+    static const BkElementMessages messages = [] {
+        const BkElementMessages registered = {
+            ::RegisterWindowMessageW(L"{24F8405F-BB3A-455e-B5B3-87220CD2E244}"),
+            ::RegisterWindowMessageW(L"{AC6822FA-05D6-473b-BAE6-A5C2E0084549}"),
+            ::RegisterWindowMessageW(L"{826C229B-7EF0-4d33-AA49-D02117D188CA}"),
+        };
+        g_elementMessagesRegistered = true;
+        return registered;
+    }();
     return messages;
+}
+
+bool BkElementMessagesRegistered() noexcept
+{
+    return g_elementMessagesRegistered;
 }
 
 LRESULT SendElementMessage(CBkWindow* element, UINT msg, WPARAM wParam, LPARAM lParam)

@@ -78,14 +78,17 @@ struct BKNMMOUSEREPORT {
     int event;           // kBkMouseReportMove or kBkMouseReportLeave
 };
 
-// The three registered element mouse-tracking messages; registered on first
-// use (BkRegisterElementMessages at start-up does it early).
+// The three registered element mouse-tracking messages. The module start-up
+// registers them (CBkWinModule::Init); code that runs without it registers
+// them on first use.
 struct BkElementMessages {
     UINT mouseMove;      // "{24F8405F-BB3A-455e-B5B3-87220CD2E244}"
     UINT mouseLeave;     // "{AC6822FA-05D6-473b-BAE6-A5C2E0084549}"
     UINT mouseHoverEnd;  // "{826C229B-7EF0-4d33-AA49-D02117D188CA}"
 };
 const BkElementMessages& BkRegisterElementMessages();
+// Whether this process has registered them yet.
+bool BkElementMessagesRegistered() noexcept;
 
 // The device-context settings an element changes while it paints, to be put
 // back afterwards.

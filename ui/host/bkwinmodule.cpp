@@ -1,6 +1,7 @@
 #include "ui/host/bkwinmodule.h"
 
 #include "base/bklock.h"
+#include "ui/core/bkwindow.h"
 
 namespace BkWin {
 
@@ -16,6 +17,8 @@ HRESULT CBkWinModule::Init(HINSTANCE instance) noexcept
     m_instance = instance ? instance : ::GetModuleHandleW(nullptr);
     m_uiThreadId = ::GetCurrentThreadId();
     m_initialised = true;
+    // At program start, before any element or window could need them.
+    BkRegisterElementMessages();
     return S_OK;
 }
 

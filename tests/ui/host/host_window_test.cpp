@@ -667,6 +667,46 @@ TEST(HostWindowModal, EscapeAndWmCommandIdsReachTheOwnerAsCommands)
     EXPECT_EQ(host.events, (std::vector<HostEvent>{{BKNM_COMMAND, 2, ""}, {BKNM_COMMAND, 1, ""}}));
 }
 
+// Real Escape key presses through the modal loop: on a native child control
+// the dialog handling turns Escape into IDCANCEL, which reaches the owner as
+// command 2; on the host itself, which wants every key, it is just a key.
+TEST(HostWindowModal, EscapeOnANativeChildReachesTheOwnerAsCommandTwo)
+{
+    CTestHost host;
+    ASSERT_TRUE(host.LoadLayout(Doc(kWH, "<body/>")));
+    host.postAppWhenCreated = true;
+    CBkHwnd button;
+    int apps = 0;
+    std::vector<HostEvent> afterChild;
+    const auto pressEscape = [](HWND target) {
+        ::SetFocus(target);
+        ::PostMessageW(target, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+        ::PostMessageW(target, WM_KEYUP, VK_ESCAPE, 0xC0010001);
+    };
+    host.onApp = [&] {
+        HWND window = host.GetHwnd();
+        switch (++apps) {
+        case 1:
+            button.reset(::CreateWindowExW(0, L"BUTTON", L"native", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 10, 80,
+                                           24, window, reinterpret_cast<HMENU>(5), nullptr, nullptr));
+            pressEscape(button.get());
+            break;
+        case 2:
+            afterChild = host.events;
+            pressEscape(window);
+            break;
+        default:
+            host.EndDialog(8);
+            return;
+        }
+        ::PostMessageW(window, WM_APP, 0, 0);  // after the key
+    };
+    EXPECT_EQ(host.DoModal(), 8);
+    EXPECT_EQ(apps, 3);
+    EXPECT_EQ(afterChild, (std::vector<HostEvent>{{BKNM_COMMAND, 2, ""}}));
+    EXPECT_EQ(host.events, (std::vector<HostEvent>{{BKNM_COMMAND, 2, ""}}));
+}
+
 TEST(HostWindowMessages, PrivateMessagesAnswerTheHostWindowAndItsAlphaMode)
 {
     CTestHost host;

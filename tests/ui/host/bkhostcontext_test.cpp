@@ -2,6 +2,7 @@
 // started with the window, stopped with it, idle while unused.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <thread>
 
@@ -13,24 +14,30 @@ namespace {
 using BkWin::PumpFor;
 using BkWin::PumpUntil;
 
-// Counts the window timer messages the host sees, whoever handles them.
+// Counts the window timer messages the host sees before the framework's
+// handlers, and those the framework leaves to handlers after it.
 class CContextHost : public BkWin::BkDialogViewExtend<CContextHost> {
 public:
     BK_BEGIN_MSG_MAP()
         BK_MESSAGE_HANDLER(WM_TIMER, OnTimerMessage)
         BK_CHAIN_MSG_MAP(BkWin::BkDialogViewExtend<CContextHost>)
+        BK_MESSAGE_HANDLER(WM_TIMER, OnTimerPassedOn)
     BK_END_MSG_MAP()
 
     int timerMessages = 0;
-    int foreignTimerMessages = 0;
+    // Timer messages by id that came through the framework unhandled.
+    std::map<UINT_PTR, int> passedOn;
 
 private:
-    LRESULT OnTimerMessage(UINT, WPARAM wParam, LPARAM)
+    LRESULT OnTimerMessage(UINT, WPARAM, LPARAM)
     {
         ++timerMessages;
-        if (wParam == 77)
-            ++foreignTimerMessages;
         SetMsgHandled(false);
+        return 0;
+    }
+    LRESULT OnTimerPassedOn(UINT, WPARAM wParam, LPARAM)
+    {
+        ++passedOn[wParam];
         return 0;
     }
 };
@@ -76,6 +83,8 @@ TEST_F(HostContextTest, LogicalTimersTickThroughTheHostAndStopWithIt)
     CCountingTarget target;
     ASSERT_TRUE(context->GetWndTimer()->SetTimer(&target, 1, 10));
     ASSERT_TRUE(PumpUntil([&] { return target.ticks >= 3; }, 2000));
+    // The framework takes its own window timer's messages.
+    EXPECT_TRUE(host.passedOn.empty());
     context->GetWndTimer()->KillTimer(&target, 1);
     PumpFor(40);  // the next tick drops the entry and the window timer
     const int ticks = target.ticks;
@@ -91,12 +100,43 @@ TEST_F(HostContextTest, LogicalTimersTickThroughTheHostAndStopWithIt)
     EXPECT_FALSE(context->GetWndTimer()->SetTimer(&target, 2, 10));  // disabled without a window
 }
 
-TEST_F(HostContextTest, OtherTimerIdsReachTheApplication)
+TEST_F(HostContextTest, OtherTimerIdsGoOnPastTheFramework)
 {
+    CCountingTarget target;
+    ASSERT_TRUE(context->GetWndTimer()->SetTimer(&target, 1, 10));
     ::SetTimer(host.GetHwnd(), 77, 10, nullptr);
-    PumpUntil([&] { return host.foreignTimerMessages >= 2; }, 2000);
+    PumpUntil([&] { return host.passedOn[77] >= 2 && target.ticks >= 2; }, 2000);
     ::KillTimer(host.GetHwnd(), 77);
-    EXPECT_GE(host.foreignTimerMessages, 2);
+    EXPECT_GE(host.passedOn[77], 2);
+    EXPECT_GE(target.ticks, 2);
+    EXPECT_EQ(host.passedOn.size(), 1u) << "only the foreign id";
+}
+
+// A delayed call runs through the host's own call queue: after its delay, on
+// the host's thread, and the queue's timer stops once nothing waits.
+TEST_F(HostContextTest, DelayedCallsRunAfterTheirDelayThroughTheHost)
+{
+    auto early = BkWin::BkMakeRef<CCountingCall>();
+    auto late = BkWin::BkMakeRef<CCountingCall>();
+    BkWin::IBkRunnableContext* calls = context->GetRunnableContext();
+    const DWORD posted = ::GetTickCount();
+    DWORD lateRan = 0;
+    EXPECT_GT(calls->PostCall(late.get(), 0, 120), 0);
+    EXPECT_GT(calls->PostCall(early.get(), 0, 30), 0);
+    ASSERT_TRUE(PumpUntil([&] { return early->runs == 1; }, 2000));
+    EXPECT_EQ(late->runs, 0) << "the longer delay has not passed yet";
+    ASSERT_TRUE(PumpUntil([&] {
+        if (late->runs && !lateRan)
+            lateRan = ::GetTickCount();
+        return late->runs == 1;
+    }, 2000));
+    EXPECT_GE(lateRan - posted, 120u);
+    EXPECT_EQ(late->thread, ::GetCurrentThreadId());
+    host.timerMessages = 0;
+    PumpFor(60);
+    EXPECT_EQ(host.timerMessages, 0) << "the queue timer stopped";
+    EXPECT_EQ(early->runs, 1);
+    EXPECT_EQ(late->runs, 1);
 }
 
 TEST_F(HostContextTest, CallsRunOnTheHostThreadAndNeverAfterItsWindow)

@@ -535,7 +535,10 @@ int FirstInkRow(const BkTestSurface& surface, const RECT& rect)
     return -1;
 }
 
-TEST(ElementPaint, YaHeiCorrectionLiftsTopAndBottomAlignedText)
+// k is the base font's height minus the element font's (negative heights),
+// so a font 4 pixels larger than the base gives k = 4 and a smaller one a
+// negative k: top-aligned text moves up by 3k + 3, bottom-aligned by 2k + 2.
+TEST(ElementPaint, YaHeiCorrectionLiftsTopAndBottomAlignedTextByTheFontStep)
 {
     BkFontPool& fonts = BkFontPool::Instance();
     const std::wstring face = fonts.GetBaseFace();
@@ -552,26 +555,31 @@ TEST(ElementPaint, YaHeiCorrectionLiftsTopAndBottomAlignedText)
     struct {
         const char* corrected;
         const char* plain;
+        const char* font;  // size step in the high byte
         int lift;
     } const cases[] = {
-        {"core_yh_top", "core_yh_top_off", 3},  // base font: k = 0, lifted by 3k + 3
-        {"core_yh_bottom", "core_yh_bottom_off", 2},  // 2k + 2
-        {"core_yh_center", "core_yh_center_off", 0},
+        {"core_yh_top", "core_yh_top_off", "0000", 3},        // the base font: k = 0
+        {"core_yh_top", "core_yh_top_off", "0400", 15},       // k = 4
+        {"core_yh_top", "core_yh_top_off", "FE00", -3},       // k = -2
+        {"core_yh_bottom", "core_yh_bottom_off", "0000", 2},
+        {"core_yh_bottom", "core_yh_bottom_off", "0400", 10},
+        {"core_yh_bottom", "core_yh_bottom_off", "FE00", -2},
+        {"core_yh_center", "core_yh_center_off", "0400", 0},
     };
     BkTestCreator creator;
     for (const auto& c : cases) {
+        const std::string font = std::string("\" font=\"") + c.font + "\"";
         BkTestLayout layout;
         ASSERT_TRUE(layout.LoadAndLayout(
-            BkTestDlg(std::string("<testleaf class=\"") + c.corrected +
-                      "\" pos=\"0,10,60,50\">WWW</testleaf><testleaf class=\"" + c.plain +
-                      "\" pos=\"60,10,120,50\">WWW</testleaf>"),
-            120, 60, &creator));
-        BkTestSurface surface(120, 60);
+            BkTestDlg(std::string("<testleaf class=\"") + c.corrected + font + " pos=\"0,20,60,70\">WWW</testleaf>" +
+                      "<testleaf class=\"" + c.plain + font + " pos=\"60,20,120,70\">WWW</testleaf>"),
+            120, 80, &creator));
+        BkTestSurface surface(120, 80);
         surface.Render(layout.Root());
-        const int corrected = FirstInkRow(surface, RECT{0, 0, 60, 60});
-        const int plain = FirstInkRow(surface, RECT{60, 0, 120, 60});
+        const int corrected = FirstInkRow(surface, RECT{0, 0, 60, 80});
+        const int plain = FirstInkRow(surface, RECT{60, 0, 120, 80});
         ASSERT_GE(plain, 0) << c.plain;
-        EXPECT_EQ(plain - corrected, c.lift) << c.corrected;
+        EXPECT_EQ(plain - corrected, c.lift) << c.corrected << " font " << c.font;
     }
     fonts.SetBaseFont(face, height);
 }

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "tests/support/elementtree.h"
@@ -381,8 +382,25 @@ void ExpectRowsFollow(BkTagTableId table, const std::vector<TagOrder>& order)
     }
 }
 
+std::vector<std::string> TagsOf(BkTagTableId table)
+{
+    std::vector<std::string> tags;
+    for (const BkTagRow& row : BkGetTagRows(table))
+        tags.emplace_back(row.tag);
+    return tags;
+}
+
 TEST(TagTables, RowsKeepTheLookupOrder)
 {
+    // Exactly the rows of the element classes built so far, so that a row that
+    // goes missing fails; add a tag here when its class is built. The full
+    // lists below check the order and the creator rule of every row.
+    EXPECT_EQ(TagsOf(BkTagTableId::kBuiltin),
+              (std::vector<std::string>{"dlg", "text", "button", "img", "imgbg", "scrollimg", "imgbtn", "skinbtn",
+                                        "icon", "link", "memimage", "storageimage", "storageimageex", "imgbtnsized",
+                                        "imggray", "imgex", "imgrotale", "dlgbtn", "hicon"}));
+    EXPECT_EQ(TagsOf(BkTagTableId::kExtension),
+              (std::vector<std::string>{"rundrect", "rundrectpath", "dlgbtnEx2", "syncstatusbtn", "roundrectdlgbtn"}));
     ExpectRowsFollow(BkTagTableId::kBuiltin,
                      {{"dlg", true}, {"text", false}, {"button", false}, {"img", false},
                       {"imgbg", false}, {"scrollimg", false}, {"progress", false},

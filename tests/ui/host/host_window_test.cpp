@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <regex>
 #include <thread>
 
@@ -315,6 +316,50 @@ TEST_F(HostWindowPaint, EachLoadStartsTheSectionsFromTheirDefaults)
     ::UpdateWindow(window);
     EXPECT_EQ(OffscreenRgb(host, 150, 20), 0x000000u);
     EXPECT_EQ(OffscreenRgb(host, 150, 150), 0x000000u);
+}
+
+// Calls back from inside the render, where the manager's lock is held.
+class CLockProbeHost : public CTestHost {
+public:
+    std::function<void()> onBorder;
+    void DrawBorder(HDC dc) override
+    {
+        if (onBorder)
+            onBorder();
+        CTestHost::DrawBorder(dc);
+    }
+};
+
+// Other code that draws shared UI resources under the manager's lock waits
+// while a host renders.
+TEST(HostWindowPaintLock, RenderingHoldsTheManagersLock)
+{
+    BkWinManager manager(nullptr);
+    CLockProbeHost host;
+    ASSERT_TRUE(host.LoadLayout(Doc(kWH, "<body crbg=\"00FF00\"/>")));
+    HWND window = host.Create(nullptr);
+    ASSERT_NE(window, nullptr);
+    ::ShowWindow(window, SW_SHOWNOACTIVATE);
+    ::UpdateWindow(window);
+
+    CBkKernelHandle rendering(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    std::atomic<DWORD> renderEnd{0};
+    std::atomic<DWORD> locked{0};
+    host.onBorder = [&] {
+        ::SetEvent(rendering.get());
+        ::Sleep(150);
+        renderEnd = ::GetTickCount();
+    };
+    std::thread other([&] {
+        ::WaitForSingleObject(rendering.get(), 5000);
+        CBkAutoLock lock(manager.GetLock());
+        locked = ::GetTickCount();
+    });
+    host.RedrawAll();
+    ::UpdateWindow(window);
+    other.join();
+    ASSERT_NE(renderEnd.load(), 0u);
+    EXPECT_GE(locked.load(), renderEnd.load()) << "the lock was free while the host rendered";
 }
 
 TEST_F(HostWindowPaint, PrintCopiesTheBitmapIntoTheGivenContext)

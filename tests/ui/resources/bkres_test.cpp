@@ -94,7 +94,6 @@ TEST(WinManager, OneRegisteredManagerAtATime)
             EXPECT_EQ(BkWinManager::Get(), &first);  // the first one stays registered
         }
         EXPECT_EQ(BkWinManager::Get(), &first);  // a non-registered one never clears it
-        CBkAutoLock lock(first.GetLock());
     }
     EXPECT_EQ(BkWinManager::Get(), nullptr);
 }

@@ -98,6 +98,22 @@ TEST(WinManager, OneRegisteredManagerAtATime)
     EXPECT_EQ(BkWinManager::Get(), nullptr);
 }
 
+// Whether the installed-fonts list names a YaHei face.
+bool YaHeiListedAsInstalled()
+{
+    CBkRegKey key;
+    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts", 0, KEY_READ,
+                        key.put()) != ERROR_SUCCESS)
+        return false;
+    for (const wchar_t* name : {L"\u5fae\u8f6f\u96c5\u9ed1 (TrueType)", L"Microsoft YaHei (TrueType)",
+                                L"Microsoft YaHei (TrueType) & Microsoft YaHei UI (TrueType)",
+                                L"Microsoft YaHei & Microsoft YaHei UI (TrueType)"}) {
+        if (::RegQueryValueExW(key.get(), name, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS)
+            return true;
+    }
+    return false;
+}
+
 TEST(UiBootstrap, FillsTablesFromTheShippedDocuments)
 {
     BkUiBootstrap();
@@ -135,12 +151,15 @@ TEST(UiBootstrap, FillsTablesFromTheShippedDocuments)
     EXPECT_EQ(tileStyle.cursor, 32649);
     EXPECT_EQ(BkStyle::GetStyle("pop_down_btn_bg").crBg, RGB(0xFB, 0xFA, 0xF7));
 
-    // Strings 1 and 2 are the base faces; the face follows the installed fonts.
+    // Strings 1 and 2 are the base faces; the face follows the installed fonts
+    // as this machine's registry lists them.
     ASSERT_NE(BkString::Get(1), nullptr);
     EXPECT_EQ(*BkString::Get(1), L"\u5fae\u8f6f\u96c5\u9ed1");
     EXPECT_EQ(*BkString::Get(2), L"\u5b8b\u4f53");
     BkFontPool& fonts = BkFontPool::Instance();
-    EXPECT_EQ(fonts.GetBaseFace(), fonts.IsYaHei() ? *BkString::Get(1) : *BkString::Get(2));
+    const bool yaheiInstalled = YaHeiListedAsInstalled();
+    EXPECT_EQ(fonts.IsYaHei(), yaheiInstalled);
+    EXPECT_EQ(fonts.GetBaseFace(), yaheiInstalled ? *BkString::Get(1) : *BkString::Get(2));
     EXPECT_EQ(fonts.GetBaseHeight(), -12);
 
     // The manager lived only while the tables were filled.

@@ -5,6 +5,7 @@
 #include <windowsx.h>
 
 #include "base/bkhandle.h"
+#include "base/bkinflight.h"
 #include "ui/core/bkelementregistry.h"
 #include "ui/host/bkhostnotify.h"
 #include "ui/resources/bkgdiscope.h"
@@ -139,7 +140,7 @@ void CBkOwnerEventDlg::OnMouseMove(UINT keys, POINT point)
     ChangeChildState(target, kBkStateHover, 0);
     if (m_hostWnd) {
         const std::wstring tip = target->GetToolTipText();
-        ::SendMessageW(m_hostWnd, WM_BK_SETTOOLTIPTEXT, reinterpret_cast<WPARAM>(tip.c_str()), 0);
+        BkSendHostMessage(m_hostWnd, WM_BK_SETTOOLTIPTEXT, reinterpret_cast<WPARAM>(tip.c_str()), 0, tip.c_str());
     }
     if (m_listener && (target = FindElement(handle)) != nullptr)
         m_listener->OnChildHover(this, target);

@@ -397,10 +397,13 @@ TEST(TagTables, RowsKeepTheLookupOrder)
     // lists below check the order and the creator rule of every row.
     EXPECT_EQ(TagsOf(BkTagTableId::kBuiltin),
               (std::vector<std::string>{"dlg", "text", "button", "img", "imgbg", "scrollimg", "imgbtn", "skinbtn",
-                                        "icon", "link", "memimage", "storageimage", "storageimageex", "imgbtnsized",
+                                        "icon", "richtext", "link", "memimage", "storageimage", "storageimageex", "imgbtnsized",
                                         "imggray", "imgex", "imgrotale", "dlgbtn", "hicon"}));
     EXPECT_EQ(TagsOf(BkTagTableId::kExtension),
-              (std::vector<std::string>{"rundrect", "rundrectpath", "dlgbtnEx2", "syncstatusbtn", "roundrectdlgbtn"}));
+              (std::vector<std::string>{"rundrect", "rundrectpath", "expendimg", "shadowtext", "richtextex", "imgex2",
+                                        "dlgbtnEx2", "richtext2", "lineviewex", "drawableview", "ownereventdlg",
+                                        "syncstatusbtn", "sliderviewex", "composeprogress", "roundrectdlgbtn",
+                                        "lineargradient", "rotateimg", "rotatescaleimg"}));
     ExpectRowsFollow(BkTagTableId::kBuiltin,
                      {{"dlg", true}, {"text", false}, {"button", false}, {"img", false},
                       {"imgbg", false}, {"scrollimg", false}, {"progress", false},

@@ -84,6 +84,7 @@ int Run(const BkPreview::PreviewArgs& args)
     BkWin::BkInstallElementTags();
     documents.ApplyResources();
     BkPreview::CPreviewWnd window(documents, events);
+    window.SetRefusedCodes(args.refuse);
     if (!window.LoadLayout(documents.GetLayoutText()))
         return Fail(args.layout + L": the host does not take this document");
     if (!args.png.empty())

@@ -34,6 +34,24 @@ bool ParseScale(const std::wstring& text, double& scale)
     return end != text.c_str() && *end == L'\0' && scale >= 1.0 && scale <= 4.0;
 }
 
+// "5,11,12": decimal codes separated by commas.
+bool ParseCodes(const std::wstring& text, std::vector<UINT>& codes)
+{
+    const wchar_t* at = text.c_str();
+    for (;;) {
+        wchar_t* end = nullptr;
+        const unsigned long code = std::wcstoul(at, &end, 10);
+        if (end == at || code > 0xFFFF)
+            return false;
+        codes.push_back(static_cast<UINT>(code));
+        if (*end == L'\0')
+            return true;
+        if (*end != L',')
+            return false;
+        at = end + 1;
+    }
+}
+
 }  // namespace
 
 bool ParseArgs(const std::vector<std::wstring>& argv, PreviewArgs& args, std::wstring& error)
@@ -63,6 +81,11 @@ bool ParseArgs(const std::vector<std::wstring>& argv, PreviewArgs& args, std::ws
             args.png = value;
         } else if (arg == L"--events") {
             args.events = value;
+        } else if (arg == L"--refuse") {
+            if (!ParseCodes(value, args.refuse)) {
+                error = L"--refuse wants notification codes such as 5,11, not " + value;
+                return false;
+            }
         } else if (arg == L"--scale") {
             double scale = 0;
             if (!ParseScale(value, scale)) {
@@ -84,7 +107,7 @@ bool ParseArgs(const std::vector<std::wstring>& argv, PreviewArgs& args, std::ws
     }
     if (args.layout.empty()) {
         error = L"usage: bkpreview [--skins FILE] [--styles FILE] [--strings FILE] [--scale S] "
-                L"[--png OUT.png] [--events OUT.jsonl] [--hover X,Y] [--press X,Y] LAYOUT.xml";
+                L"[--png OUT.png] [--events OUT.jsonl] [--refuse CODE,...] [--hover X,Y] [--press X,Y] LAYOUT.xml";
         return false;
     }
     if ((args.hover || args.press) && args.png.empty()) {

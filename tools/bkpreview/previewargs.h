@@ -1,6 +1,7 @@
 // The command line of bkpreview:
 //   bkpreview.exe [--skins FILE] [--styles FILE] [--strings FILE] [--scale S]
-//                 [--png OUT.png] [--events OUT.jsonl] [--hover X,Y] [--press X,Y] LAYOUT.xml
+//                 [--png OUT.png] [--events OUT.jsonl] [--refuse CODE,...] [--hover X,Y] [--press X,Y]
+//                 LAYOUT.xml
 #pragma once
 
 #include <windows.h>
@@ -20,6 +21,8 @@ struct PreviewArgs {
     std::optional<double> scale;
     std::wstring png;
     std::wstring events;
+    // Refusable notification codes the window refuses (as an owner would).
+    std::vector<UINT> refuse;
     std::optional<POINT> hover;
     std::optional<POINT> press;
 };

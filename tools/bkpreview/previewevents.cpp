@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "ui/elements/bkelementnotify.h"
 #include "ui/host/bkhostnotify.h"
 
 namespace BkPreview {
@@ -23,6 +24,24 @@ const NotifyField kCommandFields[] = {
     {"class", FieldType::Utf8Text, offsetof(BKNMCOMMAND, szItemClass)},
 };
 
+// The element records: value changes (slider, tab control) and moves of
+// native windows.
+using BkWin::BKNMREALWNDMOVE;
+using BkWin::BKNMVALUECHANGE;
+const NotifyField kValueFields[] = {
+    {"id", FieldType::Int, offsetof(BKNMVALUECHANGE, uItemID)},
+    {"new", FieldType::Int, offsetof(BKNMVALUECHANGE, nNewValue)},
+    {"old", FieldType::Int, offsetof(BKNMVALUECHANGE, nOldValue)},
+    {"refuse", FieldType::Int, offsetof(BKNMVALUECHANGE, bRefuse)},
+};
+const NotifyField kMoveFields[] = {
+    {"id", FieldType::Int, offsetof(BKNMREALWNDMOVE, uItemID)},
+    {"left", FieldType::Int, offsetof(BKNMREALWNDMOVE, rcWnd.left)},
+    {"top", FieldType::Int, offsetof(BKNMREALWNDMOVE, rcWnd.top)},
+    {"right", FieldType::Int, offsetof(BKNMREALWNDMOVE, rcWnd.right)},
+    {"bottom", FieldType::Int, offsetof(BKNMREALWNDMOVE, rcWnd.bottom)},
+};
+
 template <size_t N>
 constexpr NotifyCodeRow Row(UINT code, const char* name, const NotifyField (&fields)[N])
 {
@@ -37,6 +56,11 @@ const NotifyCodeRow kCodeRows[] = {
     Row(BkWin::BKNM_LBUTTONDBLCLK, "lbuttondblclk", kCommandFields),
     Row(BkWin::BKNM_RBUTTONDOWN, "rbuttondown", kItemFields),
     Row(BkWin::BKNM_RBUTTONUP, "rbuttonup", kItemFields),
+    Row(BkWin::BKNM_REALWND_MOVED, "realwnd_moved", kMoveFields),
+    Row(BkWin::BKNM_TAB_SELCHANGING, "tab_selchanging", kValueFields),
+    Row(BkWin::BKNM_TAB_HOVERCHANGED, "tab_hoverchanged", kValueFields),
+    Row(BkWin::BKNM_SLIDER_POSCHANGING, "slider_poschanging", kValueFields),
+    Row(BkWin::BKNM_SLIDER_POSCHANGED, "slider_poschanged", kValueFields),
 };
 
 void AppendJsonString(std::string& out, const char* text)

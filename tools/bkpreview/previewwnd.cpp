@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/elements/bkelementnotify.h"
+#include "ui/elements/bkvaluectrl.h"
 #include "ui/host/bkhostnotify.h"
 
 namespace BkPreview {
@@ -24,15 +26,65 @@ CPreviewWnd::~CPreviewWnd()
     ReleaseShadow();
 }
 
+namespace {
+
+bool IsRefusable(UINT code)
+{
+    return code == BkWin::BKNM_TAB_SELCHANGING || code == BkWin::BKNM_SLIDER_POSCHANGING ||
+           code == BkWin::BKNM_SLIDER_POSCHANGED;
+}
+
+HWND CreateEditFor(HWND host, BkWin::CBkWindow& element, void* context)
+{
+    const RECT& rect = element.GetRect();
+    HWND edit = ::CreateWindowExW(0, L"EDIT", element.GetText().c_str(),
+                                  WS_CHILD | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, rect.left, rect.top,
+                                  rect.right - rect.left, rect.bottom - rect.top, host,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(element.GetCmdID())),
+                                  ::GetModuleHandleW(nullptr), nullptr);
+    if (edit)
+        static_cast<std::vector<HWND>*>(context)->push_back(edit);
+    return edit;
+}
+
+}  // namespace
+
+void CPreviewWnd::CreateRealWindows()
+{
+    DestroyRealWindows();
+    BkWin::BkCreateRealWindows(GetHwnd(), GetHeader(), &CreateEditFor, &m_realWindows);
+    BkWin::BkCreateRealWindows(GetHwnd(), GetBody(), &CreateEditFor, &m_realWindows);
+    BkWin::BkCreateRealWindows(GetHwnd(), GetFooter(), &CreateEditFor, &m_realWindows);
+}
+
+void CPreviewWnd::DestroyRealWindows()
+{
+    for (HWND window : m_realWindows) {
+        if (::IsWindow(window))
+            ::DestroyWindow(window);
+    }
+    m_realWindows.clear();
+}
+
 LRESULT CPreviewWnd::OnNotify(int controlId, NMHDR* header)
 {
-    // Only what the host tells its owner: records with the host's sender id.
-    // Elements' own requests to the host (repaint) go on unlogged.
-    // Link clicks of richtextex come with the window's control id instead.
-    const bool hostRecord = header && static_cast<UINT_PTR>(controlId) == BkWin::kBkHostNotifyId &&
-                            header->idFrom == BkWin::kBkHostNotifyId;
-    const bool linkClick = header && header->hwndFrom == GetHwnd() && header->code == BkWin::BKNM_COMMAND;
-    if (hostRecord || linkClick)
+    // What the host tells its owner: records with the host's sender id.
+    // Value, tab and native-window records and the link clicks of
+    // richtextex come from elements with the host's control id; they are
+    // logged after the refusal they may get.
+    // Elements' requests to the host (repaint) go on unlogged.
+    if (!header) {
+        SetMsgHandled(false);
+        return 0;
+    }
+    const bool fromHost = static_cast<UINT_PTR>(controlId) == BkWin::kBkHostNotifyId &&
+                          header->idFrom == BkWin::kBkHostNotifyId;
+    const bool fromElement = !fromHost && header->hwndFrom == GetHwnd() &&
+                             header->code != BkWin::kBkNotifyRepaintRequest && FindNotifyCodeRow(header->code) != nullptr;
+    if (fromElement && IsRefusable(header->code) &&
+        std::find(m_refused.begin(), m_refused.end(), header->code) != m_refused.end())
+        BkWin::BkRefuseValueChange(reinterpret_cast<LPARAM>(header));
+    if (fromHost || fromElement)
         m_events.Write(*header);
     SetMsgHandled(false);
     return 0;
@@ -41,6 +93,7 @@ LRESULT CPreviewWnd::OnNotify(int controlId, NMHDR* header)
 LRESULT CPreviewWnd::OnInitDialog(HWND, LPARAM)
 {
     WndShadowHelper::Init();
+    CreateRealWindows();
     if (m_watch)
         ::SetTimer(GetHwnd(), kPollTimerId, kPollMilliseconds, nullptr);
     return 1;
@@ -80,6 +133,7 @@ void CPreviewWnd::Reload()
     // host reports itself (and then shows an empty window).
     LoadLayout(m_documents.GetLayoutText());
     ApplyDocumentToWindow();
+    CreateRealWindows();
     // The shadow image comes from the skins just reloaded.
     WndShadowHelper::Init();
 }

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "tools/bkpreview/previewdocs.h"
 #include "tools/bkpreview/previewevents.h"
@@ -32,6 +33,9 @@ public:
         BK_CHAIN_MSG_MAP(Host)
     BK_END_MSG_MAP()
 
+    // Notification codes to refuse (the refusable ones: 5, 11, 12).
+    void SetRefusedCodes(std::vector<UINT> codes) { m_refused = std::move(codes); }
+
     // Polls the files while the window runs modally.
     void EnableWatching(bool watch) noexcept { m_watch = watch; }
 
@@ -54,10 +58,16 @@ private:
     void Reload();
     // Title, styles and size of a newly loaded document; the position stays.
     void ApplyDocumentToWindow();
+    // A plain edit control for every native-window host of the layout; the
+    // ones made for the previous document go first.
+    void CreateRealWindows();
+    void DestroyRealWindows();
 
     CPreviewDocuments& m_documents;
     CPreviewEventLog& m_events;
     bool m_watch = false;
+    std::vector<UINT> m_refused;
+    std::vector<HWND> m_realWindows;
 };
 
 }  // namespace BkPreview

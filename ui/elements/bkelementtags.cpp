@@ -10,6 +10,8 @@
 #include "ui/elements/bkdrawing.h"
 #include "ui/elements/bkrichtext.h"
 #include "ui/elements/bkrichtext2.h"
+#include "ui/elements/bktabctrl.h"
+#include "ui/elements/bkvaluectrl.h"
 
 namespace BkWin {
 
@@ -26,9 +28,18 @@ void BkInstallElementTags()
         {"img", &BkCreateElement<CBkImageWnd>, false},
         {"imgbg", &BkCreateElement<CBkImageBg>, false},
         {"scrollimg", &BkCreateElement<CBkImageScroll>, false},
+        {"progress", &BkCreateElement<CBkProgress>, false},
+        {"progressex", &BkCreateElement<CBkProgressEx>, false},
         {"imgbtn", &BkCreateElement<CBkImageBtnWnd>, false},
         {"skinbtn", &BkCreateElement<CBkSkinBtnWnd>, false},
+        {"realwnd", &BkCreateElement<CBkRealWnd>, false},
+        {"realwnd2", &BkCreateElement<CBkRealWnd2>, false},
+        {"hr", &BkCreateElement<CBkLine>, false},
+        {"check", &BkCreateElement<CBkCheckBox>, false},
         {"icon", &BkCreateElement<CBkIconWnd>, false},
+        {"tabctrl", &BkCreateElement<CBkTabCtrl>, false},
+        {"radio", &BkCreateElement<CBkRadioBox>, false},
+        {"customradio", &BkCreateElement<CBkSelfDefineRadioBox>, false},
         {"richtext", &BkCreateElement<CBkRichText>, false},
         {"link", &BkCreateElement<CBkLink>, false},
         {"memimage", &BkCreateElement<CBkMemoryImage>, false},
@@ -38,6 +49,7 @@ void BkInstallElementTags()
         {"imggray", &BkCreateElement<CBkImgGray>, false},
         {"imgex", &BkCreateElement<CBkImageEx>, false},
         {"imgrotale", &BkCreateElement<CBkImageRotale>, false},
+        {"slider", &BkCreateElement<BkSlider>, false},
         {"dlgbtn", &BkCreateElement<CBkDialogButton>, true},
         {"hicon", &BkCreateElement<CBkHIcon>, false},
     });

@@ -1,0 +1,497 @@
+// Value controls, lines, native-window hosts and the tab control rendered into
+// a 32-bit surface and driven by element messages; notifications go to a
+// hidden window that can refuse them.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "elementstest.h"
+#include "tests/support/elementtree.h"
+#include "ui/core/bkcontrolcreator.h"
+#include "ui/elements/bkelementnotify.h"
+#include "ui/elements/bkelementtags.h"
+#include "ui/elements/bktabctrl.h"
+#include "ui/elements/bkvaluectrl.h"
+#include "ui/resources/bkgdiplus.h"
+
+namespace BkWin {
+namespace {
+
+constexpr DWORD kBarRgb = 0x426190;  // RGB(66, 97, 144)
+
+// Records the value notifications and refuses the codes it is told to.
+class RefusingHost : public BkTestHostWindow {
+public:
+    struct Value {
+        UINT code;
+        int id;
+        int newValue;
+        int oldValue;
+        bool operator==(const Value& o) const
+        {
+            return code == o.code && id == o.id && newValue == o.newValue && oldValue == o.oldValue;
+        }
+    };
+    std::set<UINT> refuse;
+    std::vector<Value> values;
+
+protected:
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override
+    {
+        if (message == WM_NOTIFY) {
+            const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+            if (header->code == BKNM_TAB_SELCHANGING || header->code == BKNM_TAB_HOVERCHANGED ||
+                header->code == BKNM_SLIDER_POSCHANGING || header->code == BKNM_SLIDER_POSCHANGED) {
+                const BKNMVALUECHANGE* record = BkValueChangeOf(lParam);
+                EXPECT_EQ(record->bRefuse, 0);
+                EXPECT_EQ(header->hwndFrom, Get());
+                values.push_back({header->code, record->uItemID, record->nNewValue, record->nOldValue});
+                if (refuse.count(header->code))
+                    BkRefuseValueChange(lParam);
+            }
+        }
+        return BkTestHostWindow::OnMessage(message, wParam, lParam, result);
+    }
+};
+using Values = std::vector<RefusingHost::Value>;
+std::ostream& operator<<(std::ostream& out, const RefusingHost::Value& v)
+{
+    return out << "{" << v.code << ", id " << v.id << ", " << v.newValue << ", " << v.oldValue << "}";
+}
+
+class ValueControls : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        BkGdiPlusStartup();
+        BkTestLoadSkins();
+        BkInstallElementTags();
+        m_layout.Root().SetHostWindow(m_host.Get());
+    }
+    bool Load(const std::string& body, int width = 200, int height = 100)
+    {
+        return m_layout.LoadAndLayout(BkTestDlg(body), width, height, &m_creator);
+    }
+    template <typename T>
+    T* Get(int id)
+    {
+        return dynamic_cast<T*>(m_layout.Find(id));
+    }
+    std::unique_ptr<BkTestSurface> Render(int width = 200, int height = 100)
+    {
+        auto surface = std::make_unique<BkTestSurface>(width, height);
+        surface->Render(m_layout.Root());
+        return surface;
+    }
+    static LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
+
+    RefusingHost m_host;
+    CBkControlCreator m_creator;
+    BkTestLayout m_layout;
+};
+
+// --- progress -----------------------------------------------------------------
+
+TEST_F(ValueControls, ProgressRatioClampsSwapsAndSurvivesAbsurdValues)
+{
+    struct Case {
+        const char* attributes;
+        int percent;
+    };
+    const Case cases[] = {
+        {"min=\"0\" max=\"100\" value=\"150\"", 100},
+        {"min=\"0\" max=\"100\" value=\"-1\"", 0},
+        {"min=\"0\" max=\"100\" value=\"2147483648\"", 0},
+        {"min=\"5\" max=\"5\" value=\"5\"", 0},
+        {"min=\"100\" max=\"0\" value=\"25\"", 25},
+        {"min=\"-2147483648\" max=\"2147483647\" value=\"0\"", 50},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Load(std::string("<progress id=\"1\" pos=\"0,0,100,20\" showpercent=\"1\" ") + c.attributes +
+                         "/>"));
+        auto* bar = Get<CBkProgress>(1);
+        ASSERT_NE(bar, nullptr);
+        Render();
+        EXPECT_EQ(bar->FormatPercent(bar->UpdateRatio()), std::to_wstring(c.percent) + L"%") << c.attributes;
+        EXPECT_LE(bar->GetMin(), bar->GetMax()) << c.attributes;
+        EXPECT_TRUE(bar->GetValue() >= bar->GetMin() && bar->GetValue() <= bar->GetMax()) << c.attributes;
+    }
+}
+
+TEST_F(ValueControls, ProgressFillsItsRatioAndWritesThePercentTwice)
+{
+    ASSERT_TRUE(Load("<progress id=\"1\" pos=\"0,0,104,24\" min=\"0\" max=\"100\" value=\"50\"/>"
+                     "<progress id=\"2\" pos=\"0,30,104,54\" min=\"0\" max=\"100\" value=\"150\"/>"
+                     "<progress id=\"3\" pos=\"0,60,104,84\" min=\"7\" max=\"7\"/>"));
+    auto surface = Render();
+    // Bar inset by 2: 100 pixels wide, half of it filled.
+    EXPECT_EQ(surface->Rgb(20, 12), kBarRgb);
+    EXPECT_EQ(surface->Rgb(48, 12), kBarRgb);
+    EXPECT_EQ(surface->Rgb(60, 12), kWhite);
+    EXPECT_EQ(surface->Rgb(100, 42), kBarRgb) << "150 of 100 fills the whole bar";
+    EXPECT_EQ(surface->CountRgb(RECT{0, 60, 104, 84}, kBarRgb), 0) << "an empty range fills nothing";
+
+    // The percentage: dark over the white part, white over the bar.
+    ASSERT_TRUE(Load("<progress id=\"1\" pos=\"0,0,200,40\" min=\"0\" max=\"100\" value=\"50\" "
+                     "showpercent=\"1\" crtext=\"000000\" font=\"0A00\"/>"));
+    surface = Render();
+    EXPECT_GT(surface->CountRgb(RECT{100, 2, 198, 38}, kBlack), 0) << "text right of the bar";
+    EXPECT_GT(surface->CountRgb(RECT{2, 2, 100, 38}, kWhite), 0) << "text over the bar in the contrast colour";
+    EXPECT_EQ(surface->CountRgb(RECT{2, 2, 100, 38}, kBlack), 0);
+}
+
+TEST_F(ValueControls, ProgressExAppendsItsTextAndInsetsItsBar)
+{
+    ASSERT_TRUE(Load("<progressex id=\"1\" pos=\"0,0,100,20\" max=\"10\" value=\"10\" extendtext=\" left\" "
+                     "posimg_left=\"10\"/>"));
+    auto* bar = Get<CBkProgressEx>(1);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->FormatPercent(bar->UpdateRatio()), L"100% left");
+    auto surface = Render();
+    EXPECT_EQ(surface->Rgb(5, 10), kWhite);
+    EXPECT_EQ(surface->Rgb(12, 10), kBarRgb);
+    EXPECT_EQ(surface->Rgb(95, 10), kWhite);
+}
+
+TEST_F(ValueControls, MarqueeGrowsSlidesShrinksAndRestarts)
+{
+    ASSERT_TRUE(Load("<progress id=\"1\" pos=\"0,0,100,20\" progressbar=\"1\"/>"));
+    auto* bar = Get<CBkProgress>(1);
+    std::vector<std::pair<LONG, LONG>> blocks;
+    for (int i = 0; i < 20; ++i) {
+        Render();
+        blocks.push_back({bar->GetMarqueeBlock().left, bar->GetMarqueeBlock().right});
+    }
+    // Grows from the left edge (2) to just over 30 pixels, then slides.
+    EXPECT_EQ(blocks[0], std::make_pair(2L, 12L));
+    EXPECT_EQ(blocks[3], std::make_pair(2L, 42L));
+    EXPECT_EQ(blocks[4], std::make_pair(12L, 52L));
+    // At the right edge the block is pinned and shrinks, then restarts empty.
+    EXPECT_EQ(blocks[10], std::make_pair(72L, 100L));
+    EXPECT_EQ(blocks[12], std::make_pair(92L, 100L));
+    EXPECT_EQ(blocks[13], std::make_pair(102L, 110L));
+    EXPECT_EQ(blocks[14], std::make_pair(2L, 2L));
+    EXPECT_EQ(blocks[15], std::make_pair(2L, 12L));
+    // Past the edge the block is kept inside the bar.
+    for (int i = 0; i < 14; ++i) {
+        auto surface = Render();
+        EXPECT_EQ(surface->CountRgb(RECT{98, 0, 200, 100}, kBarRgb), 0) << "paint " << i;
+    }
+}
+
+// --- hr ---------------------------------------------------------------------
+
+TEST_F(ValueControls, LineDrawsItsStyleAndRefusesUnknownOnes)
+{
+    ASSERT_TRUE(Load("<hr id=\"1\" pos=\"0,10,200,10\" crbg=\"FF0000\" style=\"dashdot\"/>"
+                     "<hr id=\"2\" pos=\"0,20,200,20\" crbg=\"0000FF\" size=\"1\"/>"));
+    auto* line = Get<CBkLine>(1);
+    EXPECT_EQ(line->GetPenStyle(), PS_DASHDOT);
+    EXPECT_LT(line->SetAttribute("style", "wavy", false), 0);
+    EXPECT_EQ(line->GetPenStyle(), PS_DASHDOT);
+    auto surface = Render();
+    const int dashed = surface->CountRgb(RECT{0, 10, 200, 11}, kRed);
+    EXPECT_GT(dashed, 40);
+    EXPECT_LT(dashed, 190) << "a dash-dot line has gaps";
+    EXPECT_EQ(surface->CountRgb(RECT{0, 20, 200, 21}, kBlue), 200) << "solid, end point excluded";
+}
+
+// --- check, radio -------------------------------------------------------------
+
+TEST_F(ValueControls, CheckToggleOnlyInsideAndMeasureMakesRoomForTheGlyph)
+{
+    ASSERT_TRUE(Load("<check id=\"1\" pos=\"10,10,110,30\">On</check><check id=\"2\" pos=\"10,40\">Measured</check>"
+                     "<check id=\"3\" pos=\"10,70\" checkbox_size=\"30\"/>"));
+    auto* check = Get<CBkCheckBox>(1);
+    EXPECT_TRUE(check->NeedRedrawOnStateChange());
+    SendElementMessage(check, WM_LBUTTONUP, 0, At(50, 20));
+    EXPECT_TRUE(check->GetState() & kBkStateChecked);
+    SendElementMessage(check, WM_LBUTTONUP, 0, At(150, 20));
+    EXPECT_TRUE(check->GetState() & kBkStateChecked) << "released outside keeps its state";
+    SendElementMessage(check, WM_LBUTTONUP, 0, At(50, 20));
+    EXPECT_FALSE(check->GetState() & kBkStateChecked);
+    EXPECT_EQ(check->GetRect().right, 110) << "four coordinates are the rectangle";
+    // Content size: text plus 4 + 13; at least as high as the glyph.
+    const RECT& measured = m_layout.Find(2)->GetRect();
+    EXPECT_GT(measured.right - measured.left, 17);
+    const RECT& empty = m_layout.Find(3)->GetRect();
+    EXPECT_EQ(empty.right - empty.left, 34);
+    EXPECT_EQ(empty.bottom - empty.top, 30);
+}
+
+TEST_F(ValueControls, RadioGroupsKeepOneCheckedAndGrouplessBoxesShareOneGroup)
+{
+    ASSERT_TRUE(Load("<radio id=\"1\" pos=\"0,0,50,20\" group=\"t_g\"/><radio id=\"2\" pos=\"0,20,50,40\" group=\"t_g\"/>"
+                     "<customradio id=\"3\" pos=\"0,40,50,60\" group=\"t_g\"/>"
+                     "<radio id=\"4\" pos=\"60,0,100,20\"/><radio id=\"5\" pos=\"60,20,100,40\"/>"));
+    const auto checked = [&](int id) { return (m_layout.Find(id)->GetState() & kBkStateChecked) != 0; };
+    SendElementMessage(m_layout.Find(1), WM_LBUTTONUP, 0, At(10, 10));
+    EXPECT_TRUE(checked(1));
+    SendElementMessage(m_layout.Find(1), WM_LBUTTONUP, 0, At(10, 10));
+    EXPECT_TRUE(checked(1)) << "a click on the checked member keeps it";
+    m_host.Records().clear();
+    SendElementMessage(m_layout.Find(3), WM_LBUTTONUP, 0, At(500, 500));
+    EXPECT_TRUE(checked(3)) << "no point test";
+    EXPECT_FALSE(checked(1));
+    EXPECT_FALSE(checked(2));
+    ASSERT_EQ(m_host.Records().size(), 1u) << "the unchecked member asks for a repaint";
+    EXPECT_EQ(m_host.Records()[0].element, m_layout.Find(1)->GetHandle());
+    EXPECT_FALSE(checked(4));
+
+    SendElementMessage(m_layout.Find(4), WM_LBUTTONUP, 0, At(70, 10));
+    SendElementMessage(m_layout.Find(5), WM_LBUTTONUP, 0, At(70, 30));
+    EXPECT_FALSE(checked(4)) << "group-less boxes share the empty group";
+    EXPECT_TRUE(checked(5));
+    EXPECT_TRUE(checked(3));
+}
+
+TEST_F(ValueControls, GlyphsRenderThemedWhenTheLibraryIsLoaded)
+{
+    // The visual-styles library is loaded by this process's controls library;
+    // it must draw something in the glyph square, checked or not.
+    ASSERT_NE(::LoadLibraryW(L"uxtheme.dll"), nullptr);
+    ASSERT_TRUE(Load("<check id=\"1\" pos=\"0,0,20,20\"/><radio id=\"2\" pos=\"30,0,50,20\" group=\"t_theme\"/>"
+                     "<check id=\"3\" pos=\"60,0,80,20\"/>"));
+    m_layout.Find(3)->ModifyState(kBkStateChecked, 0);
+    auto surface = Render();
+    EXPECT_LT(surface->CountRgb(RECT{0, 3, 13, 17}, kWhite), 14 * 13) << "check glyph";
+    EXPECT_LT(surface->CountRgb(RECT{30, 4, 42, 16}, kWhite), 12 * 12) << "radio glyph";
+    const bool themed = Get<CBkCheckBox>(1)->IsThemed();
+    RecordProperty("themed", themed ? 1 : 0);
+    // Checked and unchecked differ.
+    int differing = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 13; ++x)
+            differing += surface->Rgb(x, y) != surface->Rgb(60 + x, y);
+    EXPECT_GT(differing, 4);
+}
+
+// --- slider -----------------------------------------------------------------
+
+TEST_F(ValueControls, SliderLaysOutItsThumbAndReportsPressesAndTheEndOfADrag)
+{
+    ASSERT_TRUE(Load("<slider id=\"7\" pos=\"0,0,110,20\" sliderpos=\"50\"/>"));
+    auto* slider = Get<BkSlider>(7);
+    EXPECT_EQ(slider->GetThumbRect().left, 50);
+    EXPECT_EQ(slider->GetThumbWidth(), 10);
+    // A press on the track centres the thumb under the pointer: left 75, 75 %.
+    SendElementMessage(slider, WM_LBUTTONDOWN, MK_LBUTTON, At(80, 10));
+    EXPECT_EQ(slider->GetThumbRect().left, 75);
+    EXPECT_EQ(slider->GetPosition(), 75);
+    // Dragging past the end stops at the end.
+    SendElementMessage(slider, WM_MOUSEMOVE, MK_LBUTTON, At(400, 10));
+    EXPECT_EQ(slider->GetThumbRect().left, 100);
+    EXPECT_EQ(slider->GetPosition(), 100);
+    slider->ModifyState(0, kBkStatePushed);
+    EXPECT_FALSE(slider->IsDragging());
+    EXPECT_EQ(m_host.values, (Values{{BKNM_SLIDER_POSCHANGING, 7, 75, 50},
+                                     {BKNM_SLIDER_POSCHANGING, 7, 100, 75},
+                                     {BKNM_SLIDER_POSCHANGED, 7, 100, 100}}));
+}
+
+TEST_F(ValueControls, RefusedSliderChangePutsTheThumbBack)
+{
+    ASSERT_TRUE(Load("<slider id=\"7\" pos=\"0,0,110,20\" sliderpos=\"20\"/>"));
+    auto* slider = Get<BkSlider>(7);
+    m_host.refuse = {BKNM_SLIDER_POSCHANGING};
+    SendElementMessage(slider, WM_LBUTTONDOWN, MK_LBUTTON, At(90, 10));
+    EXPECT_EQ(slider->GetThumbRect().left, 20);
+    EXPECT_EQ(slider->GetPosition(), 20);
+    SendElementMessage(slider, WM_MOUSEMOVE, MK_LBUTTON, At(60, 10));
+    EXPECT_EQ(slider->GetThumbRect().left, 20);
+    m_host.refuse.clear();
+    // The press grabbed the thumb 70 pixels left of the pointer.
+    SendElementMessage(slider, WM_MOUSEMOVE, MK_LBUTTON, At(100, 10));
+    EXPECT_EQ(slider->GetPosition(), 30) << "the drag goes on once the owner agrees";
+}
+
+TEST_F(ValueControls, SliderWithoutRoomReportsZeroAndSliderPosIsClamped)
+{
+    ASSERT_TRUE(Load("<slider id=\"1\" pos=\"0,0,10,20\"/><slider id=\"2\" pos=\"0,30,5,50\" sliderpos=\"70\"/>"
+                     "<slider id=\"3\" pos=\"0,60,0,60\"/><slider id=\"4\" pos=\"0,0,100,20\" sliderpos=\"250\"/>"));
+    auto* exact = Get<BkSlider>(1);
+    for (int x : {0, 5, 9, 40})
+        EXPECT_EQ(exact->PercentOf(x), 0);
+    auto* narrow = Get<BkSlider>(2);
+    SendElementMessage(narrow, WM_LBUTTONDOWN, MK_LBUTTON, At(3, 40));
+    SendElementMessage(narrow, WM_MOUSEMOVE, MK_LBUTTON, At(90, 40));
+    EXPECT_EQ(narrow->GetThumbRect().left, 0) << "a track narrower than the thumb keeps it at the left";
+    SendElementMessage(Get<BkSlider>(3), WM_LBUTTONDOWN, MK_LBUTTON, At(0, 60));
+    EXPECT_EQ(Get<BkSlider>(4)->GetPosition(), 100);
+    EXPECT_LT(Get<BkSlider>(4)->SetAttribute("sliderpos", "-5", false), 2);
+    EXPECT_EQ(Get<BkSlider>(4)->GetPosition(), 0);
+    Render();
+}
+
+// --- tabctrl ----------------------------------------------------------------
+
+const char* const kThreeTabs =
+    "<tabctrl id=\"50\" pos=\"0,0,300,200\" tabwidth=\"60\" tabheight=\"20\" tabspacing=\"10\" tabpos=\"5\" "
+    "framepos=\"4\" splitterskin=\"t_icon\">"
+    "<tab id=\"51\" title=\"One\"><dlg id=\"61\" pos=\"0,0,-0,-0\" crbg=\"FF0000\"/></tab>"
+    "<tab id=\"52\" title=\"Two\" hide=\"1\"><dlg id=\"62\" pos=\"0,0,-0,-0\" crbg=\"00FF00\"/></tab>"
+    "<tab id=\"53\" title=\"Three\"><dlg id=\"63\" pos=\"0,0,-0,-0\" crbg=\"0000FF\"/></tab>"
+    "<dlg id=\"99\"/>"
+    "</tabctrl>";
+
+TEST_F(ValueControls, HiddenPageTakesNoHeadAndOneSplitterSitsBetweenTheOthers)
+{
+    ASSERT_TRUE(Load(kThreeTabs, 300, 200));
+    auto* tabs = Get<CBkTabCtrl>(50);
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->GetPageCount(), 3u) << "only tab children become pages";
+    EXPECT_EQ(tabs->FindChildById(99), nullptr);
+    RECT first, hidden, third;
+    ASSERT_TRUE(tabs->GetHeadRect(0, first));
+    ASSERT_TRUE(tabs->GetHeadRect(1, hidden));
+    ASSERT_TRUE(tabs->GetHeadRect(2, third));
+    EXPECT_EQ(first.left, 5);
+    EXPECT_EQ(third.left, 75) << "the hidden page takes no place";
+    EXPECT_EQ(tabs->GetFrameRect().top, 24);
+    EXPECT_EQ(m_layout.Find(61)->GetRect().top, 24) << "the page fills the frame";
+
+    auto surface = Render(300, 200);
+    // t_icon is 8 pixels wide: one splitter centred in the gap 65-75, as high as the heads.
+    EXPECT_EQ(surface->CountRgb(RECT{0, 0, 300, 24}, kCyan), 8 * 20);
+    EXPECT_EQ(surface->Rgb(66, 8), kCyan);
+    EXPECT_EQ(surface->Rgb(150, 100), kRed) << "only the selected page is painted";
+    EXPECT_EQ(surface->CountRgb(RECT{0, 24, 300, 200}, kBlue), 0);
+}
+
+TEST_F(ValueControls, SelectionIsOfferedFirstAndRefusalKeepsTheOldPage)
+{
+    ASSERT_TRUE(Load(kThreeTabs, 300, 200));
+    auto* tabs = Get<CBkTabCtrl>(50);
+    m_host.refuse = {BKNM_TAB_SELCHANGING};
+    SendElementMessage(tabs, WM_LBUTTONDOWN, MK_LBUTTON, At(80, 10));
+    EXPECT_EQ(tabs->GetCurSel(), 0);
+    EXPECT_EQ(Render(300, 200)->Rgb(150, 100), kRed);
+    m_host.refuse.clear();
+    SendElementMessage(tabs, WM_LBUTTONDOWN, MK_LBUTTON, At(20, 10));  // the selected head
+    SendElementMessage(tabs, WM_LBUTTONDOWN, MK_LBUTTON, At(80, 10));
+    EXPECT_EQ(tabs->GetCurSel(), 2);
+    EXPECT_EQ(Render(300, 200)->Rgb(150, 100), kBlue);
+    EXPECT_EQ(m_host.values, (Values{{BKNM_TAB_SELCHANGING, 50, 2, 0}, {BKNM_TAB_SELCHANGING, 50, 2, 0}}));
+    EXPECT_FALSE(tabs->SetCurSel(7)) << "out of range is refused after the notification";
+    EXPECT_EQ(tabs->GetCurSel(), 2);
+}
+
+TEST_F(ValueControls, HoverNotificationsFollowTheHeadsAndHitTestsReachOnlyTheSelectedPage)
+{
+    ASSERT_TRUE(Load(kThreeTabs, 300, 200));
+    auto* tabs = Get<CBkTabCtrl>(50);
+    SendElementMessage(tabs, WM_MOUSEMOVE, 0, At(80, 10));
+    SendElementMessage(tabs, WM_MOUSEMOVE, 0, At(20, 10));  // the selected head is never hovered
+    SendElementMessage(tabs, WM_MOUSEMOVE, 0, At(85, 10));
+    SendElementMessage(tabs, WM_MOUSELEAVE);
+    EXPECT_EQ(m_host.values, (Values{{BKNM_TAB_HOVERCHANGED, 50, 2, -1},
+                                     {BKNM_TAB_HOVERCHANGED, 50, -1, 2},
+                                     {BKNM_TAB_HOVERCHANGED, 50, 2, -1},
+                                     {BKNM_TAB_HOVERCHANGED, 50, -1, 2}}));
+    EXPECT_EQ(m_layout.HitId(80, 10), 50) << "a head answers the control";
+    EXPECT_EQ(m_layout.HitId(150, 100), 61);
+    tabs->SetCurSel(2);
+    EXPECT_EQ(m_layout.HitId(150, 100), 63);
+    EXPECT_EQ(tabs->FindChildById(62)->GetCmdID(), 62) << "hidden pages are still searched";
+}
+
+TEST_F(ValueControls, TabControlBadInputGivesASensiblePicture)
+{
+    struct Case {
+        const char* document;
+        int selected;
+    };
+    const Case cases[] = {
+        {"<tabctrl id=\"50\" pos=\"0,0,100,100\" tabwidth=\"20\" tabheight=\"10\"/>", 0},
+        {"<tabctrl id=\"50\" pos=\"0,0,100,100\" tabwidth=\"20\" tabheight=\"10\"><tab hide=\"1\"/><tab hide=\"1\"/></tabctrl>", 0},
+        {"<tabctrl id=\"50\" pos=\"0,0,100,100\" cursel=\"9\" tabwidth=\"20\" tabheight=\"10\"><tab/><tab/></tabctrl>", 0},
+        {"<tabctrl id=\"50\" pos=\"0,0,100,100\" cursel=\"-3\" tabwidth=\"20\" tabheight=\"10\"><tab/><tab/></tabctrl>", 0},
+        {"<tabctrl id=\"50\" pos=\"0,0,100,100\" tabwidth=\"20\" tabheight=\"10\"><tab hide=\"1\"/><tab/></tabctrl>", 1},
+        {"<tabctrl id=\"50\" pos=\"0,0,100,100\" cursel=\"1\" tabwidth=\"20\" tabheight=\"10\"><tab/><tab/></tabctrl>", 1},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Load(c.document, 100, 100)) << c.document;
+        auto* tabs = Get<CBkTabCtrl>(50);
+        ASSERT_NE(tabs, nullptr);
+        EXPECT_EQ(tabs->GetCurSel(), c.selected) << c.document;
+        Render(100, 100);
+        EXPECT_NE(m_layout.HitId(50, 50), -1) << c.document;
+        SendElementMessage(tabs, WM_LBUTTONDOWN, MK_LBUTTON, At(5, 5));
+        SendElementMessage(tabs, WM_MOUSEMOVE, 0, At(25, 5));
+        for (size_t i = 0; i < tabs->GetPageCount(); ++i) {
+            const bool shown = !(tabs->GetPage(i)->GetState() & kBkStateHidden);
+            EXPECT_EQ(shown, static_cast<int>(i) == tabs->GetCurSel() && !tabs->GetPage(i)->IsHeadHidden())
+                << c.document << " page " << i;
+        }
+    }
+    ASSERT_TRUE(Load("<tabctrl id=\"50\" tabalign=\"middle\"/>"));
+    EXPECT_LT(Get<CBkTabCtrl>(50)->SetAttribute("tabalign", "right", false), 0);
+}
+
+TEST_F(ValueControls, LeftAlignedHeadsStackAndVerticalTitlesDraw)
+{
+    ASSERT_TRUE(Load("<tabctrl id=\"50\" pos=\"0,0,200,200\" tabalign=\"left\" tabwidth=\"30\" tabheight=\"40\" "
+                     "tabspacing=\"2\" vertfont=\"1\" tabtext=\"000000\">"
+                     "<tab title=\"ABCDEFGHIJKL\"/><tab title=\"XY\"/></tabctrl>",
+                     200, 200));
+    auto* tabs = Get<CBkTabCtrl>(50);
+    RECT second;
+    ASSERT_TRUE(tabs->GetHeadRect(1, second));
+    EXPECT_EQ(second.top, 42);
+    EXPECT_EQ(tabs->GetFrameRect().left, 30);
+    auto surface = Render(200, 200);
+    // The long title runs as a column through the first head and beyond it.
+    EXPECT_GT(surface->CountRgb(RECT{5, 0, 25, 200}, kBlack), 0);
+    EXPECT_EQ(surface->CountRgb(RECT{30, 0, 200, 200}, kBlack), 0);
+}
+
+// --- realwnd ----------------------------------------------------------------
+
+TEST_F(ValueControls, RealWindowsFollowTheirElementAndReportMoves)
+{
+    HWND edit = ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD, 0, 0, 5, 5, m_host.Get(),
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(77)), nullptr, nullptr);
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(Load("<dlg id=\"1\" pos=\"0,0,-0,-0\"><realwnd id=\"77\" pos=\"10,20,110,40\"/>"
+                     "<realwnd2 id=\"78\" pos=\"0,0,5,5\"/></dlg>"));
+    auto* real = Get<CBkRealWnd>(77);
+    EXPECT_EQ(real->GetRealWindow(), edit);
+    EXPECT_FALSE(real->NeedRedrawOnStateChange());
+    RECT placed;
+    ::GetWindowRect(edit, &placed);
+    ::MapWindowPoints(nullptr, m_host.Get(), reinterpret_cast<POINT*>(&placed), 2);
+    EXPECT_EQ(placed.left, 10);
+    EXPECT_EQ(placed.right - placed.left, 100);
+
+    SendElementMessage(real, WM_SHOWWINDOW, TRUE);
+    EXPECT_TRUE(::IsWindowVisible(edit) || !::IsWindowVisible(m_host.Get()));
+    EXPECT_TRUE(::GetWindowLongW(edit, GWL_STYLE) & WS_VISIBLE);
+    SendElementMessage(m_layout.Find(1), WM_SHOWWINDOW, FALSE);
+    EXPECT_FALSE(::GetWindowLongW(edit, GWL_STYLE) & WS_VISIBLE);
+    SendElementMessage(real, WM_SHOWWINDOW, TRUE);
+    EXPECT_FALSE(::GetWindowLongW(edit, GWL_STYLE) & WS_VISIBLE) << "the hidden container wins";
+    SendElementMessage(m_layout.Find(1), WM_SHOWWINDOW, TRUE);
+    EXPECT_TRUE(::GetWindowLongW(edit, GWL_STYLE) & WS_VISIBLE);
+
+    m_host.Records().clear();
+    m_layout.Layout(300, 200);
+    EXPECT_TRUE(m_host.Records().empty()) << "an unchanged rectangle moves nothing";
+    real->SetAttribute("pos", "30,40,80,60", false);
+    ::GetWindowRect(edit, &placed);
+    ::MapWindowPoints(nullptr, m_host.Get(), reinterpret_cast<POINT*>(&placed), 2);
+    EXPECT_EQ(placed.left, 30);
+    EXPECT_EQ(placed.top, 40);
+    ASSERT_FALSE(m_host.Records().empty());
+    EXPECT_EQ(m_host.Records().back().code, static_cast<UINT>(BKNM_REALWND_MOVED));
+
+    SendElementMessage(&m_layout.Root(), WM_DESTROY);
+    EXPECT_FALSE(::GetWindowLongW(edit, GWL_STYLE) & WS_VISIBLE) << "hidden with its element";
+    EXPECT_TRUE(::IsWindow(edit)) << "never destroyed by the element";
+    ::DestroyWindow(edit);
+}
+
+}  // namespace
+}  // namespace BkWin

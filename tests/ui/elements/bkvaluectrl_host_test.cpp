@@ -1,0 +1,271 @@
+// Value controls and the tab control in a real host window under real pointer
+// events (SendInput, delivered by the X server), with an owner that refuses
+// what it is told to; and native windows of realwnd over many host windows.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "tests/support/testhost.h"
+#include "ui/core/bkelementregistry.h"
+#include "ui/elements/bkelementnotify.h"
+#include "ui/elements/bkelementtags.h"
+#include "ui/elements/bktabctrl.h"
+#include "ui/elements/bkvaluectrl.h"
+
+namespace BkWin {
+namespace {
+
+const char* const kDocument = R"(<layer width="320" height="220">
+  <body>
+    <check id="1" pos="10,10,110,30">Check</check>
+    <radio id="2" pos="10,40,110,60" group="host_radio">A</radio>
+    <radio id="3" pos="120,40,220,60" group="host_radio">B</radio>
+    <slider id="4" pos="10,70,120,90"/>
+    <tabctrl id="5" pos="10,100,310,210" tabwidth="60" tabheight="20">
+      <tab title="A"><dlg id="51" pos="0,0,-0,-0" crbg="FF0000"/></tab>
+      <tab title="B" hide="1"><dlg id="52" pos="0,0,-0,-0" crbg="00FF00"/></tab>
+      <tab title="C"><dlg id="53" pos="0,0,-0,-0" crbg="0000FF"/></tab>
+    </tabctrl>
+  </body>
+</layer>)";
+
+// An owner that logs every notification by code and element id, notes the
+// check box's state when its command arrives, and refuses chosen codes.
+class ValueHost : public BkDialogViewExtend<ValueHost> {
+public:
+    BK_BEGIN_MSG_MAP()
+        BK_MESSAGE_HANDLER(WM_NOTIFY, OnNotify)
+        BK_CHAIN_MSG_MAP(BkDialogViewExtend<ValueHost>)
+    BK_END_MSG_MAP()
+
+    std::vector<std::pair<UINT, int>> events;
+    std::set<UINT> refuse;
+    DWORD checkStateAtCommand = 0xFFFFFFFF;
+
+    bool Has(UINT code, int id) const
+    {
+        return std::find(events.begin(), events.end(), std::make_pair(code, id)) != events.end();
+    }
+
+private:
+    LRESULT OnNotify(UINT, WPARAM, LPARAM lParam)
+    {
+        SetMsgHandled(false);
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (header->code == kBkNotifyRepaintRequest)
+            return 0;
+        const int id = reinterpret_cast<const BKNMITEM*>(lParam)->uItemID;
+        events.push_back({header->code, id});
+        if (header->code == BKNM_COMMAND && id == 1)
+            checkStateAtCommand = FindElementByCmdId(1)->GetState();
+        if (refuse.count(header->code))
+            BkRefuseValueChange(lParam);
+        return 0;
+    }
+};
+
+class ValueControlsInHost : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        BkInstallElementTags();
+        SendPointer({5, 5});
+        ASSERT_TRUE(host.LoadLayout(kDocument));
+        window = host.Create(nullptr);
+        ASSERT_NE(window, nullptr);
+        ::SetWindowPos(window, HWND_TOPMOST, 200, 150, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+        ::UpdateWindow(window);
+        ::SetForegroundWindow(window);
+        PumpMessages();
+        host.events.clear();
+    }
+    void TearDown() override
+    {
+        SendPointer({5, 5});
+        if (window && ::IsWindow(window))
+            ::DestroyWindow(window);
+        PumpMessages();
+    }
+    POINT Screen(POINT client)
+    {
+        ::ClientToScreen(window, &client);
+        return client;
+    }
+    // Real moves, press and release, each given time to arrive.
+    void MoveTo(POINT client)
+    {
+        SendPointer(Screen(client));
+        PumpFor(60);
+    }
+    void Press(POINT client)
+    {
+        MoveTo(client);
+        SendPointer(Screen(client), MOUSEEVENTF_LEFTDOWN);
+        PumpFor(60);
+    }
+    void Release(POINT client)
+    {
+        SendPointer(Screen(client), MOUSEEVENTF_LEFTUP);
+        PumpFor(60);
+    }
+    // Clicks further apart than the double-click time: a second one close
+    // behind would arrive as a double click.
+    void Click(POINT client)
+    {
+        PumpFor(::GetDoubleClickTime() + 50);
+        Press(client);
+        Release(client);
+        PumpUntil([&] { return host.GetPushedElement() == nullptr; }, 2000);
+    }
+    bool WaitFor(UINT code, int id)
+    {
+        return PumpUntil([&] { return host.Has(code, id); }, 3000);
+    }
+    DWORD Checked(int id) { return host.FindElementByCmdId(id)->GetState() & kBkStateChecked; }
+    bool PaintedBecomes(int x, int y, DWORD rgb)
+    {
+        return PumpUntil([&] {
+            ::UpdateWindow(window);
+            return OffscreenRgb(host, x, y) == rgb;
+        }, 2000);
+    }
+
+    ValueHost host;
+    HWND window = nullptr;
+};
+
+TEST_F(ValueControlsInHost, CheckBoxTogglesBeforeTheCommandNotification)
+{
+    Click({60, 20});
+    ASSERT_TRUE(WaitFor(BKNM_COMMAND, 1));
+    EXPECT_TRUE(host.checkStateAtCommand & kBkStateChecked);
+    host.events.clear();
+    Click({60, 20});
+    ASSERT_TRUE(WaitFor(BKNM_COMMAND, 1));
+    EXPECT_FALSE(host.checkStateAtCommand & kBkStateChecked);
+}
+
+TEST_F(ValueControlsInHost, RadioClickKeepsItCheckedAndUnchecksTheGroup)
+{
+    Click({60, 50});
+    ASSERT_TRUE(WaitFor(BKNM_COMMAND, 2));
+    EXPECT_TRUE(Checked(2));
+    Click({170, 50});
+    ASSERT_TRUE(WaitFor(BKNM_COMMAND, 3));
+    EXPECT_TRUE(Checked(3));
+    EXPECT_FALSE(Checked(2));
+    host.events.clear();
+    Click({170, 50});
+    ASSERT_TRUE(WaitFor(BKNM_COMMAND, 3));
+    EXPECT_TRUE(Checked(3));
+}
+
+TEST_F(ValueControlsInHost, RefusedSliderPressKeepsTheThumbAndADragStopsAtTheEnd)
+{
+    auto* slider = dynamic_cast<BkSlider*>(host.FindElementByCmdId(4));
+    ASSERT_NE(slider, nullptr);
+    const RECT before = slider->GetThumbRect();
+    host.refuse = {BKNM_SLIDER_POSCHANGING};
+    Click({80, 80});
+    ASSERT_TRUE(WaitFor(BKNM_SLIDER_POSCHANGED, 4));
+    EXPECT_TRUE(host.Has(BKNM_SLIDER_POSCHANGING, 4));
+    EXPECT_TRUE(::EqualRect(&before, &slider->GetThumbRect()));
+    EXPECT_EQ(slider->GetPosition(), 0);
+
+    host.refuse.clear();
+    Press({15, 80});  // on the thumb
+    for (int x = 30; x <= 300; x += 30)
+        MoveTo({x, 80});
+    Release({300, 80});
+    ASSERT_TRUE(PumpUntil([&] { return !slider->IsDragging(); }, 3000));
+    EXPECT_EQ(slider->GetPosition(), 100);
+    EXPECT_EQ(slider->GetThumbRect().right, 120) << "stopped at the end";
+}
+
+TEST_F(ValueControlsInHost, RefusedTabSelectionKeepsTheOldPageAndTheFrameReachesOnlyThePage)
+{
+    auto* tabs = dynamic_cast<CBkTabCtrl*>(host.FindElementByCmdId(5));
+    ASSERT_NE(tabs, nullptr);
+    RECT head;
+    ASSERT_TRUE(tabs->GetHeadRect(2, head));
+    EXPECT_EQ(head.left, 70) << "the hidden page has no head";
+    const POINT onHead = {head.left + 20, head.top + 10};
+    host.refuse = {BKNM_TAB_SELCHANGING};
+    Click(onHead);
+    ASSERT_TRUE(WaitFor(BKNM_TAB_SELCHANGING, 5));
+    EXPECT_EQ(tabs->GetCurSel(), 0);
+    EXPECT_TRUE(PaintedBecomes(150, 170, 0xFF0000));
+    EXPECT_TRUE(host.Has(BKNM_TAB_HOVERCHANGED, 5));
+
+    host.refuse.clear();
+    Click(onHead);
+    EXPECT_TRUE(PumpUntil([&] { return tabs->GetCurSel() == 2; }, 3000));
+    EXPECT_TRUE(PaintedBecomes(150, 170, 0x0000FF));
+    host.events.clear();
+    MoveTo({150, 170});
+    EXPECT_TRUE(WaitFor(BKNM_MOUSEHOVER, 53)) << "the frame reaches the selected page's element";
+    EXPECT_FALSE(host.Has(BKNM_MOUSEHOVER, 51));
+}
+
+HWND CreateEdit(HWND host, CBkWindow& element, void*)
+{
+    return ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_BORDER, 0, 0, 1, 1, host,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(element.GetCmdID())), nullptr, nullptr);
+}
+
+BOOL CALLBACK CountWindow(HWND, LPARAM count)
+{
+    ++*reinterpret_cast<int*>(count);
+    return TRUE;
+}
+int ThreadWindows()
+{
+    int count = 0;
+    ::EnumThreadWindows(::GetCurrentThreadId(), &CountWindow, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+TEST(RealWindowHosts, AThousandHostWindowsLeaveNoWindowAndNoElementBehind)
+{
+    BkInstallElementTags();
+    const char* const document = R"(<layer width="200" height="100"><body>
+      <dlg pos="0,0,-0,-0"><realwnd id="301" pos="10,10,90,30"/><realwnd2 id="302" pos="10,40,90,60" show="0"/></dlg>
+    </body></layer>)";
+    // One round first: whatever the first window creates once (tooltip class,
+    // shadow resources) is not a leak.
+    const auto round = [&](bool check) {
+        CTestHost host;
+        ASSERT_TRUE(host.LoadLayout(document));
+        HWND window = host.Create(nullptr);
+        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(BkCreateRealWindows(window, host.GetBody(), &CreateEdit, nullptr), 2);
+        HWND first = ::GetDlgItem(window, 301);
+        HWND second = ::GetDlgItem(window, 302);
+        if (check) {
+            RECT rect;
+            ::GetWindowRect(first, &rect);
+            ::MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
+            EXPECT_EQ(rect.left, 10);
+            EXPECT_EQ(rect.right, 90);
+            EXPECT_TRUE(::GetWindowLongW(first, GWL_STYLE) & WS_VISIBLE);
+            EXPECT_FALSE(::GetWindowLongW(second, GWL_STYLE) & WS_VISIBLE);
+        }
+        ::DestroyWindow(window);
+        PumpMessages();
+        EXPECT_FALSE(::IsWindow(first));
+        EXPECT_FALSE(::IsWindow(second));
+    };
+    round(true);
+    const int windows = ThreadWindows();
+    const size_t elements = BkElementRegistry::Count();
+    for (int i = 0; i < 1000 && !::testing::Test::HasFailure(); ++i)
+        round(i % 100 == 0);
+    EXPECT_EQ(ThreadWindows(), windows);
+    EXPECT_EQ(BkElementRegistry::Count(), elements);
+}
+
+}  // namespace
+}  // namespace BkWin

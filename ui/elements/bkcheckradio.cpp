@@ -88,9 +88,9 @@ void CBkGlyphBox::PaintGlyphAndText(HDC dc, const RECT& glyph, bool radio, int t
     m_rect.left = left;
 }
 
-void CBkGlyphBox::MeasureGlyphBox(BOOL calcValidRects, SIZE* size, int textOffset, int minHeight)
+void CBkGlyphBox::MeasureGlyphBox(bool calcValidRects, SIZE* size, int textOffset, int minHeight)
 {
-    OnNcCalcSize(calcValidRects != FALSE, size);
+    OnNcCalcSize(calcValidRects, size);
     // Four coordinates give the rectangle itself; only a content size makes
     // room for the glyph.
     if (!size || GetPosCount() == 4)
@@ -133,7 +133,7 @@ void CBkCheckBox::OnPaintCheck(HDC dc)
     PaintGlyphAndText(dc, glyph, false, m_textSpacing + m_size);
 }
 
-LRESULT CBkCheckBox::OnMeasure(BOOL calcValidRects, SIZE* size)
+LRESULT CBkCheckBox::OnMeasure(bool calcValidRects, SIZE* size)
 {
     MeasureGlyphBox(calcValidRects, size, m_textSpacing + m_size, GlyphHeight());
     return 0;
@@ -212,7 +212,7 @@ void CBkRadioBox::OnPaintRadio(HDC dc)
     PaintGlyphAndText(dc, glyph, true, m_textSpacing + m_size);
 }
 
-LRESULT CBkRadioBox::OnMeasure(BOOL calcValidRects, SIZE* size)
+LRESULT CBkRadioBox::OnMeasure(bool calcValidRects, SIZE* size)
 {
     MeasureGlyphBox(calcValidRects, size, m_textSpacing + m_size, m_size);
     return 0;

@@ -175,9 +175,9 @@ void CBkProgress::OnPaintProgress(HDC dc)
     RestoreDC(dc, saved);
 }
 
-LRESULT CBkProgress::OnMeasure(BOOL calcValidRects, SIZE* size)
+LRESULT CBkProgress::OnMeasure(bool calcValidRects, SIZE* size)
 {
-    OnNcCalcSize(calcValidRects != FALSE, size);
+    OnNcCalcSize(calcValidRects, size);
     if (CBkSkinBase* background = BkFindSkin(m_bgSkin)) {
         if (size)
             size->cy = background->GetSkinSize().cy;

@@ -82,9 +82,9 @@ void CBkRealWnd::OnWindowPosChangedRealWnd(const WINDOWPOS* pos)
         PlaceRealWindow();
 }
 
-void CBkRealWnd::OnShowRealWnd(BOOL show)
+void CBkRealWnd::OnShowRealWnd(bool show, UINT /*status*/)
 {
-    SetVisible(show != FALSE);
+    SetVisible(show);
     HWND window = GetRealWindow();
     if (!window)
         return;

@@ -338,11 +338,11 @@ UINT CBkTabCtrl::HitTest(int x, int y, DWORD flag)
     return hit ? hit : m_handle;
 }
 
-void CBkTabCtrl::OnShowTabs(BOOL show)
+void CBkTabCtrl::OnShowTabs(bool show, UINT /*status*/)
 {
-    SetVisible(show != FALSE);
+    SetVisible(show);
     if (CBkTab* page = m_curSel >= 0 ? GetPage(static_cast<size_t>(m_curSel)) : nullptr)
-        SendElementMessage(page, WM_SHOWWINDOW, show);
+        SendElementMessage(page, WM_SHOWWINDOW, show ? TRUE : FALSE);
 }
 
 // ---------------------------------------------------------------------------

@@ -89,13 +89,13 @@ public:
     void SetDrawHook(IBkTabCtrlDrawHook* hook) noexcept { m_hook = hook; }
 
     BK_ELEMENT_BEGIN_MSG_MAP(CBkTabCtrl, CBkContainerWnd)
-        BK_ELEMENT_MSG_WM_PAINT(OnPaintTabs)
-        BK_ELEMENT_MSG_WM_WINDOWPOSCHANGED(OnWindowPosChangedTabs)
-        BK_ELEMENT_MSG_WM_LBUTTONDOWN(OnLButtonDown)
-        BK_ELEMENT_MSG_WM_MOUSEMOVE(OnMouseMove)
-        BK_ELEMENT_MSG_WM_MOUSELEAVE(OnMouseLeave)
-        BK_ELEMENT_MSG_WM_SHOWWINDOW(OnShowTabs)
-        BK_ELEMENT_MSG_WM_DESTROY(DestroyPages)
+        BK_MSG_WM_PAINT(OnPaintTabs)
+        BK_MSG_WM_WINDOWPOSCHANGED(OnWindowPosChangedTabs)
+        BK_MSG_WM_LBUTTONDOWN(OnLButtonDown)
+        BK_MSG_WM_MOUSEMOVE(OnMouseMove)
+        BK_MSG_WM_MOUSELEAVE(OnMouseLeave)
+        BK_MSG_WM_SHOWWINDOW(OnShowTabs)
+        BK_MSG_WM_DESTROY(DestroyPages)
     BK_ELEMENT_END_MSG_MAP()
 
 private:
@@ -116,7 +116,7 @@ private:
     void OnLButtonDown(UINT keys, POINT point);
     void OnMouseMove(UINT keys, POINT point);
     void OnMouseLeave();
-    void OnShowTabs(BOOL show);
+    void OnShowTabs(bool show, UINT status);
     void DestroyPages();
 
     std::vector<std::unique_ptr<CBkTab>> m_pages;

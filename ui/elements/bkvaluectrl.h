@@ -37,8 +37,8 @@ public:
     const RECT& GetMarqueeBlock() const noexcept { return m_block; }
 
     BK_ELEMENT_BEGIN_MSG_MAP(CBkProgress, CBkWindow)
-        BK_ELEMENT_MSG_WM_PAINT(OnPaintProgress)
-        BK_ELEMENT_MSG_WM_NCCALCSIZE(OnMeasure)
+        BK_MSG_WM_PAINT(OnPaintProgress)
+        BK_MSG_ELEMENT_NCCALCSIZE(OnMeasure)
     BK_ELEMENT_END_MSG_MAP()
 
 protected:
@@ -50,7 +50,7 @@ protected:
 private:
     void OnPaintProgress(HDC dc);
     // The base measure; `bgskin` gives the height.
-    LRESULT OnMeasure(BOOL calcValidRects, SIZE* size);
+    LRESULT OnMeasure(bool calcValidRects, SIZE* size);
     // One marquee step; returns the block to draw.
     RECT StepMarquee();
     static void FillBar(HDC dc, const RECT& bar);
@@ -111,7 +111,7 @@ protected:
     void PaintGlyphAndText(HDC dc, const RECT& glyph, bool radio, int textOffset);
     // The base measure widened by the text offset, at least `minHeight` high
     // (both unscaled).
-    void MeasureGlyphBox(BOOL calcValidRects, SIZE* size, int textOffset, int minHeight);
+    void MeasureGlyphBox(bool calcValidRects, SIZE* size, int textOffset, int minHeight);
 
 private:
     HANDLE m_theme = nullptr;  // HTHEME of "BUTTON", closed with the element
@@ -126,16 +126,16 @@ public:
     int SetAttribute(const std::string& name, const std::string& value, bool loading) override;
 
     BK_ELEMENT_BEGIN_MSG_MAP(CBkCheckBox, CBkGlyphBox)
-        BK_ELEMENT_MSG_WM_PAINT(OnPaintCheck)
-        BK_ELEMENT_MSG_WM_NCCALCSIZE(OnMeasure)
-        BK_ELEMENT_MSG_WM_LBUTTONUP(OnLButtonUp)
+        BK_MSG_WM_PAINT(OnPaintCheck)
+        BK_MSG_ELEMENT_NCCALCSIZE(OnMeasure)
+        BK_MSG_WM_LBUTTONUP(OnLButtonUp)
     BK_ELEMENT_END_MSG_MAP()
 
 private:
     // `checkbox_sizeH`, falling back to `checkbox_size` once below 1.
     int GlyphHeight();
     void OnPaintCheck(HDC dc);
-    LRESULT OnMeasure(BOOL calcValidRects, SIZE* size);
+    LRESULT OnMeasure(bool calcValidRects, SIZE* size);
     // Toggles only when released over the element.
     void OnLButtonUp(UINT keys, POINT point);
 
@@ -163,14 +163,14 @@ public:
     const std::string& GetGroup() const noexcept { return m_group; }
 
     BK_ELEMENT_BEGIN_MSG_MAP(CBkRadioBox, CBkGlyphBox)
-        BK_ELEMENT_MSG_WM_PAINT(OnPaintRadio)
-        BK_ELEMENT_MSG_WM_NCCALCSIZE(OnMeasure)
-        BK_ELEMENT_MSG_WM_LBUTTONUP(OnLButtonUp)
+        BK_MSG_WM_PAINT(OnPaintRadio)
+        BK_MSG_ELEMENT_NCCALCSIZE(OnMeasure)
+        BK_MSG_WM_LBUTTONUP(OnLButtonUp)
     BK_ELEMENT_END_MSG_MAP()
 
 private:
     void OnPaintRadio(HDC dc);
-    LRESULT OnMeasure(BOOL calcValidRects, SIZE* size);
+    LRESULT OnMeasure(bool calcValidRects, SIZE* size);
     // The release point is not tested: a press that ends outside still checks.
     void OnLButtonUp(UINT keys, POINT point);
     void LeaveGroup();
@@ -215,12 +215,12 @@ public:
     int PercentOf(int thumbLeft) const;
 
     BK_ELEMENT_BEGIN_MSG_MAP(BkSlider, CBkWindow)
-        BK_ELEMENT_MSG_WM_PAINT(OnPaintSlider)
-        BK_ELEMENT_MSG_WM_LBUTTONDOWN(OnLButtonDown)
-        BK_ELEMENT_MSG_WM_MOUSEMOVE(OnMouseMove)
-        BK_ELEMENT_MSG_WM_LBUTTONUP(OnLButtonUp)
-        BK_ELEMENT_MSG_WM_MOUSELEAVE(OnMouseLeave)
-        BK_ELEMENT_MSG_WM_WINDOWPOSCHANGED(OnWindowPosChangedSlider)
+        BK_MSG_WM_PAINT(OnPaintSlider)
+        BK_MSG_WM_LBUTTONDOWN(OnLButtonDown)
+        BK_MSG_WM_MOUSEMOVE(OnMouseMove)
+        BK_MSG_WM_LBUTTONUP(OnLButtonUp)
+        BK_MSG_WM_MOUSELEAVE(OnMouseLeave)
+        BK_MSG_WM_WINDOWPOSCHANGED(OnWindowPosChangedSlider)
     BK_ELEMENT_END_MSG_MAP()
 
 private:
@@ -265,7 +265,7 @@ public:
     int GetPenWidth() const noexcept { return m_penWidth; }
 
     BK_ELEMENT_BEGIN_MSG_MAP(CBkLine, CBkWindow)
-        BK_ELEMENT_MSG_WM_PAINT(OnPaintLine)
+        BK_MSG_WM_PAINT(OnPaintLine)
     BK_ELEMENT_END_MSG_MAP()
 
 private:
@@ -294,10 +294,10 @@ public:
     void PlaceRealWindow();
 
     BK_ELEMENT_BEGIN_MSG_MAP(CBkRealWnd, CBkWindow)
-        BK_ELEMENT_MSG_WM_PAINT(OnPaintRealWnd)
-        BK_ELEMENT_MSG_WM_WINDOWPOSCHANGED(OnWindowPosChangedRealWnd)
-        BK_ELEMENT_MSG_WM_SHOWWINDOW(OnShowRealWnd)
-        BK_ELEMENT_MSG_WM_DESTROY(OnDestroyRealWnd)
+        BK_MSG_WM_PAINT(OnPaintRealWnd)
+        BK_MSG_WM_WINDOWPOSCHANGED(OnWindowPosChangedRealWnd)
+        BK_MSG_WM_SHOWWINDOW(OnShowRealWnd)
+        BK_MSG_WM_DESTROY(OnDestroyRealWnd)
     BK_ELEMENT_END_MSG_MAP()
 
 protected:
@@ -305,7 +305,7 @@ protected:
 
 private:
     void OnWindowPosChangedRealWnd(const WINDOWPOS* pos);
-    void OnShowRealWnd(BOOL show);
+    void OnShowRealWnd(bool show, UINT status);
     void OnDestroyRealWnd();
 };
 

@@ -396,9 +396,11 @@ TEST(TagTables, RowsKeepTheLookupOrder)
     // goes missing fails; add a tag here when its class is built. The full
     // lists below check the order and the creator rule of every row.
     EXPECT_EQ(TagsOf(BkTagTableId::kBuiltin),
-              (std::vector<std::string>{"dlg", "text", "button", "img", "imgbg", "scrollimg", "imgbtn", "skinbtn",
-                                        "icon", "richtext", "link", "memimage", "storageimage", "storageimageex", "imgbtnsized",
-                                        "imggray", "imgex", "imgrotale", "dlgbtn", "hicon"}));
+              (std::vector<std::string>{"dlg", "text", "button", "img", "imgbg", "scrollimg", "progress", "progressex",
+                                        "imgbtn", "skinbtn", "realwnd", "realwnd2", "hr", "check", "icon", "tabctrl",
+                                        "radio", "customradio", "richtext", "link", "memimage", "storageimage",
+                                        "storageimageex", "imgbtnsized", "imggray", "imgex", "imgrotale", "slider",
+                                        "dlgbtn", "hicon"}));
     EXPECT_EQ(TagsOf(BkTagTableId::kExtension),
               (std::vector<std::string>{"rundrect", "rundrectpath", "expendimg", "shadowtext", "richtextex", "imgex2",
                                         "dlgbtnEx2", "richtext2", "lineviewex", "drawableview", "ownereventdlg",

@@ -20,6 +20,26 @@ bool BkTestLayout::Load(const std::string& xml, IBkControlCreator* creator)
     return m_root.Load(m_document.RootElement());
 }
 
+bool BkTestScene::Load(const std::string& body, int width, int height)
+{
+    m_layout = std::make_unique<BkTestLayout>();
+    m_layout->Root().SetHostWindow(m_host);
+    return m_layout->LoadAndLayout(BkTestDlg(body), width, height, &m_creator);
+}
+
+void BkTestScene::SetSceneHost(HWND host)
+{
+    m_host = host;
+    m_layout->Root().SetHostWindow(host);
+}
+
+std::unique_ptr<BkTestSurface> BkTestScene::Render(int width, int height)
+{
+    auto surface = std::make_unique<BkTestSurface>(width, height);
+    surface->Render(m_layout->Root());
+    return surface;
+}
+
 void BkTestLayout::Layout(int width, int height)
 {
     m_root.SetAttribute("pos", "0,0,-0,-0", true);

@@ -69,6 +69,30 @@ private:
     HGDIOBJ m_oldBitmap = nullptr;
 };
 
+// The body of most element tests: a document loaded into a fresh root dialog
+// of a given size (the host creator makes the extension tags), its elements
+// found by id, and the whole tree rendered into a new white surface.
+class BkTestScene {
+public:
+    // Each load starts from a new root; the host window given here is kept.
+    bool Load(const std::string& body, int width = 200, int height = 100);
+    void SetSceneHost(HWND host);
+    BkTestLayout& Layout() { return *m_layout; }
+    template <typename T>
+    T* Get(int id)
+    {
+        return dynamic_cast<T*>(m_layout->Find(id));
+    }
+    std::unique_ptr<BkTestSurface> Render(int width = 200, int height = 100);
+
+protected:
+    CBkControlCreator m_creator;
+
+private:
+    std::unique_ptr<BkTestLayout> m_layout = std::make_unique<BkTestLayout>();
+    HWND m_host = nullptr;
+};
+
 // A hidden top-level window that records WM_NOTIFY records sent to it.
 class BkTestHostWindow : public CTestWindow {
 public:

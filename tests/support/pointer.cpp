@@ -26,6 +26,36 @@ void SendPointer(POINT screen, DWORD buttonFlags)
     ::SendInput(1, &input, sizeof(input));
 }
 
+void ShowForRealPointer(HWND window)
+{
+    SendPointer({5, 5});
+    ::SetWindowPos(window, HWND_TOPMOST, 200, 150, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    ::UpdateWindow(window);
+    ::SetForegroundWindow(window);
+    PumpMessages();
+}
+
+void ShowForPostedInput(HWND window)
+{
+    ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+    ::ShowWindow(window, SW_SHOWNOACTIVATE);
+    ::UpdateWindow(window);
+    PumpMessages();
+}
+
+void CloseTestWindow(HWND window)
+{
+    if (window && ::IsWindow(window))
+        ::DestroyWindow(window);
+    PumpMessages();
+}
+
+POINT ScreenOf(HWND window, POINT client)
+{
+    ::ClientToScreen(window, &client);
+    return client;
+}
+
 POINT DragWithRealPointer(HWND window, POINT from, int dx, int dy)
 {
     const RECT before = WindowRect(window);

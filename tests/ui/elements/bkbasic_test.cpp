@@ -14,34 +14,14 @@
 namespace BkWin {
 namespace {
 
-class ElementsBasic : public ::testing::Test {
+class ElementsBasic : public ::testing::Test, public BkTestScene {
 protected:
     void SetUp() override
     {
         BkGdiPlusStartup();
         BkTestLoadSkins();
     }
-    // Loads `body` into a root dialog of the given size.
-    bool Load(const std::string& body, int width = 200, int height = 100)
-    {
-        return m_layout.LoadAndLayout(BkTestDlg(body), width, height, &m_creator);
-    }
-    template <typename T>
-    T* Get(int id)
-    {
-        return dynamic_cast<T*>(m_layout.Find(id));
-    }
-    // A fresh white surface with the whole tree rendered.
-    std::unique_ptr<BkTestSurface> Render(int width = 200, int height = 100)
-    {
-        auto surface = std::make_unique<BkTestSurface>(width, height);
-        surface->Render(m_layout.Root());
-        return surface;
-    }
     static LPARAM Point(int x, int y) { return MAKELPARAM(x, y); }
-
-    CBkControlCreator m_creator;
-    BkTestLayout m_layout;
 };
 
 // --- imgbtn -----------------------------------------------------------------
@@ -79,7 +59,7 @@ TEST_F(ElementsBasic, ImageButtonGroupChecksOneMemberAndSwitchesEveryMemberToThe
     ASSERT_TRUE(Load("<imgbtn id=\"1\" pos=\"0,0,20,20\" skin=\"t_states\" group=\"g_rule\"/>"
                      "<imgbtn id=\"2\" pos=\"30,0,50,20\" skin=\"t_states\" group=\"g_rule\"/>"
                      "<imgbtn id=\"3\" pos=\"60,0,80,20\" skin=\"t_states\" group=\"g_rule\"/>"));
-    m_layout.Root().SetHostWindow(host.Get());
+    Layout().Root().SetHostWindow(host.Get());
     auto* first = Get<CBkImageBtnWnd>(1);
     auto* second = Get<CBkImageBtnWnd>(2);
     auto* third = Get<CBkImageBtnWnd>(3);
@@ -139,7 +119,7 @@ TEST_F(ElementsBasic, DestroyedGroupMemberLeavesItsGroup)
     ASSERT_TRUE(Load("<imgbtn id=\"1\" pos=\"0,0,20,20\" skin=\"t_states\" group=\"g_leave\"/>"));
     SendElementMessage(Get<CBkImageBtnWnd>(1), WM_LBUTTONUP, 0, Point(5, 5));
     EXPECT_TRUE(BkElementRegistry::IsAnyChecked("g_leave"));
-    m_layout.Root().DestroyChildren();
+    Layout().Root().DestroyChildren();
     EXPECT_FALSE(BkElementRegistry::IsAnyChecked("g_leave"));
 }
 
@@ -222,7 +202,7 @@ TEST_F(ElementsBasic, ImageMeasuresItsSkinUnlessUsePosSize)
         {5, {5, 5, 45, 35}}, {6, {5, 5, 45, 35}}, {7, {5, 5, 45, 35}}, {8, {5, 5, 45, 35}},
     };
     for (const Case& c : cases) {
-        const RECT& rect = m_layout.Find(c.id)->GetRect();
+        const RECT& rect = Layout().Find(c.id)->GetRect();
         EXPECT_EQ(rect.left, c.rect.left) << c.id;
         EXPECT_EQ(rect.top, c.rect.top) << c.id;
         EXPECT_EQ(rect.right, c.rect.right) << c.id;
@@ -341,7 +321,7 @@ TEST_F(ElementsBasic, ImageBackgroundTilesWholeCopiesOnlyWithFill)
     EXPECT_TRUE(surface->AllRgb(RECT{0, 0, 16, 18}, kCyan)) << "two columns by three rows of 8 x 6";
     EXPECT_EQ(surface->CountRgb(RECT{0, 0, 20, 20}, kCyan), 16 * 18);
     EXPECT_TRUE(surface->AllRgb(RECT{30, 0, 50, 20}, kBlack)) << "without fill only the common background";
-    const RECT& sized = m_layout.Find(3)->GetRect();
+    const RECT& sized = Layout().Find(3)->GetRect();
     EXPECT_EQ(sized.right - sized.left, 12);
     EXPECT_EQ(sized.bottom - sized.top, 7);
 }
@@ -363,7 +343,7 @@ TEST_F(ElementsBasic, ScrollImageShowsAWindowOntoTheSkin)
     for (const Case& c : cases) {
         ASSERT_TRUE(Load("<scrollimg id=\"1\" pos=\"0,0\" cx=\"50\" cy=\"50\" skin=\"t_quad\" " +
                          std::string(c.scroll) + "/>"));
-        const RECT& rect = m_layout.Find(1)->GetRect();
+        const RECT& rect = Layout().Find(1)->GetRect();
         EXPECT_EQ(rect.right, 50);
         EXPECT_EQ(rect.bottom, 50);
         auto surface = Render();
@@ -413,9 +393,9 @@ TEST_F(ElementsBasic, IconLoadsSystemIconsAndMeasuresItsSize)
     EXPECT_NE(Get<CBkIconWnd>(1)->GetIcon(), nullptr);
     EXPECT_EQ(Get<CBkIconWnd>(2)->GetIcon(), nullptr);
     EXPECT_EQ(Get<CBkIconWnd>(3)->GetIcon(), nullptr);
-    EXPECT_EQ(m_layout.Find(1)->GetRect().right, 32);
-    EXPECT_EQ(m_layout.Find(2)->GetRect().right - 40, 24);
-    EXPECT_EQ(m_layout.Find(3)->GetRect().bottom, 16);
+    EXPECT_EQ(Layout().Find(1)->GetRect().right, 32);
+    EXPECT_EQ(Layout().Find(2)->GetRect().right - 40, 24);
+    EXPECT_EQ(Layout().Find(3)->GetRect().bottom, 16);
     auto surface = Render();
     EXPECT_LT(surface->CountRgb(RECT{0, 0, 32, 32}, kWhite), 32 * 32);
     EXPECT_TRUE(surface->AllRgb(RECT{40, 0, 100, 24}, kWhite)) << "an icon that does not load draws nothing";
@@ -445,7 +425,7 @@ TEST_F(ElementsBasic, HandleIconOwnsItsHandleOnlyWithAutoDel)
         Get<CBkHIcon>(2)->SetAttribute("handle", std::to_string(reinterpret_cast<INT_PTR>(borrowed)), false);
         auto surface = Render();
         EXPECT_LT(surface->CountRgb(RECT{40, 0, 72, 32}, kWhite), 32 * 32);
-        m_layout.Root().DestroyChildren();
+        Layout().Root().DestroyChildren();
     }
     EXPECT_FALSE(::DestroyIcon(second)) << "destroyed with the element";
     EXPECT_TRUE(::DestroyIcon(borrowed)) << "without autodel the application keeps it";
@@ -476,7 +456,7 @@ protected:
     }
     void TearDown() override
     {
-        m_layout.Root().DestroyChildren();
+        Layout().Root().DestroyChildren();
         ::DeleteFileW(m_frames.c_str());
         ::DeleteFileW(m_bad.c_str());
     }
@@ -556,8 +536,8 @@ TEST_F(ElementsBasic, UnknownSkinsDrawNothing)
     };
     for (const char* element : elements) {
         ASSERT_TRUE(Load(element));
-        m_layout.Find(1)->ModifyState(kBkStateHover | kBkStatePushed, 0);
-        SendElementMessage(m_layout.Find(1), WM_LBUTTONUP, 0, Point(5, 5));
+        Layout().Find(1)->ModifyState(kBkStateHover | kBkStatePushed, 0);
+        SendElementMessage(Layout().Find(1), WM_LBUTTONUP, 0, Point(5, 5));
         EXPECT_TRUE(Render()->AllRgb(RECT{0, 0, 200, 100}, kWhite)) << element;
     }
 }

@@ -69,14 +69,10 @@ protected:
     {
         BkGdiPlusStartup();
         BkTestLoadSkins();
-        SendPointer({5, 5});
         ASSERT_TRUE(host.LoadLayout(kDocument));
         window = host.Create(nullptr);
         ASSERT_NE(window, nullptr);
-        ::SetWindowPos(window, HWND_TOPMOST, 200, 150, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
-        ::UpdateWindow(window);
-        ::SetForegroundWindow(window);
-        PumpMessages();
+        ShowForRealPointer(window);
         owner = dynamic_cast<CBkOwnerEventDlg*>(host.FindElementByCmdId(10));
         slider = dynamic_cast<CBkSliderViewEx*>(host.FindElementByCmdId(20));
         ASSERT_TRUE(owner && slider);
@@ -85,15 +81,9 @@ protected:
     }
     void TearDown() override
     {
-        if (window && ::IsWindow(window))
-            ::DestroyWindow(window);
-        PumpMessages();
+        CloseTestWindow(window);
     }
-    POINT Screen(POINT client)
-    {
-        ::ClientToScreen(window, &client);
-        return client;
-    }
+    POINT Screen(POINT client) { return ScreenOf(window, client); }
     void MoveTo(POINT client) { SendPointer(Screen(client)); }
     DWORD State(int id) { return host.FindElementByCmdId(id)->GetState() & (kBkStateHover | kBkStatePushed); }
     bool Wait(const std::function<bool()>& done) { return PumpUntil(done, 3000); }

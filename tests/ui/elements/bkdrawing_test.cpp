@@ -17,34 +17,16 @@
 namespace BkWin {
 namespace {
 
-class ElementsDrawing : public ::testing::Test {
+class ElementsDrawing : public ::testing::Test, public BkTestScene {
 protected:
     void SetUp() override
     {
         BkGdiPlusStartup();
         BkTestLoadSkins();
     }
-    bool Load(const std::string& body, int width = 200, int height = 100)
-    {
-        m_layout = std::make_unique<BkTestLayout>();
-        return m_layout->LoadAndLayout(BkTestDlg(body), width, height, &m_creator);
-    }
-    template <typename T>
-    T* Get(int id)
-    {
-        return dynamic_cast<T*>(m_layout->Find(id));
-    }
-    std::unique_ptr<BkTestSurface> Render(int width = 200, int height = 100)
-    {
-        auto surface = std::make_unique<BkTestSurface>(width, height);
-        surface->Render(m_layout->Root());
-        return surface;
-    }
     static int Red(DWORD rgb) { return static_cast<int>((rgb >> 16) & 0xFF); }
     static int Blue(DWORD rgb) { return static_cast<int>(rgb & 0xFF); }
 
-    CBkControlCreator m_creator;
-    std::unique_ptr<BkTestLayout> m_layout;
 };
 
 // --- expendimg ----------------------------------------------------------------
@@ -106,11 +88,11 @@ TEST_F(ElementsDrawing, CutFrameImageDrawsItsFrameAtNaturalSizeFromTopdraw)
 
     // Measure: the skin's own size unless four coordinates are given.
     SIZE size = {100, 100};
-    SendElementMessage(m_layout->Root().GetChild(3), WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&size));
+    SendElementMessage(Layout().Root().GetChild(3), WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&size));
     EXPECT_EQ(size.cx, 10);
     EXPECT_EQ(size.cy, 10);
     size = {100, 100};
-    SendElementMessage(m_layout->Root().GetChild(0), WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&size));
+    SendElementMessage(Layout().Root().GetChild(0), WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&size));
     EXPECT_EQ(size.cx, 30);
     EXPECT_EQ(size.cy, 30);
 }
@@ -281,7 +263,7 @@ TEST_F(ElementsDrawing, LineRepaintsAndRecoloursOnlyForStateColoursItHas)
     EXPECT_FALSE(Get<CBkLineViewEx>(3)->NeedRedrawOnStateChange()) << "a push colour equal to the line colour";
     EXPECT_TRUE(Get<CBkLineViewEx>(4)->NeedRedrawOnStateChange());
     for (int id = 1; id <= 4; ++id)
-        m_layout->Find(id)->ModifyState(kBkStateHover | kBkStatePushed, 0);
+        Layout().Find(id)->ModifyState(kBkStateHover | kBkStatePushed, 0);
     auto surface = Render();
     EXPECT_EQ(surface->Rgb(50, 5), kGreen);
     EXPECT_EQ(surface->Rgb(50, 25), kRed);
@@ -384,7 +366,7 @@ TEST_F(ElementsDrawing, DrawableViewDrawsMeasuresAndReleasesItsDrawable)
 
     view->SetDrawable(nullptr);
     EXPECT_FALSE(destroyed);
-    m_layout.reset();
+    ASSERT_TRUE(Load(""));  // a new root: the old tree is destroyed
     EXPECT_TRUE(destroyed);
 }
 
@@ -406,7 +388,7 @@ TEST_F(ElementsDrawing, EmptyElementsHugeAnglesAndMissingSkinsDrawNothing)
                      "<lineargradient pos=\"90,10,100,20\" angle=\"-1000000000\" rndwidth=\"99999\" rndheight=\"1\"/>",
                      200, 100));
     for (int i = 0; i < 12; ++i)
-        m_layout->Root().GetChild(i)->ModifyState(kBkStateHover, 0);
+        Layout().Root().GetChild(i)->ModifyState(kBkStateHover, 0);
     // Rendering returns; an image scaled by -1e7 may cover everything.
     Render();
 }

@@ -59,21 +59,15 @@ protected:
     {
         BkGdiPlusStartup();
         BkTestLoadSkins();
-        // Keep the real pointer off the window: only the test's messages move it.
-        ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
         ASSERT_TRUE(host.LoadLayout(kDocument));
         window = host.Create(nullptr);
         ASSERT_NE(window, nullptr);
-        ::ShowWindow(window, SW_SHOWNOACTIVATE);
-        ::UpdateWindow(window);
-        PumpMessages();
+        ShowForPostedInput(window);
         host.events.clear();
     }
     void TearDown() override
     {
-        if (window && ::IsWindow(window))
-            ::DestroyWindow(window);
-        PumpMessages();
+        CloseTestWindow(window);
     }
     void Mouse(UINT message, int x, int y, WPARAM keys = 0) { PostMouse(window, message, x, y, keys); }
     void Click(int x, int y)

@@ -254,20 +254,15 @@ protected:
     {
         BkGdiPlusStartup();
         BkTestAddStyles(kStyles);
-        ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
         ASSERT_TRUE(host.LoadLayout(kHostDocument));
         window = host.Create(parent.Get());
         ASSERT_NE(window, nullptr);
-        ::ShowWindow(window, SW_SHOWNOACTIVATE);
-        ::UpdateWindow(window);
-        PumpMessages();
+        ShowForPostedInput(window);
         host.events.clear();
     }
     void TearDown() override
     {
-        if (window && ::IsWindow(window))
-            ::DestroyWindow(window);
-        PumpMessages();
+        CloseTestWindow(window);
     }
     void Mouse(UINT message, POINT at, WPARAM keys = 0) { PostMouse(window, message, at.x, at.y, keys); }
     CBkRichText2Wnd& Objects(int id) { return *dynamic_cast<CBkRichText2Wnd*>(host.FindElementByCmdId(id)); }

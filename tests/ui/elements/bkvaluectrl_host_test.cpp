@@ -72,28 +72,18 @@ protected:
     void SetUp() override
     {
         BkInstallElementTags();
-        SendPointer({5, 5});
         ASSERT_TRUE(host.LoadLayout(kDocument));
         window = host.Create(nullptr);
         ASSERT_NE(window, nullptr);
-        ::SetWindowPos(window, HWND_TOPMOST, 200, 150, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
-        ::UpdateWindow(window);
-        ::SetForegroundWindow(window);
-        PumpMessages();
+        ShowForRealPointer(window);
         host.events.clear();
     }
     void TearDown() override
     {
         SendPointer({5, 5});
-        if (window && ::IsWindow(window))
-            ::DestroyWindow(window);
-        PumpMessages();
+        CloseTestWindow(window);
     }
-    POINT Screen(POINT client)
-    {
-        ::ClientToScreen(window, &client);
-        return client;
-    }
+    POINT Screen(POINT client) { return ScreenOf(window, client); }
     // Real moves, press and release, each given time to arrive.
     void MoveTo(POINT client)
     {

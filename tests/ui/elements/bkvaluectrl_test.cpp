@@ -62,35 +62,18 @@ std::ostream& operator<<(std::ostream& out, const RefusingHost::Value& v)
     return out << "{" << v.code << ", id " << v.id << ", " << v.newValue << ", " << v.oldValue << "}";
 }
 
-class ValueControls : public ::testing::Test {
+class ValueControls : public ::testing::Test, public BkTestScene {
 protected:
     void SetUp() override
     {
         BkGdiPlusStartup();
         BkTestLoadSkins();
         BkInstallElementTags();
-        m_layout.Root().SetHostWindow(m_host.Get());
-    }
-    bool Load(const std::string& body, int width = 200, int height = 100)
-    {
-        return m_layout.LoadAndLayout(BkTestDlg(body), width, height, &m_creator);
-    }
-    template <typename T>
-    T* Get(int id)
-    {
-        return dynamic_cast<T*>(m_layout.Find(id));
-    }
-    std::unique_ptr<BkTestSurface> Render(int width = 200, int height = 100)
-    {
-        auto surface = std::make_unique<BkTestSurface>(width, height);
-        surface->Render(m_layout.Root());
-        return surface;
+        SetSceneHost(m_host.Get());
     }
     static LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
 
     RefusingHost m_host;
-    CBkControlCreator m_creator;
-    BkTestLayout m_layout;
 };
 
 // --- progress -----------------------------------------------------------------
@@ -215,9 +198,9 @@ TEST_F(ValueControls, CheckToggleOnlyInsideAndMeasureMakesRoomForTheGlyph)
     EXPECT_FALSE(check->GetState() & kBkStateChecked);
     EXPECT_EQ(check->GetRect().right, 110) << "four coordinates are the rectangle";
     // Content size: text plus 4 + 13; at least as high as the glyph.
-    const RECT& measured = m_layout.Find(2)->GetRect();
+    const RECT& measured = Layout().Find(2)->GetRect();
     EXPECT_GT(measured.right - measured.left, 17);
-    const RECT& empty = m_layout.Find(3)->GetRect();
+    const RECT& empty = Layout().Find(3)->GetRect();
     EXPECT_EQ(empty.right - empty.left, 34);
     EXPECT_EQ(empty.bottom - empty.top, 30);
 }
@@ -227,22 +210,22 @@ TEST_F(ValueControls, RadioGroupsKeepOneCheckedAndGrouplessBoxesShareOneGroup)
     ASSERT_TRUE(Load("<radio id=\"1\" pos=\"0,0,50,20\" group=\"t_g\"/><radio id=\"2\" pos=\"0,20,50,40\" group=\"t_g\"/>"
                      "<customradio id=\"3\" pos=\"0,40,50,60\" group=\"t_g\"/>"
                      "<radio id=\"4\" pos=\"60,0,100,20\"/><radio id=\"5\" pos=\"60,20,100,40\"/>"));
-    const auto checked = [&](int id) { return (m_layout.Find(id)->GetState() & kBkStateChecked) != 0; };
-    SendElementMessage(m_layout.Find(1), WM_LBUTTONUP, 0, At(10, 10));
+    const auto checked = [&](int id) { return (Layout().Find(id)->GetState() & kBkStateChecked) != 0; };
+    SendElementMessage(Layout().Find(1), WM_LBUTTONUP, 0, At(10, 10));
     EXPECT_TRUE(checked(1));
-    SendElementMessage(m_layout.Find(1), WM_LBUTTONUP, 0, At(10, 10));
+    SendElementMessage(Layout().Find(1), WM_LBUTTONUP, 0, At(10, 10));
     EXPECT_TRUE(checked(1)) << "a click on the checked member keeps it";
     m_host.Records().clear();
-    SendElementMessage(m_layout.Find(3), WM_LBUTTONUP, 0, At(500, 500));
+    SendElementMessage(Layout().Find(3), WM_LBUTTONUP, 0, At(500, 500));
     EXPECT_TRUE(checked(3)) << "no point test";
     EXPECT_FALSE(checked(1));
     EXPECT_FALSE(checked(2));
     ASSERT_EQ(m_host.Records().size(), 1u) << "the unchecked member asks for a repaint";
-    EXPECT_EQ(m_host.Records()[0].element, m_layout.Find(1)->GetHandle());
+    EXPECT_EQ(m_host.Records()[0].element, Layout().Find(1)->GetHandle());
     EXPECT_FALSE(checked(4));
 
-    SendElementMessage(m_layout.Find(4), WM_LBUTTONUP, 0, At(70, 10));
-    SendElementMessage(m_layout.Find(5), WM_LBUTTONUP, 0, At(70, 30));
+    SendElementMessage(Layout().Find(4), WM_LBUTTONUP, 0, At(70, 10));
+    SendElementMessage(Layout().Find(5), WM_LBUTTONUP, 0, At(70, 30));
     EXPECT_FALSE(checked(4)) << "group-less boxes share the empty group";
     EXPECT_TRUE(checked(5));
     EXPECT_TRUE(checked(3));
@@ -255,7 +238,7 @@ TEST_F(ValueControls, GlyphsRenderThemedWhenTheLibraryIsLoaded)
     ASSERT_NE(::LoadLibraryW(L"uxtheme.dll"), nullptr);
     ASSERT_TRUE(Load("<check id=\"1\" pos=\"0,0,20,20\"/><radio id=\"2\" pos=\"30,0,50,20\" group=\"t_theme\"/>"
                      "<check id=\"3\" pos=\"60,0,80,20\"/>"));
-    m_layout.Find(3)->ModifyState(kBkStateChecked, 0);
+    Layout().Find(3)->ModifyState(kBkStateChecked, 0);
     auto surface = Render();
     EXPECT_LT(surface->CountRgb(RECT{0, 3, 13, 17}, kWhite), 14 * 13) << "check glyph";
     EXPECT_LT(surface->CountRgb(RECT{30, 4, 42, 16}, kWhite), 12 * 12) << "radio glyph";
@@ -351,7 +334,7 @@ TEST_F(ValueControls, HiddenPageTakesNoHeadAndOneSplitterSitsBetweenTheOthers)
     EXPECT_EQ(first.left, 5);
     EXPECT_EQ(third.left, 75) << "the hidden page takes no place";
     EXPECT_EQ(tabs->GetFrameRect().top, 24);
-    EXPECT_EQ(m_layout.Find(61)->GetRect().top, 24) << "the page fills the frame";
+    EXPECT_EQ(Layout().Find(61)->GetRect().top, 24) << "the page fills the frame";
 
     auto surface = Render(300, 200);
     // t_icon is 8 pixels wide: one splitter centred in the gap 65-75, as high as the heads.
@@ -391,10 +374,10 @@ TEST_F(ValueControls, HoverNotificationsFollowTheHeadsAndHitTestsReachOnlyTheSel
                                      {BKNM_TAB_HOVERCHANGED, 50, -1, 2},
                                      {BKNM_TAB_HOVERCHANGED, 50, 2, -1},
                                      {BKNM_TAB_HOVERCHANGED, 50, -1, 2}}));
-    EXPECT_EQ(m_layout.HitId(80, 10), 50) << "a head answers the control";
-    EXPECT_EQ(m_layout.HitId(150, 100), 61);
+    EXPECT_EQ(Layout().HitId(80, 10), 50) << "a head answers the control";
+    EXPECT_EQ(Layout().HitId(150, 100), 61);
     tabs->SetCurSel(2);
-    EXPECT_EQ(m_layout.HitId(150, 100), 63);
+    EXPECT_EQ(Layout().HitId(150, 100), 63);
     EXPECT_EQ(tabs->FindChildById(62)->GetCmdID(), 62) << "hidden pages are still searched";
 }
 
@@ -418,7 +401,7 @@ TEST_F(ValueControls, TabControlBadInputGivesASensiblePicture)
         ASSERT_NE(tabs, nullptr);
         EXPECT_EQ(tabs->GetCurSel(), c.selected) << c.document;
         Render(100, 100);
-        EXPECT_NE(m_layout.HitId(50, 50), -1) << c.document;
+        EXPECT_NE(Layout().HitId(50, 50), -1) << c.document;
         SendElementMessage(tabs, WM_LBUTTONDOWN, MK_LBUTTON, At(5, 5));
         SendElementMessage(tabs, WM_MOUSEMOVE, 0, At(25, 5));
         for (size_t i = 0; i < tabs->GetPageCount(); ++i) {
@@ -469,15 +452,15 @@ TEST_F(ValueControls, RealWindowsFollowTheirElementAndReportMoves)
     SendElementMessage(real, WM_SHOWWINDOW, TRUE);
     EXPECT_TRUE(::IsWindowVisible(edit) || !::IsWindowVisible(m_host.Get()));
     EXPECT_TRUE(::GetWindowLongW(edit, GWL_STYLE) & WS_VISIBLE);
-    SendElementMessage(m_layout.Find(1), WM_SHOWWINDOW, FALSE);
+    SendElementMessage(Layout().Find(1), WM_SHOWWINDOW, FALSE);
     EXPECT_FALSE(::GetWindowLongW(edit, GWL_STYLE) & WS_VISIBLE);
     SendElementMessage(real, WM_SHOWWINDOW, TRUE);
     EXPECT_FALSE(::GetWindowLongW(edit, GWL_STYLE) & WS_VISIBLE) << "the hidden container wins";
-    SendElementMessage(m_layout.Find(1), WM_SHOWWINDOW, TRUE);
+    SendElementMessage(Layout().Find(1), WM_SHOWWINDOW, TRUE);
     EXPECT_TRUE(::GetWindowLongW(edit, GWL_STYLE) & WS_VISIBLE);
 
     m_host.Records().clear();
-    m_layout.Layout(300, 200);
+    Layout().Layout(300, 200);
     EXPECT_TRUE(m_host.Records().empty()) << "an unchanged rectangle moves nothing";
     real->SetAttribute("pos", "30,40,80,60", false);
     ::GetWindowRect(edit, &placed);
@@ -487,7 +470,7 @@ TEST_F(ValueControls, RealWindowsFollowTheirElementAndReportMoves)
     ASSERT_FALSE(m_host.Records().empty());
     EXPECT_EQ(m_host.Records().back().code, static_cast<UINT>(BKNM_REALWND_MOVED));
 
-    SendElementMessage(&m_layout.Root(), WM_DESTROY);
+    SendElementMessage(&Layout().Root(), WM_DESTROY);
     EXPECT_FALSE(::GetWindowLongW(edit, GWL_STYLE) & WS_VISIBLE) << "hidden with its element";
     EXPECT_TRUE(::IsWindow(edit)) << "never destroyed by the element";
     ::DestroyWindow(edit);

@@ -14,27 +14,13 @@ class HostRealPointer : public HostInput {
 protected:
     void OpenOnTop(const char* layerAttributes = "")
     {
-        // Away from where the window appears, so the first move is a real motion.
-        SendPointer({5, 5});
         Open(layerAttributes);
-        ::SetWindowPos(window, HWND_TOPMOST, 200, 150, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
-        ::UpdateWindow(window);
-        ::SetForegroundWindow(window);
-        PumpMessages();
+        ShowForRealPointer(window);
         host.events.clear();
         CTestRecElement::Log().clear();
     }
-    void MoveTo(POINT client)
-    {
-        POINT screen = client;
-        ::ClientToScreen(window, &screen);
-        SendPointer(screen);
-    }
-    POINT ScreenOf(POINT client)
-    {
-        ::ClientToScreen(window, &client);
-        return client;
-    }
+    void MoveTo(POINT client) { SendPointer(BkWin::ScreenOf(window, client)); }
+    POINT ScreenOf(POINT client) { return BkWin::ScreenOf(window, client); }
     POINT Drag(POINT from, int dx, int dy) { return DragWithRealPointer(window, from, dx, dy); }
 };
 

@@ -3,8 +3,6 @@
 // optionally logs every notification the window sends. Exit code 0, or 2
 // with one line on standard error for bad arguments and unusable files.
 #include <windows.h>
-#include <commctrl.h>
-#include <objbase.h>
 
 #include "tools/bkpreview/previewargs.h"
 #include "tools/bkpreview/previewconsole.h"
@@ -103,16 +101,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     if (!BkPreview::ParseArgs(BkPreview::CommandLineArgs(), args, error))
         return Fail(error);
 
-    ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    INITCOMMONCONTROLSEX controls{};
-    controls.dwSize = sizeof(controls);
-    controls.dwICC = ICC_BAR_CLASSES;
-    ::InitCommonControlsEx(&controls);
-    BkWin::CBkWinModule::Get().Init(instance);
-
-    const int result = Run(args);
-
-    BkWin::CBkWinModule::Get().Term();
-    ::CoUninitialize();
-    return result;
+    const BkWin::CBkUiProcessScope ui(instance);
+    return Run(args);
 }

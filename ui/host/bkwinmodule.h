@@ -33,4 +33,19 @@ private:
     CBkCriticalSection m_lock;
 };
 
+// The start-up and shutdown of a framework program's UI, in their fixed order:
+// COM (image decoding), the common controls (tooltips), then the module; undone
+// in reverse order when the scope ends. Failures are not fatal: a program
+// still opens its windows without them.
+class CBkUiProcessScope {
+public:
+    explicit CBkUiProcessScope(HINSTANCE instance) noexcept;
+    ~CBkUiProcessScope();
+    CBkUiProcessScope(const CBkUiProcessScope&) = delete;
+    CBkUiProcessScope& operator=(const CBkUiProcessScope&) = delete;
+
+private:
+    bool m_comInitialised;
+};
+
 }  // namespace BkWin

@@ -3,6 +3,7 @@
 #include "ui/elements/bkelementtags.h"
 
 #include "ui/core/bkdialog.h"
+#include "ui/core/bklinearlayout.h"
 #include "ui/core/bktagtable.h"
 #include "ui/elements/bkbasic.h"
 #include "ui/elements/bkcomposite.h"
@@ -67,6 +68,7 @@ void BkInstallElementTags()
         {"ownereventdlg", &BkCreateElement<CBkOwnerEventDlg>, true},
         {"syncstatusbtn", &BkCreateElement<CBkSyncStatusDlgBtn>, true},
         {"sliderviewex", &BkCreateElement<CBkSliderViewEx>, true},
+        {"linearlayout", &BkCreateElement<BkLinearLayout>, true},
         {"composeprogress", &BkCreateElement<BkComposeProgress>, true},
         {"roundrectdlgbtn", &BkCreateElement<BkRoundRectDlgBtn>, true},
         {"lineargradient", &BkCreateElement<LinearGradientCtrl>, false},

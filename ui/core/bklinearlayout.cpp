@@ -8,7 +8,7 @@
 #include "base/bkhandle.h"
 #include "ui/core/bkelementregistry.h"
 #include "ui/resources/bkgdiscope.h"
-#include "ui/resources/bkvalue.h"
+#include "ui/resources/bkattributes.h"
 
 namespace BkWin {
 namespace {
@@ -39,33 +39,22 @@ constexpr Axis kColumnAxis = {&RECT::top, &RECT::bottom, &RECT::left, &BkLayoutP
 
 int BkLinearLayout::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
+    // A changed direction or gap moves the children, not this layout: the
+    // relayout rows lay out the children here instead of asking the parent.
+    static const BkAttributeRow<BkLinearLayout> kRows[] = {
+        {"layout_orientation", &BkLinearLayout::m_orientation, BkReadDecimal, 0, BkInvalidate::kRelayout},
+        {"layout_reverse", &BkLinearLayout::m_reverse, BkReadDecimal, 0, BkInvalidate::kRelayout},
+        {"layout_space", &BkLinearLayout::m_space, BkReadDecimal, 0, BkInvalidate::kRelayout},
+        {"clip_region", &BkLinearLayout::m_clipRegion, BkReadDecimal, 1},
+        {"wrap_content", &BkLinearLayout::m_wrapContent, BkReadDecimal, 1},
+    };
     const int result = CBkDialog::SetAttribute(name, value, loading);
     if (result >= 0)
         return result;
-    const int number = BkParseDecimal(value.c_str());
-    int* relayoutField = nullptr;
-    if (name == "layout_orientation")
-        relayoutField = &m_orientation;
-    else if (name == "layout_reverse")
-        relayoutField = &m_reverse;
-    else if (name == "layout_space")
-        relayoutField = &m_space;
-    if (relayoutField) {
-        const bool changed = *relayoutField != number;
-        *relayoutField = number;
-        if (changed && !loading)
-            RepositionChildren();
-        return 0;
-    }
-    if (name == "clip_region") {
-        m_clipRegion = number;
-        return 1;
-    }
-    if (name == "wrap_content") {
-        m_wrapContent = number;
-        return 1;
-    }
-    return -1;
+    const BkAttributeOutcome outcome = BkApplyAttributeRow(kRows, *this, name, value, loading);
+    if (outcome.invalidate == BkInvalidate::kRelayout)
+        RepositionChildren();
+    return outcome.result;
 }
 
 bool BkLinearLayout::RedrawRegion(HDC dc, HRGN region)

@@ -9,6 +9,7 @@
 #include "ui/elements/bkcomposite.h"
 #include "ui/elements/bkdlgbtn.h"
 #include "ui/elements/bkdrawing.h"
+#include "ui/elements/bklist.h"
 #include "ui/elements/bkrichtext.h"
 #include "ui/elements/bkrichtext2.h"
 #include "ui/elements/bktabctrl.h"
@@ -55,12 +56,15 @@ void BkInstallElementTags()
         {"hicon", &BkCreateElement<CBkHIcon>, false},
     });
     BkAddTagRows(BkTagTableId::kExtension, {
+        {"listwnd", &BkCreateElement<CBkListWnd>, true},
+        {"listitem", &BkCreateElement<CBkListItem>, true},
         {"rundrect", &BkCreateElement<CBkRoundRect>, false},
         {"rundrectpath", &BkCreateElement<CBkRoundRectPath>, false},
         {"expendimg", &BkCreateElement<CBkExpendImg>, false},
         {"shadowtext", &BkCreateElement<CBKShadowText>, false},
         {"richtextex", &BkCreateElement<CBkRichTextEx>, false},
         {"imgex2", &BkCreateElement<CBkImageEx2>, false},
+        {"listscrollbar", &BkCreateElement<CBkWindowScollBar>, false},
         {"dlgbtnEx2", &BkCreateElement<CBkDlgBtnEx2>, false},
         {"richtext2", &BkCreateElement<CBkRichText2Wnd>, false},
         {"lineviewex", &BkCreateElement<CBkLineViewEx>, false},

@@ -1,0 +1,401 @@
+// The list window family: CBkListWnd (tag "listwnd") stacks CBkListItem
+// elements (tag "listitem") in a column or a row inside its own coordinate
+// space, scrolls them with the wheel, its CBkWindowScollBar (tag
+// "listscrollbar") and optionally by dragging the content, routes the mouse
+// to the items and to their children itself and reports to the host with
+// notification code 14. Items and the bar are hosted by a hidden message
+// window of the list, which forwards their notifications and turns their
+// repaint requests into the list's.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/core/bkdialog.h"
+#include "ui/host/bkmsgwnd.h"
+#include "ui/resources/bkbitmap.h"
+
+class TiXmlElement;
+
+namespace BkWin {
+
+// Notification code of list and item events (WM_NOTIFY, wParam -1).
+constexpr UINT kBkNotifyListEvent = 14;
+
+// Events of BKNMLISTWND::event. The scroll bar and an item each have their
+// own number for the same thing the list saw.
+enum : int {
+    kBkListBarClick = 1,
+    kBkListBarLButtonDown = 2,
+    kBkListBarRButtonUp = 3,
+    kBkListBarRButtonDown = 4,
+    kBkListBarMouseEnter = 5,
+    kBkListBarMouseLeave = 6,
+    kBkListBarDblClk = 7,
+    kBkListItemMouseEnter = 21,
+    kBkListItemLButtonDown = 22,
+    kBkListItemClick = 23,
+    kBkListItemRButtonDown = 24,
+    kBkListItemRButtonUp = 25,
+    kBkListItemMouseLeave = 26,
+    kBkListItemDblClk = 27,
+    kBkListChildMouseEnter = 101,
+    kBkListChildLButtonDown = 102,
+    kBkListChildClick = 103,
+    kBkListChildRButtonDown = 104,
+    kBkListChildRButtonUp = 105,
+    kBkListChildMouseLeave = 106,
+    kBkListChildDblClk = 107,
+};
+
+// Private messages of the family (values fixed).
+enum : UINT {
+    WM_BK_LIST_SCROLLCHANGED = 0x81F6,  // bar -> list: wParam the position change (new - old)
+    WM_BK_LIST_ITEMINDEX = 0x81FA,      // item -> list: wParam an item handle; result its index or -1
+    WM_BK_LIST_BARBUTTON = 0x81FB,      // bar -> list: wParam WM_LBUTTONDOWN or WM_LBUTTONUP
+};
+
+// Record of an event the list sends: header {host window, -1, 14}.
+struct BKNMLISTWND {
+    NMHDR hdr;
+    int listId;
+    int event;
+    int itemIndex;          // -1 when the item is not in the list
+    const char* listClass;  // "listwnd"
+    int itemId;
+    const char* itemClass;
+};
+
+// Record of an event an item sends about one of its children.
+struct BKNMLISTITEM {
+    BKNMLISTWND list;
+    int childId;
+    const char* childClass;
+    int checked;   // 1 for a checked "check" element
+    int uniqueId;  // that check element's unique id, else 0
+};
+
+// The list's side of its message window.
+class IProcessMsgBack {
+public:
+    virtual bool ProcessMsgBack(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) = 0;
+
+protected:
+    ~IProcessMsgBack() = default;
+};
+
+class CBkListWnd;
+
+class CBkWindowScollBar : public CBkWindow {
+    BKOBJ_DECLARE_CLASS_NAME("listscrollbar")
+
+public:
+    // Thumbs are never shorter than this.
+    static constexpr int kMinThumb = 20;
+
+    // CBkObject:
+    int SetAttribute(const std::string& name, const std::string& value, bool loading) override;
+
+    // CBkWindow:
+    UINT HitTest(int x, int y, DWORD flag) override;
+    bool RedrawRegion(HDC dc, HRGN region) override;
+    BOOL ProcessMessage(UINT reserved, UINT msg, WPARAM wParam, LPARAM lParam,
+                        LRESULT& result) override;
+
+    // CBkWindowScollBar (slots 20 to 28):
+    // maximum = total - page, the position clamped into it; shows the bar and
+    // recalculates the thumb when something is left to scroll, else hides it.
+    virtual void SetScrollInfo(int page, int total);
+    // Moves the thumb by `pixels` (kept inside the bar) and the position with
+    // it, and tells the list the change of position.
+    virtual void ScrollByPixels(int pixels);
+    virtual void RecalcThumb();
+    virtual int PixelsToPos(int pixels) const;
+    virtual int PosToPixels(int pos) const;
+
+    // Sets the position when it lies within 0 to maximum; false otherwise.
+    bool SetScrollPos(int pos);
+    int GetScrollPos() const noexcept { return m_position; }
+    int GetMaximum() const noexcept { return m_maximum; }
+    int GetPage() const noexcept { return m_page; }
+    int GetTotal() const noexcept { return m_total; }
+    int GetThumbLength() const noexcept { return m_thumbLength; }
+    const RECT& GetThumbRect() const noexcept { return m_thumb; }
+    const RECT& GetTrackRect() const noexcept { return m_track; }
+    int GetBarWidth() const noexcept { return m_barWidth; }
+    int GetBarHeight() const noexcept { return m_barHeight; }
+    int GetDragState() const noexcept { return m_dragState; }
+    bool IsHorizontal() const noexcept { return m_horizontal; }
+    void SetHorizontal(bool horizontal) noexcept { m_horizontal = horizontal; }
+    bool IsPermanentHidden() const noexcept { return m_permanentHide != 0; }
+    void SetPermanentHide(bool hide) noexcept { m_permanentHide = hide ? 1 : 0; }
+    // Hidden (no scrolling left) or permanently hidden.
+    bool IsOff() const noexcept { return (m_state & kBkStateHidden) || m_permanentHide; }
+
+private:
+    int BarLength() const;
+    // The thumb's near and far edge along the axis.
+    LONG& ThumbStart() { return m_horizontal ? m_thumb.left : m_thumb.top; }
+    LONG& ThumbEnd() { return m_horizontal ? m_thumb.right : m_thumb.bottom; }
+    int Along(POINT point) const { return m_horizontal ? point.x : point.y; }
+    void Place(const WINDOWPOS* pos);
+    void OnLButtonDown(POINT point);
+    void OnMouseMove(POINT point);
+    void TellList(UINT msg, WPARAM wParam);
+    void Paint(HDC dc);
+
+    int m_maximum = 0;
+    int m_position = 0;
+    int m_page = 0;
+    int m_total = 0;
+    int m_thumbLength = 0;
+    int m_dragState = 0;  // 0 none, 1 dragging the thumb, 2 pressed on the track
+    int m_rectangleBar = 0;
+    int m_barWidth = 11;
+    int m_barHeight = 11;
+    POINT m_lastPoint = {0, 0};
+    RECT m_track = {0, 0, 0, 0};
+    RECT m_thumb = {0, 0, 0, 0};
+    std::string m_barSkin = "bk_scroll_bar";
+    std::string m_backgroundSkin = "bk_scroll_bg";
+    int m_permanentHide = 0;
+    bool m_horizontal = false;
+    DWORD m_colorBar = 0x32000000;
+    DWORD m_colorBarHover = 0x64000000;
+    DWORD m_colorBarBorder = 0;
+};
+
+// Mouse bookkeeping shared by the list (over items and the bar) and by each
+// item (over its children): hover, left and right press, the element that
+// gets the forwarded element mouse messages.
+struct BkListMouseState {
+    UINT hovered = 0;
+    UINT pressed = 0;
+    UINT rightPressed = 0;
+    UINT tracked = 0;
+};
+
+class CBkListItem : public CBkDialog {
+    BKOBJ_DECLARE_CLASS_NAME("listitem")
+
+public:
+    // CBkObject:
+    int SetAttribute(const std::string& name, const std::string& value, bool loading) override;
+
+    // CBkWindow:
+    // Its own handle inside its rectangle: the list routes to the children.
+    UINT HitTest(int x, int y, DWORD flag) override;
+    bool RedrawRegion(HDC dc, HRGN region) override;
+    BOOL ProcessMessage(UINT reserved, UINT msg, WPARAM wParam, LPARAM lParam,
+                        LRESULT& result) override;
+    void SetHostWindow(HWND wnd) override;
+    void SetCursor() override;
+
+    // CBkContainerWnd: children live in item space, (0, 0) at the item's corner.
+    void RepositionChildren() override;
+    void RepositionChild(CBkWindow* child) override;
+
+    // CBkListItem (slot 29): the child under an item-space point, else 0.
+    virtual UINT HitTestChildren(int x, int y, DWORD flag);
+
+    int GetItemWidth() const noexcept { return m_width; }
+    int GetItemHeight() const noexcept { return m_height; }
+    bool IsViewVisible() const noexcept { return m_viewVisible != 0; }
+    // Set by the list while it places the item.
+    void SetViewVisible(bool visible) noexcept { m_viewVisible = visible ? 1 : 0; }
+    bool AreChildrenDirty() const noexcept { return m_childrenDirty; }
+    // Counts the times the children were positioned (for checks of lazy layout).
+    int GetChildLayoutCount() const noexcept { return m_childLayouts; }
+    CBkWindow* GetHoveredChild() const;
+    CBkWindow* GetPressedChild() const;
+    // Forgets every tracked child (the list drops the item's hover and press).
+    void ResetMouse();
+
+private:
+    CBkListWnd* GetList() const;
+    void OnPlaced(const WINDOWPOS* pos);
+    // Item-space point of a list-space packed point.
+    POINT ToItem(LPARAM lParam) const;
+    LPARAM PackItem(POINT point) const;
+    void Notify(int event, CBkWindow& child);
+    void LeaveHovered();
+    void OnMouseMove(WPARAM keys, POINT point);
+    void OnLButtonDown(WPARAM keys, POINT point);
+    void OnLButtonUp(WPARAM keys, POINT point);
+    void OnRButton(UINT msg, WPARAM keys, POINT point);
+    void OnDoubleClick(WPARAM keys, POINT point);
+    void OnMouseLeave();
+    void OnElementMouse(UINT msg, WPARAM wParam, LPARAM lParam);
+
+    int m_height = 0;
+    int m_width = 0;
+    int m_viewVisible = 0;
+    bool m_childrenDirty = true;
+    int m_childLayouts = 0;
+    BkListMouseState m_mouse;
+};
+
+// A parsed item document that lists copy their items from: parse the XML
+// once, then add as many items as the data has and fill each one by id.
+class CBkListItemTemplate {
+public:
+    CBkListItemTemplate();
+    ~CBkListItemTemplate();
+    CBkListItemTemplate(const CBkListItemTemplate&) = delete;
+    CBkListItemTemplate& operator=(const CBkListItemTemplate&) = delete;
+
+    // A document whose root is the item, e.g.
+    // <listitem height="24"><text id="1" pos="4,0,-4,-0"/></listitem>;
+    // false when it does not parse.
+    bool Parse(const std::string& xml);
+    const TiXmlElement* Root() const;
+
+private:
+    struct Document;
+    std::unique_ptr<Document> m_document;
+};
+
+class CBkListWnd : public CBkDialog, public IProcessMsgBack, private IBkMsgWndHandler {
+    BKOBJ_DECLARE_CLASS_NAME("listwnd")
+
+public:
+    CBkListWnd();
+    ~CBkListWnd() override;
+
+    // CBkObject:
+    // The dialog's loading (items only), then the scroll bar of `scrollclass`.
+    bool Load(const TiXmlElement* xml) override;
+    int SetAttribute(const std::string& name, const std::string& value, bool loading) override;
+
+    // CBkWindow:
+    // The host sees the list as one element; the list routes inside.
+    UINT HitTest(int x, int y, DWORD flag) override;
+    bool RedrawRegion(HDC dc, HRGN region) override;
+    BOOL ProcessMessage(UINT reserved, UINT msg, WPARAM wParam, LPARAM lParam,
+                        LRESULT& result) override;
+    // Only the list itself: items and the bar keep the message window.
+    void SetHostWindow(HWND wnd) override;
+    void SetCursor() override;
+
+    // CBkContainerWnd:
+    void RepositionChildren() override;
+    void RepositionChild(CBkWindow* child) override;
+    void OnChildAttributeChanged(CBkWindow* child, const char* name) override;
+
+    // CBkDialog: keeps only the list items among the children.
+    bool LoadChildren(const TiXmlElement* first) override;
+
+    // IProcessMsgBack: the message window's messages.
+    bool ProcessMsgBack(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+    // CBkListWnd (slots 26 to 37):
+    virtual void ForwardWheel(UINT msg, WPARAM wParam, LPARAM lParam);
+    // With exactly one index per item: the items at those indices in that
+    // order. An index that names no item, or an item named twice, is dropped
+    // (and destroyed, since the list owns it).
+    virtual void ReorderItems(const std::vector<int>& indices);
+    virtual bool SetScrollPos(int pos, bool relayout);
+    virtual void EnsureItemVisible(int index);
+    // position = offset - the content's near edge, clamped.
+    virtual void ScrollTo(int offset, bool relayout);
+    virtual void ScrollBy(int delta);
+    virtual void RelayoutItems(bool sizeChanged);
+    virtual std::unique_ptr<CBkWindow> CreateItem(const char* tag);
+    // Sum of the items' widths and of their heights.
+    virtual SIZE MeasureItems();
+    // The bar, then the items from the last to the first, at a list-space point.
+    virtual UINT HitTestLocal(int x, int y, DWORD flag);
+
+    // Filling from data: items copied from a template, no XML text per item.
+    // `fill` (may be empty) sets up each new item, e.g. the texts of its
+    // children by id, before the list lays out once.
+    CBkListItem* AddItem(const CBkListItemTemplate& tpl);
+    CBkListItem* InsertItem(size_t index, const CBkListItemTemplate& tpl);
+    size_t AddItems(const CBkListItemTemplate& tpl, size_t count,
+                    const std::function<void(CBkListItem& item, size_t index)>& fill);
+    // Removes and destroys the item; false for an index that names none.
+    bool RemoveItem(size_t index);
+    void ClearItems();
+
+    size_t GetItemCount() const noexcept { return m_children.size(); }
+    CBkListItem* GetItem(size_t index) const;
+    // The index of the item with this handle, else -1.
+    int GetItemIndex(UINT handle) const;
+    CBkWindowScollBar* GetScrollBar() const noexcept { return m_scrollBar.get(); }
+    HWND GetMessageWindow() const noexcept { return m_msgWnd.GetHwnd(); }
+    int GetScrollPos() const noexcept;
+    const RECT& GetContentRect() const noexcept { return m_content; }
+    SIZE GetContentExtent() const noexcept { return m_extent; }
+    int GetFirstVisible() const noexcept { return m_firstVisible; }
+    int GetLastVisible() const noexcept { return m_lastVisible; }
+    bool IsHorizontal() const noexcept { return m_layout == 1; }
+    int GetWheelRemainder() const noexcept { return m_wheelRemainder; }
+    CBkWindow* GetHoveredElement() const;
+    CBkWindow* GetPressedElement() const;
+
+    // Sends the record of an event about one of this list's items (or its bar).
+    void NotifyItemEvent(int event, CBkWindow* element);
+    // The list's host-client rectangle of a list-space one (clipped to the list).
+    RECT ToHost(const RECT& listRect) const;
+
+private:
+    // IBkMsgWndHandler:
+    LRESULT OnMsgWndMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+
+    void CreateScrollBar();
+    void TakeItem(CBkWindow& item);
+    // Positions the items from the content rectangle; then a repaint request.
+    void PlaceItems(UINT flags);
+    // Moves the content by `move` pixels along the axis, clamped to both
+    // ends; returns the move made.
+    int MoveContent(int move);
+    int ViewLength() const;
+    POINT ToList(LPARAM lParam) const;
+    LPARAM PackList(POINT point) const;
+    int Along(POINT point) const { return IsHorizontal() ? point.x : point.y; }
+    void ChangeState(CBkWindow* element, DWORD add, DWORD remove);
+    void LeaveHovered();
+
+    LRESULT OnMouseWheel(WPARAM wParam);
+    void OnMouseMove(WPARAM keys, POINT point);
+    void OnLButtonDown(WPARAM keys, POINT point);
+    void OnLButtonUp(WPARAM keys, POINT point);
+    void OnRButton(UINT msg, WPARAM keys, POINT point);
+    void OnDoubleClick(WPARAM keys, POINT point);
+    void OnMouseLeave();
+    void OnElementMouse(UINT msg, WPARAM wParam, LPARAM lParam);
+    void OnPositioned(const WINDOWPOS* pos);
+    void Paint(HDC dc, HRGN region);
+    // Items removed while the list is inside one of their messages live on
+    // until that message is done.
+    void RetireItem(std::unique_ptr<CBkWindow> item);
+
+    CBkMsgWnd m_msgWnd;
+    std::unique_ptr<CBkWindowScollBar> m_scrollBar;
+    std::string m_scrollClass = "listscrollbar";
+    int m_externLine = 1;
+    int m_showScrollBar = 1;
+    int m_scrollByWheel = 1;
+    int m_scrollByDrag = 0;
+    int m_wheelMove = 0;
+    int m_layout = 0;
+    int m_posChildWhileHide = 1;
+    RECT m_content = {0, 0, 0, 0};
+    SIZE m_extent = {0, 0};
+    int m_firstVisible = -1;
+    int m_lastVisible = -1;
+    BkListMouseState m_mouse;
+    int m_wheelRemainder = 0;
+    bool m_dragPressed = false;
+    bool m_dragMoved = false;
+    POINT m_dragPoint = {0, 0};
+    int m_messageDepth = 0;
+    std::vector<std::unique_ptr<CBkWindow>> m_retired;
+    CBkBitmap m_surface;
+};
+
+}  // namespace BkWin

@@ -1,0 +1,522 @@
+// CBkListWnd: loading, the item layout and scrolling, filling from data and
+// the message window that hosts the items.
+#include <windows.h>
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+#include "ui/core/bkcontrolcreator.h"
+#include "ui/core/bkelementregistry.h"
+#include "ui/core/bktagtable.h"
+#include "ui/elements/bklist.h"
+#include "ui/host/bkhostnotify.h"
+#include "ui/resources/bkattributes.h"
+
+namespace BkWin {
+
+struct CBkListItemTemplate::Document {
+    TiXmlDocument xml;
+};
+
+CBkListItemTemplate::CBkListItemTemplate() : m_document(std::make_unique<Document>()) {}
+CBkListItemTemplate::~CBkListItemTemplate() = default;
+
+bool CBkListItemTemplate::Parse(const std::string& xml)
+{
+    m_document->xml.Clear();
+    m_document->xml.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    // A broken document must not leave a partial item behind.
+    if (m_document->xml.Error())
+        m_document->xml.Clear();
+    return m_document->xml.RootElement() != nullptr;
+}
+
+const TiXmlElement* CBkListItemTemplate::Root() const
+{
+    return m_document->xml.RootElement();
+}
+
+CBkListWnd::CBkListWnd()
+{
+    m_msgWnd.Create(nullptr, this);
+}
+
+CBkListWnd::~CBkListWnd()
+{
+    m_scrollBar.reset();
+    DestroyChildren();
+    m_retired.clear();
+    m_msgWnd.Destroy();
+}
+
+bool CBkListWnd::Load(const TiXmlElement* xml)
+{
+    if (!CBkDialog::Load(xml))
+        return false;
+    CreateScrollBar();
+    return true;
+}
+
+int CBkListWnd::SetAttribute(const std::string& name, const std::string& value, bool loading)
+{
+    static const BkAttributeRow<CBkListWnd> kRows[] = {
+        {"scrollclass", &CBkListWnd::m_scrollClass, BkReadText, 1},
+        {"externline", &CBkListWnd::m_externLine, BkReadDecimal, 1, BkInvalidate::kRelayout},
+        {"showscrollbar", &CBkListWnd::m_showScrollBar, BkReadDecimal, 1},
+        {"scrollbymousewhell", &CBkListWnd::m_scrollByWheel, BkReadDecimal, 1},
+        {"scrollbymousedragmove", &CBkListWnd::m_scrollByDrag, BkReadDecimal, 1},
+        {"wheelmove", &CBkListWnd::m_wheelMove, BkReadDecimal, 1},
+        {"layout", &CBkListWnd::m_layout, BkReadDecimal, 1, BkInvalidate::kRelayout},
+        {"poschild_while_hide", &CBkListWnd::m_posChildWhileHide, BkReadDecimal, 1, BkInvalidate::kRelayout},
+    };
+    const int result = CBkDialog::SetAttribute(name, value, loading);
+    if (result >= 0)
+        return result;
+    const BkAttributeOutcome outcome = BkApplyAttributeRow(kRows, *this, name, value, loading);
+    if (name == "showscrollbar" && m_scrollBar)
+        m_scrollBar->SetPermanentHide(m_showScrollBar == 0);
+    if (name == "layout" && m_scrollBar)
+        m_scrollBar->SetHorizontal(IsHorizontal());
+    // The layout is the list's own, not its parent's.
+    if (outcome.invalidate == BkInvalidate::kRelayout)
+        RelayoutItems(true);
+    return outcome.result;
+}
+
+void CBkListWnd::CreateScrollBar()
+{
+    m_scrollBar.reset();
+    std::unique_ptr<CBkWindow> element = CreateItem(m_scrollClass.c_str());
+    auto* bar = dynamic_cast<CBkWindowScollBar*>(element.get());
+    if (!bar)
+        return;
+    element.release();
+    m_scrollBar.reset(bar);
+    bar->SetParent(m_handle);
+    bar->SetHostWindow(m_msgWnd.GetHwnd());
+    bar->SetHorizontal(IsHorizontal());
+    bar->SetPermanentHide(m_showScrollBar == 0);
+}
+
+void CBkListWnd::SetHostWindow(HWND wnd)
+{
+    CBkWindow::SetHostWindow(wnd);
+}
+
+bool CBkListWnd::LoadChildren(const TiXmlElement* first)
+{
+    SendElementMessage(this, WM_DESTROY);
+    if (GetDepth() >= kBkMaxElementDepth)
+        return true;
+    for (const TiXmlElement* xml = first; xml; xml = xml->NextSiblingElement()) {
+        std::unique_ptr<CBkWindow> item = CreateItem(xml->Value());
+        if (!dynamic_cast<CBkListItem*>(item.get()))
+            continue;
+        TakeItem(*item);
+        item->Load(xml);
+        m_children.push_back(std::move(item));
+    }
+    return true;
+}
+
+void CBkListWnd::TakeItem(CBkWindow& item)
+{
+    item.SetParent(m_handle);
+    item.SetHostWindow(m_msgWnd.GetHwnd());
+}
+
+std::unique_ptr<CBkWindow> CBkListWnd::CreateItem(const char* tag)
+{
+    if (std::unique_ptr<CBkWindow> element = CreateChild(tag))
+        return element;
+    if (tag && std::string(tag) == CBkListItem::kTagName)
+        return BkCreateElement<CBkListItem>(m_creator);
+    if (tag && std::string(tag) == CBkWindowScollBar::kTagName)
+        return std::make_unique<CBkWindowScollBar>();
+    return nullptr;
+}
+
+CBkListItem* CBkListWnd::GetItem(size_t index) const
+{
+    return index < m_children.size() ? static_cast<CBkListItem*>(m_children[index].get()) : nullptr;
+}
+
+int CBkListWnd::GetItemIndex(UINT handle) const
+{
+    for (size_t i = 0; i < m_children.size(); ++i) {
+        if (m_children[i]->GetHandle() == handle)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int CBkListWnd::GetScrollPos() const noexcept
+{
+    return m_scrollBar ? m_scrollBar->GetScrollPos() : 0;
+}
+
+CBkWindow* CBkListWnd::GetHoveredElement() const
+{
+    return FindElement(m_mouse.hovered);
+}
+
+CBkWindow* CBkListWnd::GetPressedElement() const
+{
+    return FindElement(m_mouse.pressed);
+}
+
+int CBkListWnd::ViewLength() const
+{
+    return IsHorizontal() ? m_rect.right - m_rect.left : m_rect.bottom - m_rect.top;
+}
+
+SIZE CBkListWnd::MeasureItems()
+{
+    int64_t width = 0;
+    int64_t height = 0;
+    for (const auto& item : m_children) {
+        if (!m_posChildWhileHide && (item->GetState() & kBkStateHidden))
+            continue;
+        SIZE size = {0, 0};
+        SendElementMessage(item.get(), WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&size));
+        width += size.cx;
+        height += size.cy;
+    }
+    return {static_cast<LONG>(std::min<int64_t>(width, INT_MAX)), static_cast<LONG>(std::min<int64_t>(height, INT_MAX))};
+}
+
+void CBkListWnd::RelayoutItems(bool sizeChanged)
+{
+    const bool horizontal = IsHorizontal();
+    const int width = m_rect.right - m_rect.left;
+    const int height = m_rect.bottom - m_rect.top;
+    SIZE bar = {0, 0};
+    if (m_scrollBar) {
+        SIZE offer = {width, height};
+        SendElementMessage(m_scrollBar.get(), WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&offer));
+        bar = offer;
+        WINDOWPOS record = {};
+        if (horizontal) {
+            record = {nullptr, nullptr, 0, height - bar.cy, width, bar.cy, kBkWindowPosExact};
+        } else {
+            record = {nullptr, nullptr, width - bar.cx, 0, bar.cx, height, kBkWindowPosExact};
+        }
+        SendElementMessage(m_scrollBar.get(), WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&record));
+    }
+    m_extent = MeasureItems();
+    int pos = 0;
+    if (m_scrollBar) {
+        m_scrollBar->SetScrollInfo(horizontal ? width : height, horizontal ? m_extent.cx : m_extent.cy);
+        pos = m_scrollBar->GetScrollPos();
+    }
+    const bool barShown = m_scrollBar && !m_scrollBar->IsOff();
+    if (horizontal) {
+        m_content = {0, 0, m_extent.cx, height};
+        if (m_externLine == 0 && barShown)
+            m_content.bottom -= bar.cy;
+        ::OffsetRect(&m_content, -pos, 0);
+    } else {
+        m_content = {0, 0, width, m_extent.cy};
+        if (m_externLine == 0 && barShown)
+            m_content.right -= bar.cx;
+        ::OffsetRect(&m_content, 0, -pos);
+    }
+    PlaceItems(sizeChanged ? 0 : kBkWindowPosExact);
+}
+
+void CBkListWnd::PlaceItems(UINT flags)
+{
+    const bool horizontal = IsHorizontal();
+    const int view = ViewLength();
+    int offset = horizontal ? m_content.left : m_content.top;
+    m_firstVisible = -1;
+    m_lastVisible = -1;
+    for (size_t i = 0; i < m_children.size(); ++i) {
+        auto* item = static_cast<CBkListItem*>(m_children[i].get());
+        if (!m_posChildWhileHide && (item->GetState() & kBkStateHidden))
+            continue;
+        SIZE size = {0, 0};
+        SendElementMessage(item, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&size));
+        const int length = horizontal ? size.cx : size.cy;
+        const bool visible = !(offset + length < 0 || offset > view);
+        item->SetViewVisible(visible);
+        if (visible) {
+            if (m_firstVisible < 0)
+                m_firstVisible = static_cast<int>(i);
+            m_lastVisible = static_cast<int>(i);
+        }
+        WINDOWPOS record = {};
+        record.flags = flags;
+        if (horizontal) {
+            record.x = offset;
+            record.y = m_content.top;
+            record.cx = length;
+            record.cy = m_content.bottom - m_content.top;
+        } else {
+            record.x = m_content.left;
+            record.y = offset;
+            record.cx = m_content.right - m_content.left;
+            record.cy = length;
+        }
+        SendElementMessage(item, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&record));
+        offset = static_cast<int>(std::min<int64_t>(int64_t{offset} + length, INT_MAX));
+    }
+    NotifyInvalidate();
+}
+
+int CBkListWnd::MoveContent(int move)
+{
+    if (!m_scrollBar)
+        return 0;
+    const int pos = m_scrollBar->GetScrollPos();
+    const int target = std::clamp(static_cast<int>(std::clamp<int64_t>(int64_t{pos} - move, 0, INT_MAX)), 0,
+                                  m_scrollBar->GetMaximum());
+    const int made = pos - target;
+    if (made == 0)
+        return 0;
+    m_scrollBar->SetScrollPos(target);
+    if (IsHorizontal())
+        ::OffsetRect(&m_content, made, 0);
+    else
+        ::OffsetRect(&m_content, 0, made);
+    PlaceItems(kBkWindowPosExact);
+    return made;
+}
+
+bool CBkListWnd::SetScrollPos(int pos, bool relayout)
+{
+    if (!m_scrollBar || !m_scrollBar->SetScrollPos(pos))
+        return false;
+    if (relayout)
+        RelayoutItems(false);
+    return true;
+}
+
+void CBkListWnd::ScrollTo(int offset, bool relayout)
+{
+    if (!m_scrollBar)
+        return;
+    const int nearEdge = IsHorizontal() ? m_content.left : m_content.top;
+    const int pos = static_cast<int>(
+        std::clamp<int64_t>(int64_t{offset} - nearEdge, 0, m_scrollBar->GetMaximum()));
+    if (pos == m_scrollBar->GetScrollPos())
+        return;
+    m_scrollBar->SetScrollPos(pos);
+    if (relayout)
+        RelayoutItems(false);
+}
+
+void CBkListWnd::ScrollBy(int delta)
+{
+    if (!m_scrollBar)
+        return;
+    const int pos = static_cast<int>(
+        std::clamp<int64_t>(int64_t{m_scrollBar->GetScrollPos()} - delta, 0, m_scrollBar->GetMaximum()));
+    m_scrollBar->SetScrollPos(pos);
+    RelayoutItems(false);
+}
+
+void CBkListWnd::EnsureItemVisible(int index)
+{
+    CBkListItem* item = index >= 0 ? GetItem(static_cast<size_t>(index)) : nullptr;
+    if (!item)
+        return;
+    ScrollTo(IsHorizontal() ? item->GetRect().left : item->GetRect().top, true);
+}
+
+void CBkListWnd::ReorderItems(const std::vector<int>& indices)
+{
+    if (indices.size() != m_children.size())
+        return;
+    std::vector<std::unique_ptr<CBkWindow>> old;
+    old.swap(m_children);
+    for (const int index : indices) {
+        if (index >= 0 && static_cast<size_t>(index) < old.size() && old[static_cast<size_t>(index)])
+            m_children.push_back(std::move(old[static_cast<size_t>(index)]));
+    }
+    for (auto& left : old) {
+        if (left)
+            RetireItem(std::move(left));
+    }
+    RelayoutItems(false);
+}
+
+CBkListItem* CBkListWnd::AddItem(const CBkListItemTemplate& tpl)
+{
+    return InsertItem(m_children.size(), tpl);
+}
+
+CBkListItem* CBkListWnd::InsertItem(size_t index, const CBkListItemTemplate& tpl)
+{
+    const TiXmlElement* root = tpl.Root();
+    if (!root)
+        return nullptr;
+    std::unique_ptr<CBkWindow> element = CreateItem(root->Value());
+    auto* item = dynamic_cast<CBkListItem*>(element.get());
+    if (!item)
+        return nullptr;
+    TakeItem(*item);
+    item->Load(root);
+    index = std::min(index, m_children.size());
+    m_children.insert(m_children.begin() + static_cast<std::ptrdiff_t>(index), std::move(element));
+    RelayoutItems(false);
+    return item;
+}
+
+size_t CBkListWnd::AddItems(const CBkListItemTemplate& tpl, size_t count,
+                            const std::function<void(CBkListItem& item, size_t index)>& fill)
+{
+    const TiXmlElement* root = tpl.Root();
+    if (!root)
+        return 0;
+    m_children.reserve(m_children.size() + count);
+    size_t added = 0;
+    for (; added < count; ++added) {
+        std::unique_ptr<CBkWindow> element = CreateItem(root->Value());
+        auto* item = dynamic_cast<CBkListItem*>(element.get());
+        if (!item)
+            break;
+        TakeItem(*item);
+        item->Load(root);
+        m_children.push_back(std::move(element));
+        if (fill)
+            fill(*item, m_children.size() - 1);
+    }
+    RelayoutItems(false);
+    return added;
+}
+
+bool CBkListWnd::RemoveItem(size_t index)
+{
+    if (index >= m_children.size())
+        return false;
+    std::unique_ptr<CBkWindow> item = std::move(m_children[index]);
+    m_children.erase(m_children.begin() + static_cast<std::ptrdiff_t>(index));
+    RetireItem(std::move(item));
+    RelayoutItems(false);
+    return true;
+}
+
+void CBkListWnd::ClearItems()
+{
+    std::vector<std::unique_ptr<CBkWindow>> items;
+    items.swap(m_children);
+    for (auto& item : items)
+        RetireItem(std::move(item));
+    RelayoutItems(false);
+}
+
+void CBkListWnd::RetireItem(std::unique_ptr<CBkWindow> item)
+{
+    if (!item)
+        return;
+    // The pointer state names handles only; a removed item resolves to
+    // nothing from now on, but it may still be running one of its handlers.
+    SendElementMessage(item.get(), WM_DESTROY);
+    if (m_messageDepth > 0)
+        m_retired.push_back(std::move(item));
+}
+
+void CBkListWnd::RepositionChildren()
+{
+    RelayoutItems(false);
+}
+
+void CBkListWnd::RepositionChild(CBkWindow* child)
+{
+    if (child)
+        RelayoutItems(false);
+}
+
+void CBkListWnd::OnChildAttributeChanged(CBkWindow* child, const char* name)
+{
+    // The bar shows and hides itself while the list lays out.
+    if (!child || child == m_scrollBar.get())
+        return;
+    if (name && std::string(name) == "show")
+        RelayoutItems(false);
+}
+
+void CBkListWnd::OnPositioned(const WINDOWPOS* pos)
+{
+    const int oldWidth = m_rect.right - m_rect.left;
+    const int oldHeight = m_rect.bottom - m_rect.top;
+    OnWindowPosChanged(pos);
+    const bool sizeChanged = oldWidth != m_rect.right - m_rect.left || oldHeight != m_rect.bottom - m_rect.top;
+    RelayoutItems(sizeChanged);
+}
+
+RECT CBkListWnd::ToHost(const RECT& listRect) const
+{
+    RECT rect = listRect;
+    ::OffsetRect(&rect, m_rect.left, m_rect.top);
+    ::IntersectRect(&rect, &rect, &m_rect);
+    return rect;
+}
+
+void CBkListWnd::NotifyItemEvent(int event, CBkWindow* element)
+{
+    if (!m_hostWnd)
+        return;
+    BKNMLISTWND record = {};
+    record.hdr.hwndFrom = m_hostWnd;
+    record.hdr.idFrom = static_cast<UINT_PTR>(-1);
+    record.hdr.code = kBkNotifyListEvent;
+    record.listId = m_id;
+    record.event = event;
+    record.itemIndex = element ? GetItemIndex(element->GetHandle()) : -1;
+    record.listClass = "listwnd";
+    record.itemId = element ? element->GetCmdID() : 0;
+    record.itemClass = element ? element->GetObjectClass() : "";
+    ::SendMessageW(m_hostWnd, WM_NOTIFY, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&record));
+}
+
+LRESULT CBkListWnd::OnMsgWndMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled)
+{
+    LRESULT result = 0;
+    handled = ProcessMsgBack(message, wParam, lParam, result);
+    return result;
+}
+
+bool CBkListWnd::ProcessMsgBack(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    result = 0;
+    if (msg == WM_NOTIFY) {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (header && header->code == kBkNotifyRepaintRequest) {
+            const auto* request = reinterpret_cast<const BKNMREPAINT*>(lParam);
+            RECT rect = request->rect;
+            // Find the item the element lives in: its rectangle is in list
+            // space, those of everything inside it in item space.
+            const CBkWindow* element = FindElement(request->element);
+            const CBkWindow* item = nullptr;
+            for (int walked = 0; element && walked < kBkMaxElementDepth; ++walked) {
+                if (element->GetParentHandle() == m_handle) {
+                    item = element;
+                    break;
+                }
+                element = element->GetParent();
+            }
+            if (item && item != m_scrollBar.get() && FindElement(request->element) != item) {
+                const RECT& itemRect = item->GetRect();
+                ::OffsetRect(&rect, itemRect.left, itemRect.top);
+                ::IntersectRect(&rect, &rect, &itemRect);
+            }
+            if (!::IsRectEmpty(&rect))
+                NotifyInvalidate(ToHost(rect));
+            return true;
+        }
+        result = m_hostWnd ? ::SendMessageW(m_hostWnd, msg, wParam, lParam) : 0;
+        return true;
+    }
+    if (msg == WM_BK_SETTOOLTIPTEXT || msg == WM_BK_GETHOSTWINDOW || msg == WM_BK_ISALPHAWINDOW) {
+        result = m_hostWnd ? ::SendMessageW(m_hostWnd, msg, wParam, lParam) : 0;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace BkWin

@@ -1,0 +1,439 @@
+// CBkListWnd: the mouse inside the list (items and bar), the wheel, content
+// dragging, and painting through the list's own off-screen bitmap.
+#include <windows.h>
+#include <windowsx.h>
+
+#include <cstdlib>
+
+#include "base/bkhandle.h"
+#include "ui/core/bkelementregistry.h"
+#include "ui/elements/bklist.h"
+#include "ui/host/bkhostnotify.h"
+#include "ui/resources/bkgdiscope.h"
+
+namespace BkWin {
+namespace {
+
+// A wheel notch (120) scrolls this many pixels when `wheelmove` is 0.
+constexpr int kPixelsPerNotch = 65;
+
+// List events of the bar and of items: the bar's number, the item's number.
+struct EventPair {
+    int bar;
+    int item;
+};
+constexpr EventPair kEnter = {kBkListBarMouseEnter, kBkListItemMouseEnter};
+constexpr EventPair kLeave = {kBkListBarMouseLeave, kBkListItemMouseLeave};
+constexpr EventPair kDown = {kBkListBarLButtonDown, kBkListItemLButtonDown};
+constexpr EventPair kClick = {kBkListBarClick, kBkListItemClick};
+constexpr EventPair kRDown = {kBkListBarRButtonDown, kBkListItemRButtonDown};
+constexpr EventPair kRUp = {kBkListBarRButtonUp, kBkListItemRButtonUp};
+constexpr EventPair kDouble = {kBkListBarDblClk, kBkListItemDblClk};
+
+}  // namespace
+
+UINT CBkListWnd::HitTest(int x, int y, DWORD)
+{
+    const POINT point = {x, y};
+    return ::PtInRect(&m_rect, point) ? m_handle : 0;
+}
+
+UINT CBkListWnd::HitTestLocal(int x, int y, DWORD flag)
+{
+    if (m_scrollBar && !m_scrollBar->IsOff()) {
+        if (const UINT hit = m_scrollBar->HitTest(x, y, flag))
+            return hit;
+    }
+    // Only items near the view can be under a point inside it.
+    for (size_t i = m_children.size(); i-- > 0;) {
+        CBkWindow* item = m_children[i].get();
+        if ((item->GetState() & kBkStateHidden) || item->GetTransparent() != 0)
+            continue;
+        if (const UINT hit = item->HitTest(x, y, flag))
+            return hit;
+    }
+    return 0;
+}
+
+POINT CBkListWnd::ToList(LPARAM lParam) const
+{
+    return {GET_X_LPARAM(lParam) - m_rect.left, GET_Y_LPARAM(lParam) - m_rect.top};
+}
+
+LPARAM CBkListWnd::PackList(POINT point) const
+{
+    return MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y));
+}
+
+void CBkListWnd::ChangeState(CBkWindow* element, DWORD add, DWORD remove)
+{
+    if (!element)
+        return;
+    element->ModifyState(add, remove);
+    if (element->NeedRedrawOnStateChange() || element == m_scrollBar.get())
+        element->NotifyInvalidate();
+}
+
+void CBkListWnd::SetCursor()
+{
+    CBkWindow* hovered = GetHoveredElement();
+    if (hovered && !hovered->IsDisabledDeep())
+        hovered->SetCursor();
+    else
+        ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+}
+
+static void Notify(CBkListWnd& list, const EventPair& pair, CBkWindow* element)
+{
+    if (!element)
+        return;
+    const bool bar = element == list.GetScrollBar();
+    list.NotifyItemEvent(bar ? pair.bar : pair.item, element);
+}
+
+void CBkListWnd::LeaveHovered()
+{
+    const UINT handle = m_mouse.hovered;
+    m_mouse.hovered = 0;
+    if (CBkWindow* hovered = FindElement(handle)) {
+        ChangeState(hovered, 0, kBkStateHover);
+        SendElementMessage(hovered, WM_MOUSELEAVE);
+        Notify(*this, kLeave, FindElement(handle));
+    }
+}
+
+LRESULT CBkListWnd::OnMouseWheel(WPARAM wParam)
+{
+    if (!m_scrollByWheel)
+        return 1;
+    if (!m_scrollBar || m_scrollBar->IsOff())
+        return 0;
+    const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
+    int step = m_wheelMove;
+    if (step == 0) {
+        m_wheelRemainder += delta;
+        step = std::abs(m_wheelRemainder) / WHEEL_DELTA * kPixelsPerNotch;
+        m_wheelRemainder %= WHEEL_DELTA;
+    }
+    const int pos = m_scrollBar->GetScrollPos();
+    const int maximum = m_scrollBar->GetMaximum();
+    int move = 0;
+    if (delta <= 0)
+        move = pos + step < maximum ? -step : pos - maximum;
+    else
+        move = pos - step < 0 ? pos : step;
+    if (move == 0)
+        return 0;
+    MoveContent(move);
+    return 1;
+}
+
+void CBkListWnd::OnMouseMove(WPARAM keys, POINT point)
+{
+    if (m_dragPressed) {
+        const int distance = Along(point) - Along(m_dragPoint);
+        m_dragPoint = point;
+        if (distance == 0)
+            return;
+        if (!m_dragMoved) {
+            // From the first real move on this is a drag, not a press.
+            m_dragMoved = true;
+            const UINT pressed = m_mouse.pressed;
+            m_mouse.pressed = 0;
+            if (CBkWindow* element = FindElement(pressed)) {
+                ChangeState(element, 0, kBkStatePushed | kBkStateHover);
+                SendElementMessage(element, WM_MOUSELEAVE);
+                if (m_mouse.hovered == pressed)
+                    m_mouse.hovered = 0;
+                Notify(*this, kLeave, FindElement(pressed));
+            }
+        }
+        MoveContent(distance);
+        return;
+    }
+    if (CBkWindow* pressed = FindElement(m_mouse.pressed)) {
+        SendElementMessage(pressed, WM_MOUSEMOVE, keys, PackList(point));
+        return;
+    }
+    const UINT hit = HitTestLocal(point.x, point.y, 1);
+    CBkWindow* element = FindElement(hit);
+    if (!element) {
+        LeaveHovered();
+        return;
+    }
+    const bool disabled = element->IsDisabledDeep();
+    if (!disabled)
+        SendElementMessage(element, WM_MOUSEMOVE, keys, PackList(point));
+    if (hit == m_mouse.hovered)
+        return;
+    LeaveHovered();
+    if ((element = FindElement(hit)) == nullptr)
+        return;
+    Notify(*this, kEnter, element);
+    if ((element = FindElement(hit)) == nullptr)
+        return;
+    if (!disabled)
+        ChangeState(element, kBkStateHover, 0);
+    m_mouse.hovered = hit;
+    if (m_hostWnd) {
+        const std::wstring tip = element->GetToolTipText();
+        ::SendMessageW(m_hostWnd, WM_BK_SETTOOLTIPTEXT, reinterpret_cast<WPARAM>(tip.c_str()), 0);
+    }
+}
+
+void CBkListWnd::OnLButtonDown(WPARAM keys, POINT point)
+{
+    const UINT hit = HitTestLocal(point.x, point.y, 1);
+    if (m_scrollByDrag && !(m_scrollBar && hit == m_scrollBar->GetHandle())) {
+        m_dragPressed = true;
+        m_dragMoved = false;
+        m_dragPoint = point;
+    }
+    CBkWindow* element = FindElement(hit);
+    if (!element || element->IsDisabledDeep())
+        return;
+    m_mouse.pressed = hit;
+    ChangeState(element, kBkStatePushed, 0);
+    SendElementMessage(element, WM_LBUTTONDOWN, keys, PackList(point));
+    Notify(*this, kDown, FindElement(hit));
+}
+
+void CBkListWnd::OnLButtonUp(WPARAM keys, POINT point)
+{
+    const bool dragged = m_dragPressed && m_dragMoved;
+    m_dragPressed = false;
+    m_dragMoved = false;
+    if (dragged) {
+        // The release ends the drag like a move would: no click.
+        OnMouseMove(keys, point);
+        return;
+    }
+    const UINT pressedHandle = m_mouse.pressed;
+    m_mouse.pressed = 0;
+    CBkWindow* pressed = FindElement(pressedHandle);
+    if (!pressed)
+        return;
+    ChangeState(pressed, 0, kBkStatePushed);
+    SendElementMessage(pressed, WM_LBUTTONUP, keys, PackList(point));
+    if ((pressed = FindElement(pressedHandle)) == nullptr)
+        return;
+    if (HitTestLocal(point.x, point.y, 1) == pressedHandle) {
+        Notify(*this, kClick, pressed);
+        return;
+    }
+    if (m_mouse.hovered == pressedHandle)
+        m_mouse.hovered = 0;
+    ChangeState(pressed, 0, kBkStateHover);
+    SendElementMessage(pressed, WM_MOUSELEAVE);
+    Notify(*this, kLeave, FindElement(pressedHandle));
+}
+
+void CBkListWnd::OnRButton(UINT msg, WPARAM keys, POINT point)
+{
+    const UINT hit = HitTestLocal(point.x, point.y, 1);
+    if (msg == WM_RBUTTONDOWN) {
+        m_mouse.rightPressed = hit;
+        if (CBkWindow* element = FindElement(hit)) {
+            SendElementMessage(element, msg, keys, PackList(point));
+            Notify(*this, kRDown, FindElement(hit));
+        }
+        return;
+    }
+    const UINT pressed = m_mouse.rightPressed;
+    m_mouse.rightPressed = 0;
+    CBkWindow* element = FindElement(pressed);
+    if (!element || hit != pressed)
+        return;
+    SendElementMessage(element, msg, keys, PackList(point));
+    Notify(*this, kRUp, FindElement(pressed));
+}
+
+void CBkListWnd::OnDoubleClick(WPARAM keys, POINT point)
+{
+    const UINT hit = HitTestLocal(point.x, point.y, 1);
+    if (CBkWindow* element = FindElement(hit)) {
+        SendElementMessage(element, WM_LBUTTONDBLCLK, keys, PackList(point));
+        Notify(*this, kDouble, FindElement(hit));
+    }
+}
+
+void CBkListWnd::OnMouseLeave()
+{
+    const UINT hoveredHandle = m_mouse.hovered;
+    const UINT pressedHandle = m_mouse.pressed;
+    m_mouse.hovered = 0;
+    m_mouse.pressed = 0;
+    m_mouse.rightPressed = 0;
+    m_dragPressed = false;
+    m_dragMoved = false;
+    UINT last = 0;
+    if (CBkWindow* hovered = FindElement(hoveredHandle)) {
+        ChangeState(hovered, 0, kBkStateHover);
+        SendElementMessage(hovered, WM_MOUSELEAVE);
+        last = hoveredHandle;
+    }
+    if (CBkWindow* pressed = FindElement(pressedHandle)) {
+        ChangeState(pressed, 0, kBkStatePushed);
+        last = pressedHandle;
+    }
+    Notify(*this, kLeave, FindElement(last));
+}
+
+void CBkListWnd::OnElementMouse(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    const BkElementMessages& messages = BkRegisterElementMessages();
+    if (msg == messages.mouseMove) {
+        const POINT point = ToList(wParam);
+        const UINT hit = HitTestLocal(point.x, point.y, 1);
+        if (hit != m_mouse.tracked) {
+            if (CBkWindow* tracked = FindElement(m_mouse.tracked))
+                SendElementMessage(tracked, messages.mouseLeave, 0, 0);
+        }
+        m_mouse.tracked = hit;
+        if (CBkWindow* element = FindElement(hit))
+            SendElementMessage(element, msg, PackList(point), 0);
+        return;
+    }
+    const UINT tracked = m_mouse.tracked;
+    m_mouse.tracked = 0;
+    if (CBkWindow* element = FindElement(tracked)) {
+        if (msg == messages.mouseHoverEnd)
+            SendElementMessage(element, msg, PackList(ToList(wParam)), lParam);
+        else
+            SendElementMessage(element, msg, wParam, lParam);
+    }
+}
+
+void CBkListWnd::ForwardWheel(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_MOUSEWHEEL)
+        SendElementMessage(this, msg, wParam, lParam);
+}
+
+BOOL CBkListWnd::ProcessMessage(UINT reserved, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    // Items removed inside one of these messages are destroyed once it is done.
+    struct Depth {
+        CBkListWnd& list;
+        explicit Depth(CBkListWnd& l) : list(l) { ++list.m_messageDepth; }
+        ~Depth()
+        {
+            if (--list.m_messageDepth == 0)
+                list.m_retired.clear();
+        }
+    } depth(*this);
+
+    result = 0;
+    const BkElementMessages& messages = BkRegisterElementMessages();
+    if (msg == messages.mouseMove || msg == messages.mouseLeave || msg == messages.mouseHoverEnd) {
+        OnElementMouse(msg, wParam, lParam);
+        SetMsgHandled(TRUE);
+        return TRUE;
+    }
+    switch (msg) {
+    case WM_WINDOWPOSCHANGED:
+        OnPositioned(reinterpret_cast<const WINDOWPOS*>(lParam));
+        break;
+    case WM_MOUSEWHEEL:
+        result = OnMouseWheel(wParam);
+        break;
+    case WM_MOUSEMOVE:
+        OnMouseMove(wParam, ToList(lParam));
+        break;
+    case WM_LBUTTONDOWN:
+        OnLButtonDown(wParam, ToList(lParam));
+        break;
+    case WM_LBUTTONUP:
+        OnLButtonUp(wParam, ToList(lParam));
+        break;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+        OnRButton(msg, wParam, ToList(lParam));
+        break;
+    case WM_LBUTTONDBLCLK:
+        OnDoubleClick(wParam, ToList(lParam));
+        break;
+    case WM_MOUSELEAVE:
+        OnMouseLeave();
+        break;
+    case WM_BK_LIST_SCROLLCHANGED:
+        // The bar moved its position already; the content follows.
+        if (IsHorizontal())
+            ::OffsetRect(&m_content, -static_cast<int>(wParam), 0);
+        else
+            ::OffsetRect(&m_content, 0, -static_cast<int>(wParam));
+        PlaceItems(kBkWindowPosExact);
+        break;
+    case WM_BK_LIST_ITEMINDEX:
+        result = GetItemIndex(static_cast<UINT>(wParam));
+        break;
+    case WM_BK_LIST_BARBUTTON:
+        break;
+    case WM_PAINT:
+        break;
+    default:
+        return CBkDialog::ProcessMessage(reserved, msg, wParam, lParam, result);
+    }
+    SetMsgHandled(TRUE);
+    return TRUE;
+}
+
+bool CBkListWnd::RedrawRegion(HDC dc, HRGN region)
+{
+    if (::IsRectEmpty(&m_rect) || (region && !::RectInRegion(region, &m_rect)))
+        return false;
+    Paint(dc, region);
+    return true;
+}
+
+void CBkListWnd::Paint(HDC dc, HRGN region)
+{
+    const int width = m_rect.right - m_rect.left;
+    const int height = m_rect.bottom - m_rect.top;
+    if ((m_surface.GetWidth() != width || m_surface.GetHeight() != height) && !m_surface.Create(width, height))
+        return;
+    CBkMemDC memory(::CreateCompatibleDC(dc));
+    if (!memory)
+        return;
+    CBkSelectObject selected(memory.get(), m_surface.GetHandle());
+    // What lies behind the list shows through its translucent parts.
+    ::BitBlt(memory.get(), 0, 0, width, height, dc, m_rect.left, m_rect.top, SRCCOPY);
+    ::SetBkMode(memory.get(), TRANSPARENT);
+    CBkSelectObject font(memory.get(), ::GetCurrentObject(dc, OBJ_FONT));
+
+    CBkRgn clip(::CreateRectRgn(0, 0, width, height));
+    if (clip && region) {
+        CBkRgn shifted(::CreateRectRgn(0, 0, 0, 0));
+        if (shifted) {
+            ::CombineRgn(shifted.get(), region, nullptr, RGN_COPY);
+            ::OffsetRgn(shifted.get(), -m_rect.left, -m_rect.top);
+            ::CombineRgn(clip.get(), clip.get(), shifted.get(), RGN_AND);
+        }
+    }
+    ::SelectClipRgn(memory.get(), clip.get());
+    {
+        // The list's own rectangle is in host space.
+        CBkSaveDC saved(memory.get());
+        ::SetViewportOrgEx(memory.get(), -m_rect.left, -m_rect.top, nullptr);
+        DrawBackground(memory.get());
+    }
+    BkDCState state;
+    PrepareDC(memory.get(), state);
+    // Only the items that met the view at the last layout can be painted.
+    if (m_firstVisible >= 0) {
+        for (int i = m_firstVisible; i <= m_lastVisible && static_cast<size_t>(i) < m_children.size(); ++i) {
+            CBkWindow* item = m_children[static_cast<size_t>(i)].get();
+            if (!(item->GetState() & kBkStateHidden))
+                item->RedrawRegion(memory.get(), clip.get());
+        }
+    }
+    RestoreDC(memory.get(), state);
+    if (m_scrollBar && !m_scrollBar->IsOff())
+        m_scrollBar->RedrawRegion(memory.get(), clip.get());
+
+    ::SelectClipRgn(memory.get(), nullptr);
+    // The host's context is clipped to its repaint region already.
+    ::BitBlt(dc, m_rect.left, m_rect.top, width, height, memory.get(), 0, 0, SRCCOPY);
+}
+
+}  // namespace BkWin

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "ui/elements/bkelementnotify.h"
+#include "ui/elements/bklist.h"
 #include "ui/host/bkhostnotify.h"
 
 namespace BkPreview {
@@ -42,10 +43,39 @@ const NotifyField kMoveFields[] = {
     {"bottom", FieldType::Int, offsetof(BKNMREALWNDMOVE, rcWnd.bottom)},
 };
 
+using BkWin::BKNMLISTITEM;
+using BkWin::BKNMLISTWND;
+
+// List events: the list's record; items add the child's fields.
+const NotifyField kListFields[] = {
+    {"id", FieldType::Int, offsetof(BKNMLISTWND, listId)},
+    {"event", FieldType::Int, offsetof(BKNMLISTWND, event)},
+    {"index", FieldType::Int, offsetof(BKNMLISTWND, itemIndex)},
+    {"class", FieldType::Utf8Text, offsetof(BKNMLISTWND, listClass)},
+    {"item", FieldType::Int, offsetof(BKNMLISTWND, itemId)},
+    {"itemclass", FieldType::Utf8Text, offsetof(BKNMLISTWND, itemClass)},
+};
+const NotifyField kListItemFields[] = {
+    {"child", FieldType::Int, offsetof(BKNMLISTITEM, childId)},
+    {"childclass", FieldType::Utf8Text, offsetof(BKNMLISTITEM, childClass)},
+    {"checked", FieldType::Int, offsetof(BKNMLISTITEM, checked)},
+    {"uniqueid", FieldType::Int, offsetof(BKNMLISTITEM, uniqueId)},
+};
+bool IsItemRecord(const NMHDR& header)
+{
+    return reinterpret_cast<const BKNMLISTWND&>(header).event > BkWin::kBkListItemDblClk;
+}
+
 template <size_t N>
 constexpr NotifyCodeRow Row(UINT code, const char* name, const NotifyField (&fields)[N])
 {
     return NotifyCodeRow{code, name, fields, N};
+}
+template <size_t N, size_t M>
+constexpr NotifyCodeRow Row(UINT code, const char* name, const NotifyField (&fields)[N],
+                            bool (*isLong)(const NMHDR&), const NotifyField (&longFields)[M])
+{
+    return NotifyCodeRow{code, name, fields, N, isLong, longFields, M};
 }
 
 const NotifyCodeRow kCodeRows[] = {
@@ -61,6 +91,7 @@ const NotifyCodeRow kCodeRows[] = {
     Row(BkWin::BKNM_TAB_HOVERCHANGED, "tab_hoverchanged", kValueFields),
     Row(BkWin::BKNM_SLIDER_POSCHANGING, "slider_poschanging", kValueFields),
     Row(BkWin::BKNM_SLIDER_POSCHANGED, "slider_poschanged", kValueFields),
+    Row(BkWin::kBkNotifyListEvent, "listevent", kListFields, IsItemRecord, kListItemFields),
 };
 
 void AppendJsonString(std::string& out, const char* text)
@@ -122,6 +153,10 @@ std::string FormatNotifyLine(const NMHDR& header)
         AppendJsonString(line, row->name);
         for (size_t i = 0; i < row->fieldCount; ++i)
             AppendField(line, header, row->fields[i]);
+        if (row->isLong && row->isLong(header)) {
+            for (size_t i = 0; i < row->longFieldCount; ++i)
+                AppendField(line, header, row->longFields[i]);
+        }
     } else {
         // Every host record carries the element id after its header.
         AppendField(line, header, kItemFields[0]);

@@ -22,11 +22,17 @@ struct NotifyField {
 
 // One row per notification code the host sends: the constant's name in lower
 // case without its prefix, and the fields after the header, in record order.
+// A code whose records come in a short and a long form (list events: items
+// add their child's fields) names the test for the long form and its extra
+// fields, which follow the others.
 struct NotifyCodeRow {
     UINT code;
     const char* name;
     const NotifyField* fields;
     size_t fieldCount;
+    bool (*isLong)(const NMHDR& header) = nullptr;
+    const NotifyField* longFields = nullptr;
+    size_t longFieldCount = 0;
 };
 
 // The row of a code, or null for a code no row describes.

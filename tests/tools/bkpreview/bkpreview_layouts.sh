@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# bkpreview --png of linear layouts: the places of blocks 10, 20 and 30 wide
+# bkpreview --png of linear layouts (the places of blocks 10, 20 and 30 wide
 # with gaps of 4 in a row, reversed, wrapped, around place holders and
-# hidden children, and in a column.
+# hidden children, and in a column) and of a long list with its scroll bar,
+# whose --events log carries the list and item records with every field.
 set -uo pipefail
 source "$VIRU_SOURCE_DIR/tests/tools/bkpreview/preview-lib.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/bkpreview-layouts.XXXXXX")
@@ -65,6 +66,33 @@ column:gap 155 12 FFFFFF
 column:second 155 14 00FF00
 column:third 155 38 0000FF
 PIXELS
+
+# A list of 3000 items 20 high (odd ones red) with a child block (id 7) at
+# 10,2-60,18 of each item, in a 200 x 100 list at 10,10.
+{
+  echo '<layer title="list" width="240" height="130"><body crbg="FFFFFF">'
+  echo '<listwnd id="100" pos="10,10,210,110" crbg="FFFFFF">'
+  for i in $(seq 0 2999); do
+    colour=0000FF; [ $((i % 2)) = 1 ] && colour=FF0000
+    echo "<listitem id=\"$((1000 + i))\" height=\"20\" crbg=\"$colour\"><dlg id=\"7\" pos=\"10,2,60,18\" crbg=\"00FF00\"/></listitem>"
+  done
+  echo '</listwnd></body></layer>'
+} >"$work/list.xml"
+preview "$work" --press 30,40 --png list.png --events list.jsonl list.xml
+check "list: exit code" 0 "$RC"
+png=$work/list.png
+check "list: item 0" 0000FFFF "$(png_pixel "$png" 100 15)"
+check "list: item 1" FF0000FF "$(png_pixel "$png" 100 35)"
+check "list: child of item 1" 00FF00FF "$(png_pixel "$png" 40 40)"
+check "list: item 4 at the view's bottom" 0000FFFF "$(png_pixel "$png" 100 105)"
+check "list: nothing below the list" FFFFFFFF "$(png_pixel "$png" 100 115)"
+# The thumb (11 wide at the right edge, 20 long) darkens the top of the bar.
+thumb=$(png_pixel "$png" 204 20)
+check "list: thumb drawn over the item" yes "$([ "$thumb" != 0000FFFF ] && echo yes || echo "no ($thumb)")"
+check "list: no thumb further down" FF0000FF "$(png_pixel "$png" 204 75)"
+check "list: events of hover and press, with every field" \
+  '{"code":14,"name":"listevent","id":100,"event":101,"index":1,"class":"listwnd","item":1001,"itemclass":"listitem","child":7,"childclass":"dlg","checked":0,"uniqueid":0}|{"code":14,"name":"listevent","id":100,"event":21,"index":1,"class":"listwnd","item":1001,"itemclass":"listitem"}|{"code":3,"name":"mousehover","id":100}|{"code":14,"name":"listevent","id":100,"event":102,"index":1,"class":"listwnd","item":1001,"itemclass":"listitem","child":7,"childclass":"dlg","checked":0,"uniqueid":0}|{"code":14,"name":"listevent","id":100,"event":22,"index":1,"class":"listwnd","item":1001,"itemclass":"listitem"}|{"code":7,"name":"lbuttondown","id":100}' \
+  "$(tr -d '\r' <"$work/list.jsonl" | paste -sd'|')"
 
 [ "$FAILURES" = 0 ] && echo "bkpreview layouts: all checks passed"
 exit $((FAILURES > 0))

@@ -77,32 +77,23 @@ bool BkLinearLayout::RedrawRegion(HDC dc, HRGN region)
     return CBkDialog::RedrawRegion(dc, region);
 }
 
-BOOL BkLinearLayout::ProcessMessage(UINT reserved, UINT msg, WPARAM wParam, LPARAM lParam,
-                                    LRESULT& result)
+LRESULT BkLinearLayout::OnMeasure(bool calcValidRects, SIZE* size)
 {
-    switch (msg) {
-    case WM_NCCALCSIZE: {
-        auto* size = reinterpret_cast<SIZE*>(lParam);
-        if (m_pos.count == 4) {
-            OnNcCalcSize(wParam != 0, size);
-        } else if (size) {
-            if (m_layoutParam.GetWidth() > 0)
-                size->cx = m_layoutParam.GetWidth();
-            if (m_layoutParam.GetHeight() > 0)
-                size->cy = m_layoutParam.GetHeight();
-        }
-        break;
+    if (m_pos.count == 4) {
+        OnNcCalcSize(calcValidRects, size);
+    } else if (size) {
+        if (m_layoutParam.GetWidth() > 0)
+            size->cx = m_layoutParam.GetWidth();
+        if (m_layoutParam.GetHeight() > 0)
+            size->cy = m_layoutParam.GetHeight();
     }
-    case WM_WINDOWPOSCHANGED:
-        OnWindowPosChanged(reinterpret_cast<const WINDOWPOS*>(lParam));
-        LayoutChildren();
-        break;
-    default:
-        return CBkDialog::ProcessMessage(reserved, msg, wParam, lParam, result);
-    }
-    result = 0;
-    SetMsgHandled(TRUE);
-    return TRUE;
+    return 0;
+}
+
+void BkLinearLayout::OnPositioned(WINDOWPOS* pos)
+{
+    OnWindowPosChanged(pos);
+    LayoutChildren();
 }
 
 void BkLinearLayout::RepositionChildren()

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ui/core/bkdialog.h"
+#include "ui/core/bkmsgmap.h"
 
 namespace BkWin {
 
@@ -25,8 +26,11 @@ public:
     // CBkWindow:
     // Like a dialog, but clipped to the layout's rectangle unless clip_region is 0.
     bool RedrawRegion(HDC dc, HRGN region) override;
-    BOOL ProcessMessage(UINT reserved, UINT msg, WPARAM wParam, LPARAM lParam,
-                        LRESULT& result) override;
+
+    BK_ELEMENT_BEGIN_MSG_MAP(BkLinearLayout, CBkDialog)
+        BK_MSG_ELEMENT_NCCALCSIZE(OnMeasure)
+        BK_MSG_WM_WINDOWPOSCHANGED(OnPositioned)
+    BK_ELEMENT_END_MSG_MAP()
 
     // CBkContainerWnd:
     // Asks for a repaint of the layout, then places every child.
@@ -43,6 +47,10 @@ public:
     int GetClipRegion() const noexcept { return m_clipRegion; }
 
 private:
+    // Four coordinates size the layout like any element; otherwise its
+    // positive layout width and height replace the offered size.
+    LRESULT OnMeasure(bool calcValidRects, SIZE* size);
+    void OnPositioned(WINDOWPOS* pos);
     void LayoutChildren();
 
     int m_clipRegion = 1;

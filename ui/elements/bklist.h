@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ui/core/bkdialog.h"
+#include "ui/core/bkmsgmap.h"
 #include "ui/host/bkmsgwnd.h"
 #include "ui/resources/bkbitmap.h"
 
@@ -90,6 +91,9 @@ protected:
 
 class CBkListWnd;
 
+// One of the three registered element mouse-tracking messages.
+bool BkIsElementMouseMessage(UINT msg);
+
 class CBkWindowScollBar : public CBkWindow {
     BKOBJ_DECLARE_CLASS_NAME("listscrollbar")
 
@@ -103,8 +107,15 @@ public:
     // CBkWindow:
     UINT HitTest(int x, int y, DWORD flag) override;
     bool RedrawRegion(HDC dc, HRGN region) override;
-    BOOL ProcessMessage(UINT reserved, UINT msg, WPARAM wParam, LPARAM lParam,
-                        LRESULT& result) override;
+
+    BK_ELEMENT_BEGIN_MSG_MAP(CBkWindowScollBar, CBkWindow)
+        BK_MSG_ELEMENT_NCCALCSIZE(OnMeasure)
+        BK_MSG_WM_WINDOWPOSCHANGED(Place)
+        BK_MSG_WM_LBUTTONDOWN(OnLButtonDown)
+        BK_MSG_WM_MOUSEMOVE(OnMouseMove)
+        BK_MSG_WM_LBUTTONUP(OnLButtonUp)
+        BK_MSG_WM_MOUSELEAVE(OnMouseLeave)
+    BK_ELEMENT_END_MSG_MAP()
 
     // CBkWindowScollBar (slots 20 to 28):
     // maximum = total - page, the position clamped into it; shows the bar and
@@ -142,9 +153,15 @@ private:
     LONG& ThumbStart() { return m_horizontal ? m_thumb.left : m_thumb.top; }
     LONG& ThumbEnd() { return m_horizontal ? m_thumb.right : m_thumb.bottom; }
     int Along(POINT point) const { return m_horizontal ? point.x : point.y; }
-    void Place(const WINDOWPOS* pos);
-    void OnLButtonDown(POINT point);
-    void OnMouseMove(POINT point);
+    // (`barwidth`, `barheight`) whatever is offered.
+    LRESULT OnMeasure(bool calcValidRects, SIZE* size);
+    // The bar, its track 2 pixels wider and its thumb 2 pixels narrower
+    // across the axis.
+    void Place(WINDOWPOS* pos);
+    void OnLButtonDown(UINT keys, POINT point);
+    void OnMouseMove(UINT keys, POINT point);
+    void OnLButtonUp(UINT keys, POINT point);
+    void OnMouseLeave();
     void TellList(UINT msg, WPARAM wParam);
     void Paint(HDC dc);
 
@@ -190,10 +207,22 @@ public:
     // Its own handle inside its rectangle: the list routes to the children.
     UINT HitTest(int x, int y, DWORD flag) override;
     bool RedrawRegion(HDC dc, HRGN region) override;
-    BOOL ProcessMessage(UINT reserved, UINT msg, WPARAM wParam, LPARAM lParam,
-                        LRESULT& result) override;
-    void SetHostWindow(HWND wnd) override;
     void SetCursor() override;
+
+    // Points arrive in list space; children get them in item space.
+    BK_ELEMENT_BEGIN_MSG_MAP(CBkListItem, CBkDialog)
+        BK_MSG_ENTRY(BkIsElementMouseMessage(uMsg), lResult = OnElementMouse(uMsg, wParam, lParam))
+        BK_MSG_ELEMENT_NCCALCSIZE(OnMeasure)
+        BK_MSG_WM_WINDOWPOSCHANGED(OnPlaced)
+        BK_MSG_WM_MOUSEMOVE(OnMouseMove)
+        BK_MSG_WM_LBUTTONDOWN(OnLButtonDown)
+        BK_MSG_WM_LBUTTONUP(OnLButtonUp)
+        BK_MSG_WM_RBUTTONDOWN(OnRButtonDown)
+        BK_MSG_WM_RBUTTONUP(OnRButtonUp)
+        BK_MSG_WM_LBUTTONDBLCLK(OnDoubleClick)
+        BK_MSG_WM_MOUSELEAVE(OnMouseLeave)
+        BK_MESSAGE_HANDLER(WM_MOUSEWHEEL, OnMouseWheel)
+    BK_ELEMENT_END_MSG_MAP()
 
     // CBkContainerWnd: children live in item space, (0, 0) at the item's corner.
     void RepositionChildren() override;
@@ -217,19 +246,24 @@ public:
 
 private:
     CBkListWnd* GetList() const;
-    void OnPlaced(const WINDOWPOS* pos);
-    // Item-space point of a list-space packed point.
-    POINT ToItem(LPARAM lParam) const;
-    LPARAM PackItem(POINT point) const;
+    // The item's `width` by `height`.
+    LRESULT OnMeasure(bool calcValidRects, SIZE* size);
+    // Takes the record's rectangle; without kBkWindowPosExact the children
+    // must be laid out again, which happens only while the item is in view.
+    void OnPlaced(WINDOWPOS* pos);
+    POINT ToItem(POINT listPoint) const { return {listPoint.x - m_rect.left, listPoint.y - m_rect.top}; }
     void Notify(int event, CBkWindow& child);
     void LeaveHovered();
-    void OnMouseMove(WPARAM keys, POINT point);
-    void OnLButtonDown(WPARAM keys, POINT point);
-    void OnLButtonUp(WPARAM keys, POINT point);
-    void OnRButton(UINT msg, WPARAM keys, POINT point);
-    void OnDoubleClick(WPARAM keys, POINT point);
+    void OnMouseMove(UINT keys, POINT point);
+    void OnLButtonDown(UINT keys, POINT point);
+    void OnLButtonUp(UINT keys, POINT point);
+    void OnRButtonDown(UINT keys, POINT point);
+    void OnRButtonUp(UINT keys, POINT point);
+    void OnDoubleClick(UINT keys, POINT point);
     void OnMouseLeave();
-    void OnElementMouse(UINT msg, WPARAM wParam, LPARAM lParam);
+    // Wheel turns over an item scroll its list.
+    LRESULT OnMouseWheel(UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT OnElementMouse(UINT msg, WPARAM wParam, LPARAM lParam);
 
     int m_height = 0;
     int m_width = 0;
@@ -275,8 +309,24 @@ public:
     // The host sees the list as one element; the list routes inside.
     UINT HitTest(int x, int y, DWORD flag) override;
     bool RedrawRegion(HDC dc, HRGN region) override;
-    BOOL ProcessMessage(UINT reserved, UINT msg, WPARAM wParam, LPARAM lParam,
-                        LRESULT& result) override;
+
+    // Points arrive in host coordinates; items and the bar get list space.
+    BK_ELEMENT_BEGIN_MSG_MAP(CBkListWnd, CBkDialog)
+        BK_MSG_ENTRY(BkIsElementMouseMessage(uMsg), lResult = OnElementMouse(uMsg, wParam, lParam))
+        BK_MSG_WM_WINDOWPOSCHANGED(OnPositioned)
+        BK_MESSAGE_HANDLER(WM_MOUSEWHEEL, OnMouseWheel)
+        BK_MSG_WM_MOUSEMOVE(OnMouseMove)
+        BK_MSG_WM_LBUTTONDOWN(OnLButtonDown)
+        BK_MSG_WM_LBUTTONUP(OnLButtonUp)
+        BK_MSG_WM_RBUTTONDOWN(OnRButtonDown)
+        BK_MSG_WM_RBUTTONUP(OnRButtonUp)
+        BK_MSG_WM_LBUTTONDBLCLK(OnDoubleClick)
+        BK_MSG_WM_MOUSELEAVE(OnMouseLeave)
+        BK_MESSAGE_HANDLER(WM_BK_LIST_SCROLLCHANGED, OnScrollChanged)
+        BK_MESSAGE_HANDLER(WM_BK_LIST_ITEMINDEX, OnItemIndex)
+        BK_MESSAGE_HANDLER(WM_BK_LIST_BARBUTTON, OnBarButton)
+    BK_ELEMENT_END_MSG_MAP()
+
     // Only the list itself: items and the bar keep the message window.
     void SetHostWindow(HWND wnd) override;
     void SetCursor() override;
@@ -354,24 +404,29 @@ private:
     // ends; returns the move made.
     int MoveContent(int move);
     int ViewLength() const;
-    POINT ToList(LPARAM lParam) const;
-    LPARAM PackList(POINT point) const;
+    POINT ToList(POINT hostPoint) const { return {hostPoint.x - m_rect.left, hostPoint.y - m_rect.top}; }
     int Along(POINT point) const { return IsHorizontal() ? point.x : point.y; }
     void ChangeState(CBkWindow* element, DWORD add, DWORD remove);
     void LeaveHovered();
 
-    LRESULT OnMouseWheel(WPARAM wParam);
-    void OnMouseMove(WPARAM keys, POINT point);
-    void OnLButtonDown(WPARAM keys, POINT point);
-    void OnLButtonUp(WPARAM keys, POINT point);
-    void OnRButton(UINT msg, WPARAM keys, POINT point);
-    void OnDoubleClick(WPARAM keys, POINT point);
+    LRESULT OnMouseWheel(UINT msg, WPARAM wParam, LPARAM lParam);
+    void OnMouseMove(UINT keys, POINT point);
+    // The list-space part of OnMouseMove, also the end of a content drag.
+    void RouteMouseMove(UINT keys, POINT point);
+    void OnLButtonDown(UINT keys, POINT point);
+    void OnLButtonUp(UINT keys, POINT point);
+    void OnRButtonDown(UINT keys, POINT point);
+    void OnRButtonUp(UINT keys, POINT point);
+    void OnDoubleClick(UINT keys, POINT point);
     void OnMouseLeave();
-    void OnElementMouse(UINT msg, WPARAM wParam, LPARAM lParam);
-    void OnPositioned(const WINDOWPOS* pos);
+    LRESULT OnElementMouse(UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT OnScrollChanged(UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT OnItemIndex(UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT OnBarButton(UINT msg, WPARAM wParam, LPARAM lParam);
+    void OnPositioned(WINDOWPOS* pos);
     void Paint(HDC dc, HRGN region);
-    // Items removed while the list is inside one of their messages live on
-    // until that message is done.
+    // Removed items may still be running one of their handlers (a removal
+    // from inside an event): they are destroyed from the message loop.
     void RetireItem(std::unique_ptr<CBkWindow> item);
 
     CBkMsgWnd m_msgWnd;
@@ -393,7 +448,6 @@ private:
     bool m_dragPressed = false;
     bool m_dragMoved = false;
     POINT m_dragPoint = {0, 0};
-    int m_messageDepth = 0;
     std::vector<std::unique_ptr<CBkWindow>> m_retired;
     CBkBitmap m_surface;
 };

@@ -8,6 +8,7 @@
 #include "base/bkhandle.h"
 #include "ui/core/bkelementregistry.h"
 #include "ui/elements/bklist.h"
+#include "ui/host/bkhostnotify.h"
 #include "ui/resources/bkattributes.h"
 #include "ui/resources/bkgdiscope.h"
 #include "ui/resources/bkstyle.h"
@@ -83,12 +84,6 @@ bool CBkListItem::RedrawRegion(HDC dc, HRGN region)
     return true;
 }
 
-void CBkListItem::SetHostWindow(HWND wnd)
-{
-    // The list's message window hosts the item and everything in it.
-    CBkDialog::SetHostWindow(wnd);
-}
-
 void CBkListItem::SetCursor()
 {
     CBkWindow* hovered = GetHoveredChild();
@@ -128,7 +123,7 @@ void CBkListItem::RepositionChild(CBkWindow* child)
     SendElementMessage(child, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&record));
 }
 
-void CBkListItem::OnPlaced(const WINDOWPOS* pos)
+void CBkListItem::OnPlaced(WINDOWPOS* pos)
 {
     if (!pos)
         return;
@@ -159,14 +154,16 @@ void CBkListItem::ResetMouse()
     m_mouse = BkListMouseState{};
 }
 
-POINT CBkListItem::ToItem(LPARAM lParam) const
+LRESULT CBkListItem::OnMeasure(bool, SIZE* size)
 {
-    return {static_cast<short>(LOWORD(lParam)) - m_rect.left, static_cast<short>(HIWORD(lParam)) - m_rect.top};
+    if (size)
+        *size = {std::max(0, m_width), std::max(0, m_height)};
+    return 0;
 }
 
-LPARAM CBkListItem::PackItem(POINT point) const
+LRESULT CBkListItem::OnMouseWheel(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    return MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y));
+    return SendElementMessage(GetList(), msg, wParam, lParam);
 }
 
 void CBkListItem::Notify(int event, CBkWindow& child)
@@ -206,10 +203,11 @@ void CBkListItem::LeaveHovered()
     }
 }
 
-void CBkListItem::OnMouseMove(WPARAM keys, POINT point)
+void CBkListItem::OnMouseMove(UINT keys, POINT listPoint)
 {
+    const POINT point = ToItem(listPoint);
     if (CBkWindow* pressed = FindElement(m_mouse.pressed)) {
-        SendElementMessage(pressed, WM_MOUSEMOVE, keys, PackItem(point));
+        SendElementMessage(pressed, WM_MOUSEMOVE, keys, BkPackPoint(point.x, point.y));
         return;
     }
     const UINT hit = HitTestChildren(point.x, point.y, 1);
@@ -220,7 +218,7 @@ void CBkListItem::OnMouseMove(WPARAM keys, POINT point)
     }
     const bool disabled = child->IsDisabledDeep();
     if (!disabled)
-        SendElementMessage(child, WM_MOUSEMOVE, keys, PackItem(point));
+        SendElementMessage(child, WM_MOUSEMOVE, keys, BkPackPoint(point.x, point.y));
     if (hit == m_mouse.hovered)
         return;
     LeaveHovered();
@@ -235,12 +233,13 @@ void CBkListItem::OnMouseMove(WPARAM keys, POINT point)
     Notify(kBkListChildMouseEnter, *child);
     if ((child = FindElement(hit)) != nullptr && m_hostWnd) {
         const std::wstring tip = child->GetToolTipText();
-        ::SendMessageW(m_hostWnd, 0x81F5, reinterpret_cast<WPARAM>(tip.c_str()), 0);
+        ::SendMessageW(m_hostWnd, WM_BK_SETTOOLTIPTEXT, reinterpret_cast<WPARAM>(tip.c_str()), 0);
     }
 }
 
-void CBkListItem::OnLButtonDown(WPARAM keys, POINT point)
+void CBkListItem::OnLButtonDown(UINT keys, POINT listPoint)
 {
+    const POINT point = ToItem(listPoint);
     const UINT hit = HitTestChildren(point.x, point.y, 1);
     CBkWindow* child = FindElement(hit);
     if (!child || child->IsDisabledDeep())
@@ -249,13 +248,14 @@ void CBkListItem::OnLButtonDown(WPARAM keys, POINT point)
     child->ModifyState(kBkStatePushed, 0);
     if (child->NeedRedrawOnStateChange())
         child->NotifyInvalidate();
-    SendElementMessage(child, WM_LBUTTONDOWN, keys, PackItem(point));
+    SendElementMessage(child, WM_LBUTTONDOWN, keys, BkPackPoint(point.x, point.y));
     if ((child = FindElement(hit)) != nullptr)
         Notify(kBkListChildLButtonDown, *child);
 }
 
-void CBkListItem::OnLButtonUp(WPARAM keys, POINT point)
+void CBkListItem::OnLButtonUp(UINT keys, POINT listPoint)
 {
+    const POINT point = ToItem(listPoint);
     const UINT pressedHandle = m_mouse.pressed;
     m_mouse.pressed = 0;
     CBkWindow* pressed = FindElement(pressedHandle);
@@ -264,7 +264,7 @@ void CBkListItem::OnLButtonUp(WPARAM keys, POINT point)
     pressed->ModifyState(0, kBkStatePushed);
     if (pressed->NeedRedrawOnStateChange())
         pressed->NotifyInvalidate();
-    SendElementMessage(pressed, WM_LBUTTONUP, keys, PackItem(point));
+    SendElementMessage(pressed, WM_LBUTTONUP, keys, BkPackPoint(point.x, point.y));
     if ((pressed = FindElement(pressedHandle)) == nullptr)
         return;
     if (HitTestChildren(point.x, point.y, 1) == pressedHandle) {
@@ -282,33 +282,38 @@ void CBkListItem::OnLButtonUp(WPARAM keys, POINT point)
         Notify(kBkListChildMouseLeave, *pressed);
 }
 
-void CBkListItem::OnRButton(UINT msg, WPARAM keys, POINT point)
+void CBkListItem::OnRButtonDown(UINT keys, POINT listPoint)
 {
+    const POINT point = ToItem(listPoint);
     const UINT hit = HitTestChildren(point.x, point.y, 1);
-    if (msg == WM_RBUTTONDOWN) {
-        m_mouse.rightPressed = hit;
-        if (CBkWindow* child = FindElement(hit)) {
-            SendElementMessage(child, msg, keys, PackItem(point));
-            if ((child = FindElement(hit)) != nullptr)
-                Notify(kBkListChildRButtonDown, *child);
-        }
-        return;
+    m_mouse.rightPressed = hit;
+    if (CBkWindow* child = FindElement(hit)) {
+        SendElementMessage(child, WM_RBUTTONDOWN, keys, BkPackPoint(point.x, point.y));
+        if ((child = FindElement(hit)) != nullptr)
+            Notify(kBkListChildRButtonDown, *child);
     }
+}
+
+void CBkListItem::OnRButtonUp(UINT keys, POINT listPoint)
+{
+    const POINT point = ToItem(listPoint);
+    const UINT hit = HitTestChildren(point.x, point.y, 1);
     const UINT pressed = m_mouse.rightPressed;
     m_mouse.rightPressed = 0;
     CBkWindow* child = FindElement(pressed);
     if (!child || hit != pressed)
         return;
-    SendElementMessage(child, msg, keys, PackItem(point));
+    SendElementMessage(child, WM_RBUTTONUP, keys, BkPackPoint(point.x, point.y));
     if ((child = FindElement(pressed)) != nullptr)
         Notify(kBkListChildRButtonUp, *child);
 }
 
-void CBkListItem::OnDoubleClick(WPARAM keys, POINT point)
+void CBkListItem::OnDoubleClick(UINT keys, POINT listPoint)
 {
+    const POINT point = ToItem(listPoint);
     const UINT hit = HitTestChildren(point.x, point.y, 1);
     if (CBkWindow* child = FindElement(hit)) {
-        SendElementMessage(child, WM_LBUTTONDBLCLK, keys, PackItem(point));
+        SendElementMessage(child, WM_LBUTTONDBLCLK, keys, BkPackPoint(point.x, point.y));
         if ((child = FindElement(hit)) != nullptr)
             Notify(kBkListChildDblClk, *child);
     }
@@ -337,11 +342,11 @@ void CBkListItem::OnMouseLeave()
         Notify(kBkListChildMouseLeave, *last);
 }
 
-void CBkListItem::OnElementMouse(UINT msg, WPARAM wParam, LPARAM lParam)
+LRESULT CBkListItem::OnElementMouse(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     const BkElementMessages& messages = BkRegisterElementMessages();
     if (msg == messages.mouseMove) {
-        const POINT point = ToItem(wParam);
+        const POINT point = ToItem(BkPointFromLParam(static_cast<LPARAM>(wParam)));
         const UINT hit = HitTestChildren(point.x, point.y, 1);
         if (hit != m_mouse.tracked) {
             if (CBkWindow* tracked = FindElement(m_mouse.tracked))
@@ -349,65 +354,20 @@ void CBkListItem::OnElementMouse(UINT msg, WPARAM wParam, LPARAM lParam)
         }
         m_mouse.tracked = hit;
         if (CBkWindow* element = FindElement(hit))
-            SendElementMessage(element, msg, PackItem(point), 0);
-        return;
+            SendElementMessage(element, msg, BkPackPoint(point.x, point.y), 0);
+        return 0;
     }
     const UINT tracked = m_mouse.tracked;
     m_mouse.tracked = 0;
     if (CBkWindow* element = FindElement(tracked)) {
-        if (msg == messages.mouseHoverEnd)
-            SendElementMessage(element, msg, PackItem(ToItem(wParam)), lParam);
-        else
+        if (msg == messages.mouseHoverEnd) {
+            const POINT point = ToItem(BkPointFromLParam(static_cast<LPARAM>(wParam)));
+            SendElementMessage(element, msg, BkPackPoint(point.x, point.y), lParam);
+        } else {
             SendElementMessage(element, msg, wParam, lParam);
+        }
     }
-}
-
-BOOL CBkListItem::ProcessMessage(UINT reserved, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result)
-{
-    const BkElementMessages& messages = BkRegisterElementMessages();
-    if (msg == messages.mouseMove || msg == messages.mouseLeave || msg == messages.mouseHoverEnd) {
-        OnElementMouse(msg, wParam, lParam);
-        result = 0;
-        SetMsgHandled(TRUE);
-        return TRUE;
-    }
-    switch (msg) {
-    case WM_NCCALCSIZE:
-        if (auto* size = reinterpret_cast<SIZE*>(lParam))
-            *size = {std::max(0, m_width), std::max(0, m_height)};
-        break;
-    case WM_WINDOWPOSCHANGED:
-        OnPlaced(reinterpret_cast<const WINDOWPOS*>(lParam));
-        break;
-    case WM_MOUSEMOVE:
-        OnMouseMove(wParam, ToItem(lParam));
-        break;
-    case WM_LBUTTONDOWN:
-        OnLButtonDown(wParam, ToItem(lParam));
-        break;
-    case WM_LBUTTONUP:
-        OnLButtonUp(wParam, ToItem(lParam));
-        break;
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-        OnRButton(msg, wParam, ToItem(lParam));
-        break;
-    case WM_LBUTTONDBLCLK:
-        OnDoubleClick(wParam, ToItem(lParam));
-        break;
-    case WM_MOUSELEAVE:
-        OnMouseLeave();
-        break;
-    case WM_MOUSEWHEEL:
-        result = SendElementMessage(GetList(), msg, wParam, lParam);
-        SetMsgHandled(TRUE);
-        return TRUE;
-    default:
-        return CBkDialog::ProcessMessage(reserved, msg, wParam, lParam, result);
-    }
-    result = 0;
-    SetMsgHandled(TRUE);
-    return TRUE;
+    return 0;
 }
 
 }  // namespace BkWin

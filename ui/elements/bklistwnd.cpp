@@ -16,6 +16,13 @@
 #include "ui/resources/bkattributes.h"
 
 namespace BkWin {
+namespace {
+
+// Posted to the list's own message window: destroy the removed items, whose
+// handlers have all returned by the time the message loop gets to it.
+constexpr UINT kReleaseRetired = WM_APP + 1;
+
+}  // namespace
 
 struct CBkListItemTemplate::Document {
     TiXmlDocument xml;
@@ -413,11 +420,19 @@ void CBkListWnd::RetireItem(std::unique_ptr<CBkWindow> item)
 {
     if (!item)
         return;
-    // The pointer state names handles only; a removed item resolves to
-    // nothing from now on, but it may still be running one of its handlers.
+    // Nothing may route the pointer to it any more.
+    const UINT handle = item->GetHandle();
+    for (UINT* tracked : {&m_mouse.hovered, &m_mouse.pressed, &m_mouse.rightPressed, &m_mouse.tracked}) {
+        if (*tracked == handle)
+            *tracked = 0;
+    }
     SendElementMessage(item.get(), WM_DESTROY);
-    if (m_messageDepth > 0)
-        m_retired.push_back(std::move(item));
+    HWND msgWnd = m_msgWnd.GetHwnd();
+    if (!msgWnd)
+        return;  // destroyed here and now
+    if (m_retired.empty())
+        ::PostMessageW(msgWnd, kReleaseRetired, 0, 0);
+    m_retired.push_back(std::move(item));
 }
 
 void CBkListWnd::RepositionChildren()
@@ -440,7 +455,7 @@ void CBkListWnd::OnChildAttributeChanged(CBkWindow* child, const char* name)
         RelayoutItems(false);
 }
 
-void CBkListWnd::OnPositioned(const WINDOWPOS* pos)
+void CBkListWnd::OnPositioned(WINDOWPOS* pos)
 {
     const int oldWidth = m_rect.right - m_rect.left;
     const int oldHeight = m_rect.bottom - m_rect.top;
@@ -484,6 +499,10 @@ LRESULT CBkListWnd::OnMsgWndMessage(UINT message, WPARAM wParam, LPARAM lParam, 
 bool CBkListWnd::ProcessMsgBack(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
     result = 0;
+    if (msg == kReleaseRetired) {
+        m_retired.clear();
+        return true;
+    }
     if (msg == WM_NOTIFY) {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
         if (header && header->code == kBkNotifyRepaintRequest) {

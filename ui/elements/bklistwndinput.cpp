@@ -55,16 +55,6 @@ UINT CBkListWnd::HitTestLocal(int x, int y, DWORD flag)
     return 0;
 }
 
-POINT CBkListWnd::ToList(LPARAM lParam) const
-{
-    return {GET_X_LPARAM(lParam) - m_rect.left, GET_Y_LPARAM(lParam) - m_rect.top};
-}
-
-LPARAM CBkListWnd::PackList(POINT point) const
-{
-    return MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y));
-}
-
 void CBkListWnd::ChangeState(CBkWindow* element, DWORD add, DWORD remove)
 {
     if (!element)
@@ -102,11 +92,13 @@ void CBkListWnd::LeaveHovered()
     }
 }
 
-LRESULT CBkListWnd::OnMouseWheel(WPARAM wParam)
+LRESULT CBkListWnd::OnMouseWheel(UINT, WPARAM wParam, LPARAM)
 {
     if (!m_scrollByWheel)
         return 1;
-    if (!m_scrollBar || m_scrollBar->IsOff())
+    // A permanently hidden bar still scrolls; one hidden for want of
+    // anything to scroll does not.
+    if (!m_scrollBar || (m_scrollBar->GetState() & kBkStateHidden))
         return 0;
     const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
     int step = m_wheelMove;
@@ -128,7 +120,12 @@ LRESULT CBkListWnd::OnMouseWheel(WPARAM wParam)
     return 1;
 }
 
-void CBkListWnd::OnMouseMove(WPARAM keys, POINT point)
+void CBkListWnd::OnMouseMove(UINT keys, POINT hostPoint)
+{
+    RouteMouseMove(keys, ToList(hostPoint));
+}
+
+void CBkListWnd::RouteMouseMove(UINT keys, POINT point)
 {
     if (m_dragPressed) {
         const int distance = Along(point) - Along(m_dragPoint);
@@ -152,7 +149,7 @@ void CBkListWnd::OnMouseMove(WPARAM keys, POINT point)
         return;
     }
     if (CBkWindow* pressed = FindElement(m_mouse.pressed)) {
-        SendElementMessage(pressed, WM_MOUSEMOVE, keys, PackList(point));
+        SendElementMessage(pressed, WM_MOUSEMOVE, keys, BkPackPoint(point.x, point.y));
         return;
     }
     const UINT hit = HitTestLocal(point.x, point.y, 1);
@@ -163,7 +160,7 @@ void CBkListWnd::OnMouseMove(WPARAM keys, POINT point)
     }
     const bool disabled = element->IsDisabledDeep();
     if (!disabled)
-        SendElementMessage(element, WM_MOUSEMOVE, keys, PackList(point));
+        SendElementMessage(element, WM_MOUSEMOVE, keys, BkPackPoint(point.x, point.y));
     if (hit == m_mouse.hovered)
         return;
     LeaveHovered();
@@ -181,8 +178,9 @@ void CBkListWnd::OnMouseMove(WPARAM keys, POINT point)
     }
 }
 
-void CBkListWnd::OnLButtonDown(WPARAM keys, POINT point)
+void CBkListWnd::OnLButtonDown(UINT keys, POINT hostPoint)
 {
+    const POINT point = ToList(hostPoint);
     const UINT hit = HitTestLocal(point.x, point.y, 1);
     if (m_scrollByDrag && !(m_scrollBar && hit == m_scrollBar->GetHandle())) {
         m_dragPressed = true;
@@ -194,27 +192,31 @@ void CBkListWnd::OnLButtonDown(WPARAM keys, POINT point)
         return;
     m_mouse.pressed = hit;
     ChangeState(element, kBkStatePushed, 0);
-    SendElementMessage(element, WM_LBUTTONDOWN, keys, PackList(point));
+    SendElementMessage(element, WM_LBUTTONDOWN, keys, BkPackPoint(point.x, point.y));
     Notify(*this, kDown, FindElement(hit));
 }
 
-void CBkListWnd::OnLButtonUp(WPARAM keys, POINT point)
+void CBkListWnd::OnLButtonUp(UINT keys, POINT hostPoint)
 {
+    const POINT point = ToList(hostPoint);
+    const bool dragging = m_dragPressed;
     const bool dragged = m_dragPressed && m_dragMoved;
-    m_dragPressed = false;
-    m_dragMoved = false;
     if (dragged) {
         // The release ends the drag like a move would: no click.
-        OnMouseMove(keys, point);
+        RouteMouseMove(keys, point);
+        m_dragPressed = false;
+        m_dragMoved = false;
         return;
     }
+    if (dragging)
+        m_dragPressed = false;
     const UINT pressedHandle = m_mouse.pressed;
     m_mouse.pressed = 0;
     CBkWindow* pressed = FindElement(pressedHandle);
     if (!pressed)
         return;
     ChangeState(pressed, 0, kBkStatePushed);
-    SendElementMessage(pressed, WM_LBUTTONUP, keys, PackList(point));
+    SendElementMessage(pressed, WM_LBUTTONUP, keys, BkPackPoint(point.x, point.y));
     if ((pressed = FindElement(pressedHandle)) == nullptr)
         return;
     if (HitTestLocal(point.x, point.y, 1) == pressedHandle) {
@@ -228,31 +230,36 @@ void CBkListWnd::OnLButtonUp(WPARAM keys, POINT point)
     Notify(*this, kLeave, FindElement(pressedHandle));
 }
 
-void CBkListWnd::OnRButton(UINT msg, WPARAM keys, POINT point)
+void CBkListWnd::OnRButtonDown(UINT keys, POINT hostPoint)
 {
+    const POINT point = ToList(hostPoint);
     const UINT hit = HitTestLocal(point.x, point.y, 1);
-    if (msg == WM_RBUTTONDOWN) {
-        m_mouse.rightPressed = hit;
-        if (CBkWindow* element = FindElement(hit)) {
-            SendElementMessage(element, msg, keys, PackList(point));
-            Notify(*this, kRDown, FindElement(hit));
-        }
-        return;
+    m_mouse.rightPressed = hit;
+    if (CBkWindow* element = FindElement(hit)) {
+        SendElementMessage(element, WM_RBUTTONDOWN, keys, BkPackPoint(point.x, point.y));
+        Notify(*this, kRDown, FindElement(hit));
     }
+}
+
+void CBkListWnd::OnRButtonUp(UINT keys, POINT hostPoint)
+{
+    const POINT point = ToList(hostPoint);
+    const UINT hit = HitTestLocal(point.x, point.y, 1);
     const UINT pressed = m_mouse.rightPressed;
     m_mouse.rightPressed = 0;
     CBkWindow* element = FindElement(pressed);
     if (!element || hit != pressed)
         return;
-    SendElementMessage(element, msg, keys, PackList(point));
+    SendElementMessage(element, WM_RBUTTONUP, keys, BkPackPoint(point.x, point.y));
     Notify(*this, kRUp, FindElement(pressed));
 }
 
-void CBkListWnd::OnDoubleClick(WPARAM keys, POINT point)
+void CBkListWnd::OnDoubleClick(UINT keys, POINT hostPoint)
 {
+    const POINT point = ToList(hostPoint);
     const UINT hit = HitTestLocal(point.x, point.y, 1);
     if (CBkWindow* element = FindElement(hit)) {
-        SendElementMessage(element, WM_LBUTTONDBLCLK, keys, PackList(point));
+        SendElementMessage(element, WM_LBUTTONDBLCLK, keys, BkPackPoint(point.x, point.y));
         Notify(*this, kDouble, FindElement(hit));
     }
 }
@@ -279,11 +286,11 @@ void CBkListWnd::OnMouseLeave()
     Notify(*this, kLeave, FindElement(last));
 }
 
-void CBkListWnd::OnElementMouse(UINT msg, WPARAM wParam, LPARAM lParam)
+LRESULT CBkListWnd::OnElementMouse(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     const BkElementMessages& messages = BkRegisterElementMessages();
     if (msg == messages.mouseMove) {
-        const POINT point = ToList(wParam);
+        const POINT point = ToList(BkPointFromLParam(static_cast<LPARAM>(wParam)));
         const UINT hit = HitTestLocal(point.x, point.y, 1);
         if (hit != m_mouse.tracked) {
             if (CBkWindow* tracked = FindElement(m_mouse.tracked))
@@ -291,17 +298,20 @@ void CBkListWnd::OnElementMouse(UINT msg, WPARAM wParam, LPARAM lParam)
         }
         m_mouse.tracked = hit;
         if (CBkWindow* element = FindElement(hit))
-            SendElementMessage(element, msg, PackList(point), 0);
-        return;
+            SendElementMessage(element, msg, BkPackPoint(point.x, point.y), 0);
+        return 0;
     }
     const UINT tracked = m_mouse.tracked;
     m_mouse.tracked = 0;
     if (CBkWindow* element = FindElement(tracked)) {
-        if (msg == messages.mouseHoverEnd)
-            SendElementMessage(element, msg, PackList(ToList(wParam)), lParam);
-        else
+        if (msg == messages.mouseHoverEnd) {
+            const POINT point = ToList(BkPointFromLParam(static_cast<LPARAM>(wParam)));
+            SendElementMessage(element, msg, BkPackPoint(point.x, point.y), lParam);
+        } else {
             SendElementMessage(element, msg, wParam, lParam);
+        }
     }
+    return 0;
 }
 
 void CBkListWnd::ForwardWheel(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -310,72 +320,26 @@ void CBkListWnd::ForwardWheel(UINT msg, WPARAM wParam, LPARAM lParam)
         SendElementMessage(this, msg, wParam, lParam);
 }
 
-BOOL CBkListWnd::ProcessMessage(UINT reserved, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result)
+LRESULT CBkListWnd::OnScrollChanged(UINT, WPARAM wParam, LPARAM)
 {
-    // Items removed inside one of these messages are destroyed once it is done.
-    struct Depth {
-        CBkListWnd& list;
-        explicit Depth(CBkListWnd& l) : list(l) { ++list.m_messageDepth; }
-        ~Depth()
-        {
-            if (--list.m_messageDepth == 0)
-                list.m_retired.clear();
-        }
-    } depth(*this);
+    // The bar has moved its position already; the content follows.
+    const int change = static_cast<int>(static_cast<INT_PTR>(wParam));
+    if (IsHorizontal())
+        ::OffsetRect(&m_content, -change, 0);
+    else
+        ::OffsetRect(&m_content, 0, -change);
+    PlaceItems(kBkWindowPosExact);
+    return 0;
+}
 
-    result = 0;
-    const BkElementMessages& messages = BkRegisterElementMessages();
-    if (msg == messages.mouseMove || msg == messages.mouseLeave || msg == messages.mouseHoverEnd) {
-        OnElementMouse(msg, wParam, lParam);
-        SetMsgHandled(TRUE);
-        return TRUE;
-    }
-    switch (msg) {
-    case WM_WINDOWPOSCHANGED:
-        OnPositioned(reinterpret_cast<const WINDOWPOS*>(lParam));
-        break;
-    case WM_MOUSEWHEEL:
-        result = OnMouseWheel(wParam);
-        break;
-    case WM_MOUSEMOVE:
-        OnMouseMove(wParam, ToList(lParam));
-        break;
-    case WM_LBUTTONDOWN:
-        OnLButtonDown(wParam, ToList(lParam));
-        break;
-    case WM_LBUTTONUP:
-        OnLButtonUp(wParam, ToList(lParam));
-        break;
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-        OnRButton(msg, wParam, ToList(lParam));
-        break;
-    case WM_LBUTTONDBLCLK:
-        OnDoubleClick(wParam, ToList(lParam));
-        break;
-    case WM_MOUSELEAVE:
-        OnMouseLeave();
-        break;
-    case WM_BK_LIST_SCROLLCHANGED:
-        // The bar moved its position already; the content follows.
-        if (IsHorizontal())
-            ::OffsetRect(&m_content, -static_cast<int>(wParam), 0);
-        else
-            ::OffsetRect(&m_content, 0, -static_cast<int>(wParam));
-        PlaceItems(kBkWindowPosExact);
-        break;
-    case WM_BK_LIST_ITEMINDEX:
-        result = GetItemIndex(static_cast<UINT>(wParam));
-        break;
-    case WM_BK_LIST_BARBUTTON:
-        break;
-    case WM_PAINT:
-        break;
-    default:
-        return CBkDialog::ProcessMessage(reserved, msg, wParam, lParam, result);
-    }
-    SetMsgHandled(TRUE);
-    return TRUE;
+LRESULT CBkListWnd::OnItemIndex(UINT, WPARAM wParam, LPARAM)
+{
+    return GetItemIndex(static_cast<UINT>(wParam));
+}
+
+LRESULT CBkListWnd::OnBarButton(UINT, WPARAM, LPARAM)
+{
+    return 0;
 }
 
 bool CBkListWnd::RedrawRegion(HDC dc, HRGN region)

@@ -33,6 +33,12 @@ Gdiplus::Color Argb(DWORD argb)
 
 }  // namespace
 
+bool BkIsElementMouseMessage(UINT msg)
+{
+    const BkElementMessages& messages = BkRegisterElementMessages();
+    return msg == messages.mouseMove || msg == messages.mouseLeave || msg == messages.mouseHoverEnd;
+}
+
 int CBkWindowScollBar::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
     static const BkAttributeRow<CBkWindowScollBar> kRows[] = {
@@ -62,42 +68,25 @@ bool CBkWindowScollBar::RedrawRegion(HDC dc, HRGN region)
     return true;
 }
 
-BOOL CBkWindowScollBar::ProcessMessage(UINT reserved, UINT msg, WPARAM wParam, LPARAM lParam,
-                                       LRESULT& result)
+LRESULT CBkWindowScollBar::OnMeasure(bool, SIZE* size)
 {
-    const POINT point = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-    switch (msg) {
-    case WM_NCCALCSIZE:
-        if (auto* size = reinterpret_cast<SIZE*>(lParam))
-            *size = {m_barWidth, m_barHeight};
-        break;
-    case WM_WINDOWPOSCHANGED:
-        Place(reinterpret_cast<const WINDOWPOS*>(lParam));
-        break;
-    case WM_PAINT:
-        break;
-    case WM_LBUTTONDOWN:
-        OnLButtonDown(point);
-        break;
-    case WM_MOUSEMOVE:
-        OnMouseMove(point);
-        break;
-    case WM_LBUTTONUP:
-        m_dragState = 0;
-        TellList(WM_BK_LIST_BARBUTTON, WM_LBUTTONUP);
-        break;
-    case WM_MOUSELEAVE:
-        m_dragState = 0;
-        break;
-    default:
-        return CBkWindow::ProcessMessage(reserved, msg, wParam, lParam, result);
-    }
-    result = 0;
-    SetMsgHandled(TRUE);
-    return TRUE;
+    if (size)
+        *size = {m_barWidth, m_barHeight};
+    return 0;
 }
 
-void CBkWindowScollBar::Place(const WINDOWPOS* pos)
+void CBkWindowScollBar::OnLButtonUp(UINT, POINT)
+{
+    m_dragState = 0;
+    TellList(WM_BK_LIST_BARBUTTON, WM_LBUTTONUP);
+}
+
+void CBkWindowScollBar::OnMouseLeave()
+{
+    m_dragState = 0;
+}
+
+void CBkWindowScollBar::Place(WINDOWPOS* pos)
 {
     if (!pos)
         return;
@@ -179,7 +168,7 @@ void CBkWindowScollBar::ScrollByPixels(int pixels)
         TellList(WM_BK_LIST_SCROLLCHANGED, static_cast<WPARAM>(m_position - old));
 }
 
-void CBkWindowScollBar::OnLButtonDown(POINT point)
+void CBkWindowScollBar::OnLButtonDown(UINT, POINT point)
 {
     RECT grip = m_thumb;
     if (m_horizontal)
@@ -200,7 +189,7 @@ void CBkWindowScollBar::OnLButtonDown(POINT point)
     TellList(WM_BK_LIST_BARBUTTON, WM_LBUTTONDOWN);
 }
 
-void CBkWindowScollBar::OnMouseMove(POINT point)
+void CBkWindowScollBar::OnMouseMove(UINT, POINT point)
 {
     if (m_dragState != 1)
         return;

@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# A long list in bkpreview's real window under xdotool: the --events log of a
+# click on an item's child and of a press released over another item, a
+# wheel notch that scrolls 65 pixels, and content dragging by 30 pixels that
+# scrolls 30 and reports no click.
+set -uo pipefail
+source "$VIRU_SOURCE_DIR/tests/tools/bkpreview/preview-lib.sh"
+source "$VIRU_SOURCE_DIR/tests/app/window-lib.sh"
+work=$(mktemp -d "${TMPDIR:-/tmp}/bkpreview-list.XXXXXX")
+export work
+
+# Two lists of 5000 items 20 high (odd ones red, even ones blue) with a green
+# child (id 7) at 10,2-60,18 of each item: id 100 at 10,10-210,110 and id 200,
+# dragged by its content, at 10,120-210,190.
+{
+  echo '<layer title="bkpreview list" width="240" height="200"><body crbg="FFFFFF">'
+  for list in 100 200; do
+    if [ $list = 100 ]; then echo '<listwnd id="100" pos="10,10,210,110" showscrollbar="0">'
+    else echo '<listwnd id="200" pos="10,120,210,190" showscrollbar="0" scrollbymousedragmove="1">'; fi
+    for i in $(seq 0 4999); do
+      colour=0000FF; [ $((i % 2)) = 1 ] && colour=FF0000
+      echo "<listitem id=\"$((1000 + i))\" height=\"20\" crbg=\"$colour\"><dlg id=\"7\" pos=\"10,2,60,18\" crbg=\"00FF00\"/></listitem>"
+    done
+    echo '</listwnd>'
+  done
+  echo '</body></layer>'
+} >"$work/list.xml"
+
+scenario() {
+  set -uo pipefail
+  source "$VIRU_SOURCE_DIR/tests/tools/bkpreview/preview-lib.sh"
+  source "$VIRU_SOURCE_DIR/tests/app/window-lib.sh"
+  WID= ; local n=0
+  xdotool mousemove 1270 1010
+  cp "$PREVIEW_EXE" "$work/"
+  ( cd "$work" && exec wine ./bkpreview.exe --events events.jsonl list.xml </dev/null >/dev/null 2>&1 ) &
+  local pid=$!
+  while [ -z "$WID" ] && [ $n -lt 150 ]; do
+    WID=$(xdotool search --onlyvisible --name '^bkpreview list$' 2>/dev/null | head -n1 || true)
+    [ -n "$WID" ] || sleep 0.1; n=$((n + 1))
+  done
+  if [ -z "$WID" ]; then echo "FAIL no bkpreview window"; kill "$pid"; return 1; fi
+  window_geometry
+  wait_pixel 100 15 0000FF; check "first item painted" 0000FF "$(pixel 100 15)"
+  # list_events <code 14 events>: the "event" numbers of the log, in order.
+  list_events() { tr -d '\r' <"$work/events.jsonl" | grep '"code":14' | grep -o '"event":[0-9]*' | cut -d: -f2 | paste -sd' '; }
+
+  : >"$work/events.jsonl"
+  point 30 40; sleep 0.3
+  xdotool click 1; sleep 0.4
+  check "click on a child: events in order" "101 21 102 22 103 23" "$(list_events)"
+  check "click on a child: the item record" \
+    '{"code":14,"name":"listevent","id":100,"event":23,"index":1,"class":"listwnd","item":1001,"itemclass":"listitem"}' \
+    "$(tr -d '\r' <"$work/events.jsonl" | grep '"event":23')"
+
+  : >"$work/events.jsonl"
+  point 150 15; sleep 0.2
+  xdotool mousedown 1; sleep 0.2
+  point 150 35; sleep 0.1; point 150 55; sleep 0.2
+  xdotool mouseup 1; sleep 0.4
+  local events; events=$(list_events)
+  check "release over another item: no click" "" "$(echo " $events " | grep -o ' 23 ')"
+  check "release over another item: leave of item 0" yes \
+    "$(tr -d '\r' <"$work/events.jsonl" | grep -q '"event":26,"index":0' && echo yes || echo "no ($events)")"
+
+  # One notch down: item 3 (60-80, red) moves to the top, item 3's lower
+  # part and item 4 (blue) below it.
+  point 150 60; sleep 0.2
+  xdotool click 5
+  wait_pixel 100 12 FF0000; check "wheel notch: item 3 at the top" FF0000 "$(pixel 100 12)"
+  check "wheel notch: item 4 below it" 0000FF "$(pixel 100 26)"
+
+  # Content dragging by 30 up: item 1 (20-40, red) at the top after 30,
+  # so y 0..9 of the view shows its lower half (red), then item 2 (blue).
+  : >"$work/events.jsonl"
+  point 150 180; sleep 0.2
+  xdotool mousedown 1; sleep 0.2
+  point 150 170; sleep 0.1; point 150 160; sleep 0.1; point 150 150; sleep 0.2
+  xdotool mouseup 1; sleep 0.4
+  wait_pixel 100 125 FF0000; check "drag by 30: item 1's lower half at the top" FF0000 "$(pixel 100 125)"
+  check "drag by 30: item 2 follows" 0000FF "$(pixel 100 135)"
+  events=$(list_events)
+  check "drag by 30: no click" "" "$(echo " $events " | grep -o ' 23 \| 103 ')"
+
+  kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
+  return $((FAILURES > 0))
+}
+export -f scenario window_geometry pixel wait_pixel point
+
+fdfile=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
+XVFB_PID=$!
+n=0; while [ ! -s "$fdfile" ] && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 1)); done
+export DISPLAY=:$(head -n1 "$fdfile"); rm -f "$fdfile"
+n=0; until xdpyinfo >/dev/null 2>&1 || [ $n -ge 100 ]; do sleep 0.1; n=$((n + 1)); done
+trap 'kill $XVFB_PID 2>/dev/null; wait $XVFB_PID 2>/dev/null; rm -rf "$work"' EXIT
+
+"$VIRU_SOURCE_DIR/scripts/lib/wine-variant" --winver win10 -- bash -c scenario
+status=$?
+[ "$status" = 0 ] && echo "bkpreview list window: all checks passed"
+exit $status

@@ -13,6 +13,7 @@
 
 #include "tools/benchmark/bare_window.h"
 #include "tools/benchmark/framework_window.h"
+#include "tools/benchmark/list_benchmark.h"
 #include "tools/benchmark/object_counts.h"
 #include "tools/benchmark/reference_scene.h"
 #include "tools/benchmark/scene_layout.h"
@@ -335,6 +336,8 @@ int RunAll(int runs, int cycles)
             std::printf("  %ls: %d\n", className.c_str(), count);
         window.DestroyWindow();
     }
+    if (!Bench::RunListBenchmark(runs))
+        std::printf("\nthe list window could not be created\n");
     BkWin::CBkWinModule::Get().Term();
     ::CoUninitialize();
     return 0;

@@ -153,7 +153,11 @@ void CBkDialog::RepositionChild(CBkWindow* child)
     const BkStyle& style = GetStyle();
     RECT inner = m_rect;
     ::InflateRect(&inner, -style.xMargin, -style.yMargin);
+    PlaceChildIn(child, inner);
+}
 
+void CBkDialog::PlaceChildIn(CBkWindow* child, const RECT& inner)
+{
     int x = inner.left;
     int y = inner.top;
     const BkPosList& pos = child->GetPosList();

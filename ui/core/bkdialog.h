@@ -80,6 +80,10 @@ public:
     int GetDepth() const;
 
 protected:
+    // Anchors the child at its first two coordinates within `inner` and
+    // offers it the size of `inner`.
+    void PlaceChildIn(CBkWindow* child, const RECT& inner);
+
     // Children in paint order; owned.
     std::vector<std::unique_ptr<CBkWindow>> m_children;
     int m_onlyDrawChild = 0;  // non-zero: the dialog answers hit tests itself

@@ -17,6 +17,7 @@
 
 #include "ui/core/bkdialog.h"
 #include "ui/core/bkmsgmap.h"
+#include "ui/elements/bklistmouse.h"
 #include "ui/host/bkmsgwnd.h"
 #include "ui/resources/bkbitmap.h"
 
@@ -186,17 +187,7 @@ private:
     DWORD m_colorBarBorder = 0;
 };
 
-// Mouse bookkeeping shared by the list (over items and the bar) and by each
-// item (over its children): hover, left and right press, the element that
-// gets the forwarded element mouse messages.
-struct BkListMouseState {
-    UINT hovered = 0;
-    UINT pressed = 0;
-    UINT rightPressed = 0;
-    UINT tracked = 0;
-};
-
-class CBkListItem : public CBkDialog {
+class CBkListItem : public CBkDialog, private IBkListMouseOwner {
     BKOBJ_DECLARE_CLASS_NAME("listitem")
 
 public:
@@ -241,10 +232,15 @@ public:
     int GetChildLayoutCount() const noexcept { return m_childLayouts; }
     CBkWindow* GetHoveredChild() const;
     CBkWindow* GetPressedChild() const;
-    // Forgets every tracked child (the list drops the item's hover and press).
-    void ResetMouse();
 
 private:
+    // IBkListMouseOwner: children in item space; events only for children
+    // with an id; a click on a child with `href` opens it instead.
+    UINT MouseHitTest(POINT point) override;
+    void MouseNotify(BkListMouseEvent event, CBkWindow& child) override;
+    void MouseStateChanged(CBkWindow& child) override;
+    HWND MouseHostWindow() const override { return m_hostWnd; }
+
     CBkListWnd* GetList() const;
     // The item's `width` by `height`.
     LRESULT OnMeasure(bool calcValidRects, SIZE* size);
@@ -253,7 +249,6 @@ private:
     void OnPlaced(WINDOWPOS* pos);
     POINT ToItem(POINT listPoint) const { return {listPoint.x - m_rect.left, listPoint.y - m_rect.top}; }
     void Notify(int event, CBkWindow& child);
-    void LeaveHovered();
     void OnMouseMove(UINT keys, POINT point);
     void OnLButtonDown(UINT keys, POINT point);
     void OnLButtonUp(UINT keys, POINT point);
@@ -270,7 +265,7 @@ private:
     int m_viewVisible = 0;
     bool m_childrenDirty = true;
     int m_childLayouts = 0;
-    BkListMouseState m_mouse;
+    CBkListMouseRouter m_mouse{*this};
 };
 
 // A parsed item document that lists copy their items from: parse the XML
@@ -293,7 +288,7 @@ private:
     std::unique_ptr<Document> m_document;
 };
 
-class CBkListWnd : public CBkDialog, public IProcessMsgBack, private IBkMsgWndHandler {
+class CBkListWnd : public CBkDialog, public IProcessMsgBack, private IBkMsgWndHandler, private IBkListMouseOwner {
     BKOBJ_DECLARE_CLASS_NAME("listwnd")
 
 public:
@@ -396,6 +391,12 @@ private:
     // IBkMsgWndHandler:
     LRESULT OnMsgWndMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
 
+    // IBkListMouseOwner: the bar and the items in list space.
+    UINT MouseHitTest(POINT point) override { return HitTestLocal(point.x, point.y, 1); }
+    void MouseNotify(BkListMouseEvent event, CBkWindow& element) override;
+    void MouseStateChanged(CBkWindow& element) override;
+    HWND MouseHostWindow() const override { return m_hostWnd; }
+
     void CreateScrollBar();
     void TakeItem(CBkWindow& item);
     // Positions the items from the content rectangle; then a repaint request.
@@ -406,9 +407,6 @@ private:
     int ViewLength() const;
     POINT ToList(POINT hostPoint) const { return {hostPoint.x - m_rect.left, hostPoint.y - m_rect.top}; }
     int Along(POINT point) const { return IsHorizontal() ? point.x : point.y; }
-    void ChangeState(CBkWindow* element, DWORD add, DWORD remove);
-    void LeaveHovered();
-
     LRESULT OnMouseWheel(UINT msg, WPARAM wParam, LPARAM lParam);
     void OnMouseMove(UINT keys, POINT point);
     // The list-space part of OnMouseMove, also the end of a content drag.
@@ -443,7 +441,7 @@ private:
     SIZE m_extent = {0, 0};
     int m_firstVisible = -1;
     int m_lastVisible = -1;
-    BkListMouseState m_mouse;
+    CBkListMouseRouter m_mouse{*this};
     int m_wheelRemainder = 0;
     bool m_dragPressed = false;
     bool m_dragMoved = false;

@@ -108,19 +108,7 @@ void CBkListItem::RepositionChild(CBkWindow* child)
     const BkStyle& style = GetStyle();
     RECT inner = {0, 0, m_rect.right - m_rect.left, m_rect.bottom - m_rect.top};
     ::InflateRect(&inner, -style.xMargin, -style.yMargin);
-    int x = inner.left;
-    int y = inner.top;
-    const BkPosList& pos = child->GetPosList();
-    if (pos.count >= 2) {
-        x = BkResolvePosItem(pos.items[0], inner.left, inner.right);
-        y = BkResolvePosItem(pos.items[1], inner.top, inner.bottom);
-    }
-    WINDOWPOS record = {};
-    record.x = x;
-    record.y = y;
-    record.cx = inner.right - inner.left;
-    record.cy = inner.bottom - inner.top;
-    SendElementMessage(child, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&record));
+    PlaceChildIn(child, inner);
 }
 
 void CBkListItem::OnPlaced(WINDOWPOS* pos)
@@ -141,17 +129,12 @@ CBkListWnd* CBkListItem::GetList() const
 
 CBkWindow* CBkListItem::GetHoveredChild() const
 {
-    return FindElement(m_mouse.hovered);
+    return FindElement(m_mouse.GetHovered());
 }
 
 CBkWindow* CBkListItem::GetPressedChild() const
 {
-    return FindElement(m_mouse.pressed);
-}
-
-void CBkListItem::ResetMouse()
-{
-    m_mouse = BkListMouseState{};
+    return FindElement(m_mouse.GetPressed());
 }
 
 LRESULT CBkListItem::OnMeasure(bool, SIZE* size)
@@ -189,184 +172,85 @@ void CBkListItem::Notify(int event, CBkWindow& child)
     ::SendMessageW(m_hostWnd, WM_NOTIFY, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&record));
 }
 
-void CBkListItem::LeaveHovered()
+UINT CBkListItem::MouseHitTest(POINT point)
 {
-    const UINT handle = m_mouse.hovered;
-    m_mouse.hovered = 0;
-    if (CBkWindow* hovered = FindElement(handle)) {
-        hovered->ModifyState(0, kBkStateHover);
-        if (hovered->NeedRedrawOnStateChange())
-            hovered->NotifyInvalidate();
-        SendElementMessage(hovered, WM_MOUSELEAVE);
-        if ((hovered = FindElement(handle)) != nullptr)
-            Notify(kBkListChildMouseLeave, *hovered);
-    }
+    return HitTestChildren(point.x, point.y, 1);
 }
 
-void CBkListItem::OnMouseMove(UINT keys, POINT listPoint)
+void CBkListItem::MouseNotify(BkListMouseEvent event, CBkWindow& child)
 {
-    const POINT point = ToItem(listPoint);
-    if (CBkWindow* pressed = FindElement(m_mouse.pressed)) {
-        SendElementMessage(pressed, WM_MOUSEMOVE, keys, BkPackPoint(point.x, point.y));
-        return;
-    }
-    const UINT hit = HitTestChildren(point.x, point.y, 1);
-    CBkWindow* child = FindElement(hit);
-    if (!child) {
-        LeaveHovered();
-        return;
-    }
-    const bool disabled = child->IsDisabledDeep();
-    if (!disabled)
-        SendElementMessage(child, WM_MOUSEMOVE, keys, BkPackPoint(point.x, point.y));
-    if (hit == m_mouse.hovered)
-        return;
-    LeaveHovered();
-    if ((child = FindElement(hit)) == nullptr)
-        return;
-    if (!disabled) {
-        child->ModifyState(kBkStateHover, 0);
-        if (child->NeedRedrawOnStateChange())
-            child->NotifyInvalidate();
-    }
-    m_mouse.hovered = hit;
-    Notify(kBkListChildMouseEnter, *child);
-    if ((child = FindElement(hit)) != nullptr && m_hostWnd) {
-        const std::wstring tip = child->GetToolTipText();
-        ::SendMessageW(m_hostWnd, WM_BK_SETTOOLTIPTEXT, reinterpret_cast<WPARAM>(tip.c_str()), 0);
-    }
-}
-
-void CBkListItem::OnLButtonDown(UINT keys, POINT listPoint)
-{
-    const POINT point = ToItem(listPoint);
-    const UINT hit = HitTestChildren(point.x, point.y, 1);
-    CBkWindow* child = FindElement(hit);
-    if (!child || child->IsDisabledDeep())
-        return;
-    m_mouse.pressed = hit;
-    child->ModifyState(kBkStatePushed, 0);
-    if (child->NeedRedrawOnStateChange())
-        child->NotifyInvalidate();
-    SendElementMessage(child, WM_LBUTTONDOWN, keys, BkPackPoint(point.x, point.y));
-    if ((child = FindElement(hit)) != nullptr)
-        Notify(kBkListChildLButtonDown, *child);
-}
-
-void CBkListItem::OnLButtonUp(UINT keys, POINT listPoint)
-{
-    const POINT point = ToItem(listPoint);
-    const UINT pressedHandle = m_mouse.pressed;
-    m_mouse.pressed = 0;
-    CBkWindow* pressed = FindElement(pressedHandle);
-    if (!pressed)
-        return;
-    pressed->ModifyState(0, kBkStatePushed);
-    if (pressed->NeedRedrawOnStateChange())
-        pressed->NotifyInvalidate();
-    SendElementMessage(pressed, WM_LBUTTONUP, keys, BkPackPoint(point.x, point.y));
-    if ((pressed = FindElement(pressedHandle)) == nullptr)
-        return;
-    if (HitTestChildren(point.x, point.y, 1) == pressedHandle) {
-        if (!pressed->GetHref().empty())
-            ::ShellExecuteW(m_hostWnd, L"open", pressed->GetHref().c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    switch (event) {
+    case BkListMouseEvent::kEnter:
+        Notify(kBkListChildMouseEnter, child);
+        break;
+    case BkListMouseEvent::kLeave:
+        Notify(kBkListChildMouseLeave, child);
+        break;
+    case BkListMouseEvent::kDown:
+        Notify(kBkListChildLButtonDown, child);
+        break;
+    case BkListMouseEvent::kClick:
+        if (!child.GetHref().empty())
+            ::ShellExecuteW(m_hostWnd, L"open", child.GetHref().c_str(), nullptr, nullptr, SW_SHOWNORMAL);
         else
-            Notify(kBkListChildClick, *pressed);
-        return;
-    }
-    if (m_mouse.hovered == pressedHandle)
-        m_mouse.hovered = 0;
-    pressed->ModifyState(0, kBkStateHover);
-    SendElementMessage(pressed, WM_MOUSELEAVE);
-    if ((pressed = FindElement(pressedHandle)) != nullptr)
-        Notify(kBkListChildMouseLeave, *pressed);
-}
-
-void CBkListItem::OnRButtonDown(UINT keys, POINT listPoint)
-{
-    const POINT point = ToItem(listPoint);
-    const UINT hit = HitTestChildren(point.x, point.y, 1);
-    m_mouse.rightPressed = hit;
-    if (CBkWindow* child = FindElement(hit)) {
-        SendElementMessage(child, WM_RBUTTONDOWN, keys, BkPackPoint(point.x, point.y));
-        if ((child = FindElement(hit)) != nullptr)
-            Notify(kBkListChildRButtonDown, *child);
+            Notify(kBkListChildClick, child);
+        break;
+    case BkListMouseEvent::kRightDown:
+        Notify(kBkListChildRButtonDown, child);
+        break;
+    case BkListMouseEvent::kRightUp:
+        Notify(kBkListChildRButtonUp, child);
+        break;
+    case BkListMouseEvent::kDoubleClick:
+        Notify(kBkListChildDblClk, child);
+        break;
     }
 }
 
-void CBkListItem::OnRButtonUp(UINT keys, POINT listPoint)
+void CBkListItem::MouseStateChanged(CBkWindow& child)
 {
-    const POINT point = ToItem(listPoint);
-    const UINT hit = HitTestChildren(point.x, point.y, 1);
-    const UINT pressed = m_mouse.rightPressed;
-    m_mouse.rightPressed = 0;
-    CBkWindow* child = FindElement(pressed);
-    if (!child || hit != pressed)
-        return;
-    SendElementMessage(child, WM_RBUTTONUP, keys, BkPackPoint(point.x, point.y));
-    if ((child = FindElement(pressed)) != nullptr)
-        Notify(kBkListChildRButtonUp, *child);
+    if (child.NeedRedrawOnStateChange())
+        child.NotifyInvalidate();
 }
 
-void CBkListItem::OnDoubleClick(UINT keys, POINT listPoint)
+void CBkListItem::OnMouseMove(UINT keys, POINT point)
 {
-    const POINT point = ToItem(listPoint);
-    const UINT hit = HitTestChildren(point.x, point.y, 1);
-    if (CBkWindow* child = FindElement(hit)) {
-        SendElementMessage(child, WM_LBUTTONDBLCLK, keys, BkPackPoint(point.x, point.y));
-        if ((child = FindElement(hit)) != nullptr)
-            Notify(kBkListChildDblClk, *child);
-    }
+    m_mouse.Move(keys, ToItem(point));
+}
+
+void CBkListItem::OnLButtonDown(UINT keys, POINT point)
+{
+    m_mouse.LButtonDown(keys, ToItem(point));
+}
+
+void CBkListItem::OnLButtonUp(UINT keys, POINT point)
+{
+    m_mouse.LButtonUp(keys, ToItem(point));
+}
+
+void CBkListItem::OnRButtonDown(UINT keys, POINT point)
+{
+    m_mouse.RButtonDown(keys, ToItem(point));
+}
+
+void CBkListItem::OnRButtonUp(UINT keys, POINT point)
+{
+    m_mouse.RButtonUp(keys, ToItem(point));
+}
+
+void CBkListItem::OnDoubleClick(UINT keys, POINT point)
+{
+    m_mouse.DoubleClick(keys, ToItem(point));
 }
 
 void CBkListItem::OnMouseLeave()
 {
-    CBkWindow* last = nullptr;
-    const UINT hoveredHandle = m_mouse.hovered;
-    const UINT pressedHandle = m_mouse.pressed;
-    m_mouse.hovered = 0;
-    m_mouse.pressed = 0;
-    m_mouse.rightPressed = 0;
-    if (CBkWindow* hovered = FindElement(hoveredHandle)) {
-        hovered->ModifyState(0, kBkStateHover);
-        if (hovered->NeedRedrawOnStateChange())
-            hovered->NotifyInvalidate();
-        SendElementMessage(hovered, WM_MOUSELEAVE);
-        last = FindElement(hoveredHandle);
-    }
-    if (CBkWindow* pressed = FindElement(pressedHandle)) {
-        pressed->ModifyState(0, kBkStatePushed);
-        last = pressed;
-    }
-    if (last)
-        Notify(kBkListChildMouseLeave, *last);
+    m_mouse.MouseLeave();
 }
 
 LRESULT CBkListItem::OnElementMouse(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    const BkElementMessages& messages = BkRegisterElementMessages();
-    if (msg == messages.mouseMove) {
-        const POINT point = ToItem(BkPointFromLParam(static_cast<LPARAM>(wParam)));
-        const UINT hit = HitTestChildren(point.x, point.y, 1);
-        if (hit != m_mouse.tracked) {
-            if (CBkWindow* tracked = FindElement(m_mouse.tracked))
-                SendElementMessage(tracked, messages.mouseLeave, 0, 0);
-        }
-        m_mouse.tracked = hit;
-        if (CBkWindow* element = FindElement(hit))
-            SendElementMessage(element, msg, BkPackPoint(point.x, point.y), 0);
-        return 0;
-    }
-    const UINT tracked = m_mouse.tracked;
-    m_mouse.tracked = 0;
-    if (CBkWindow* element = FindElement(tracked)) {
-        if (msg == messages.mouseHoverEnd) {
-            const POINT point = ToItem(BkPointFromLParam(static_cast<LPARAM>(wParam)));
-            SendElementMessage(element, msg, BkPackPoint(point.x, point.y), lParam);
-        } else {
-            SendElementMessage(element, msg, wParam, lParam);
-        }
-    }
+    m_mouse.ElementMouse(msg, wParam, ToItem(BkPointFromLParam(static_cast<LPARAM>(wParam))), lParam);
     return 0;
 }
 

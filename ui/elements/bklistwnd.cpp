@@ -167,12 +167,12 @@ int CBkListWnd::GetScrollPos() const noexcept
 
 CBkWindow* CBkListWnd::GetHoveredElement() const
 {
-    return FindElement(m_mouse.hovered);
+    return FindElement(m_mouse.GetHovered());
 }
 
 CBkWindow* CBkListWnd::GetPressedElement() const
 {
-    return FindElement(m_mouse.pressed);
+    return FindElement(m_mouse.GetPressed());
 }
 
 int CBkListWnd::ViewLength() const
@@ -422,10 +422,7 @@ void CBkListWnd::RetireItem(std::unique_ptr<CBkWindow> item)
         return;
     // Nothing may route the pointer to it any more.
     const UINT handle = item->GetHandle();
-    for (UINT* tracked : {&m_mouse.hovered, &m_mouse.pressed, &m_mouse.rightPressed, &m_mouse.tracked}) {
-        if (*tracked == handle)
-            *tracked = 0;
-    }
+    m_mouse.Forget(handle);
     SendElementMessage(item.get(), WM_DESTROY);
     HWND msgWnd = m_msgWnd.GetHwnd();
     if (!msgWnd)

@@ -22,13 +22,27 @@ struct EventPair {
     int bar;
     int item;
 };
-constexpr EventPair kEnter = {kBkListBarMouseEnter, kBkListItemMouseEnter};
-constexpr EventPair kLeave = {kBkListBarMouseLeave, kBkListItemMouseLeave};
-constexpr EventPair kDown = {kBkListBarLButtonDown, kBkListItemLButtonDown};
-constexpr EventPair kClick = {kBkListBarClick, kBkListItemClick};
-constexpr EventPair kRDown = {kBkListBarRButtonDown, kBkListItemRButtonDown};
-constexpr EventPair kRUp = {kBkListBarRButtonUp, kBkListItemRButtonUp};
-constexpr EventPair kDouble = {kBkListBarDblClk, kBkListItemDblClk};
+
+EventPair EventNumbers(BkListMouseEvent event)
+{
+    switch (event) {
+    case BkListMouseEvent::kEnter:
+        return {kBkListBarMouseEnter, kBkListItemMouseEnter};
+    case BkListMouseEvent::kLeave:
+        return {kBkListBarMouseLeave, kBkListItemMouseLeave};
+    case BkListMouseEvent::kDown:
+        return {kBkListBarLButtonDown, kBkListItemLButtonDown};
+    case BkListMouseEvent::kClick:
+        return {kBkListBarClick, kBkListItemClick};
+    case BkListMouseEvent::kRightDown:
+        return {kBkListBarRButtonDown, kBkListItemRButtonDown};
+    case BkListMouseEvent::kRightUp:
+        return {kBkListBarRButtonUp, kBkListItemRButtonUp};
+    case BkListMouseEvent::kDoubleClick:
+        break;
+    }
+    return {kBkListBarDblClk, kBkListItemDblClk};
+}
 
 }  // namespace
 
@@ -55,13 +69,17 @@ UINT CBkListWnd::HitTestLocal(int x, int y, DWORD flag)
     return 0;
 }
 
-void CBkListWnd::ChangeState(CBkWindow* element, DWORD add, DWORD remove)
+void CBkListWnd::MouseStateChanged(CBkWindow& element)
 {
-    if (!element)
-        return;
-    element->ModifyState(add, remove);
-    if (element->NeedRedrawOnStateChange() || element == m_scrollBar.get())
-        element->NotifyInvalidate();
+    // The bar draws its thumb darker while hovered or pressed.
+    if (element.NeedRedrawOnStateChange() || &element == m_scrollBar.get())
+        element.NotifyInvalidate();
+}
+
+void CBkListWnd::MouseNotify(BkListMouseEvent event, CBkWindow& element)
+{
+    const EventPair numbers = EventNumbers(event);
+    NotifyItemEvent(&element == m_scrollBar.get() ? numbers.bar : numbers.item, &element);
 }
 
 void CBkListWnd::SetCursor()
@@ -71,25 +89,6 @@ void CBkListWnd::SetCursor()
         hovered->SetCursor();
     else
         ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
-}
-
-static void Notify(CBkListWnd& list, const EventPair& pair, CBkWindow* element)
-{
-    if (!element)
-        return;
-    const bool bar = element == list.GetScrollBar();
-    list.NotifyItemEvent(bar ? pair.bar : pair.item, element);
-}
-
-void CBkListWnd::LeaveHovered()
-{
-    const UINT handle = m_mouse.hovered;
-    m_mouse.hovered = 0;
-    if (CBkWindow* hovered = FindElement(handle)) {
-        ChangeState(hovered, 0, kBkStateHover);
-        SendElementMessage(hovered, WM_MOUSELEAVE);
-        Notify(*this, kLeave, FindElement(handle));
-    }
 }
 
 LRESULT CBkListWnd::OnMouseWheel(UINT, WPARAM wParam, LPARAM)
@@ -127,79 +126,39 @@ void CBkListWnd::OnMouseMove(UINT keys, POINT hostPoint)
 
 void CBkListWnd::RouteMouseMove(UINT keys, POINT point)
 {
-    if (m_dragPressed) {
-        const int distance = Along(point) - Along(m_dragPoint);
-        m_dragPoint = point;
-        if (distance == 0)
-            return;
-        if (!m_dragMoved) {
-            // From the first real move on this is a drag, not a press.
-            m_dragMoved = true;
-            const UINT pressed = m_mouse.pressed;
-            m_mouse.pressed = 0;
-            if (CBkWindow* element = FindElement(pressed)) {
-                ChangeState(element, 0, kBkStatePushed | kBkStateHover);
-                SendElementMessage(element, WM_MOUSELEAVE);
-                if (m_mouse.hovered == pressed)
-                    m_mouse.hovered = 0;
-                Notify(*this, kLeave, FindElement(pressed));
-            }
-        }
-        MoveContent(distance);
+    if (!m_dragPressed) {
+        m_mouse.Move(keys, point);
         return;
     }
-    if (CBkWindow* pressed = FindElement(m_mouse.pressed)) {
-        SendElementMessage(pressed, WM_MOUSEMOVE, keys, BkPackPoint(point.x, point.y));
+    const int distance = Along(point) - Along(m_dragPoint);
+    m_dragPoint = point;
+    if (distance == 0)
         return;
+    if (!m_dragMoved) {
+        // From the first real move on this is a drag, not a press.
+        m_dragMoved = true;
+        m_mouse.EndPress();
     }
-    const UINT hit = HitTestLocal(point.x, point.y, 1);
-    CBkWindow* element = FindElement(hit);
-    if (!element) {
-        LeaveHovered();
-        return;
-    }
-    const bool disabled = element->IsDisabledDeep();
-    if (!disabled)
-        SendElementMessage(element, WM_MOUSEMOVE, keys, BkPackPoint(point.x, point.y));
-    if (hit == m_mouse.hovered)
-        return;
-    LeaveHovered();
-    if ((element = FindElement(hit)) == nullptr)
-        return;
-    Notify(*this, kEnter, element);
-    if ((element = FindElement(hit)) == nullptr)
-        return;
-    if (!disabled)
-        ChangeState(element, kBkStateHover, 0);
-    m_mouse.hovered = hit;
-    if (m_hostWnd) {
-        const std::wstring tip = element->GetToolTipText();
-        ::SendMessageW(m_hostWnd, WM_BK_SETTOOLTIPTEXT, reinterpret_cast<WPARAM>(tip.c_str()), 0);
-    }
+    MoveContent(distance);
 }
 
 void CBkListWnd::OnLButtonDown(UINT keys, POINT hostPoint)
 {
     const POINT point = ToList(hostPoint);
-    const UINT hit = HitTestLocal(point.x, point.y, 1);
-    if (m_scrollByDrag && !(m_scrollBar && hit == m_scrollBar->GetHandle())) {
-        m_dragPressed = true;
-        m_dragMoved = false;
-        m_dragPoint = point;
+    if (m_scrollByDrag) {
+        const UINT hit = HitTestLocal(point.x, point.y, 1);
+        if (!(m_scrollBar && hit == m_scrollBar->GetHandle())) {
+            m_dragPressed = true;
+            m_dragMoved = false;
+            m_dragPoint = point;
+        }
     }
-    CBkWindow* element = FindElement(hit);
-    if (!element || element->IsDisabledDeep())
-        return;
-    m_mouse.pressed = hit;
-    ChangeState(element, kBkStatePushed, 0);
-    SendElementMessage(element, WM_LBUTTONDOWN, keys, BkPackPoint(point.x, point.y));
-    Notify(*this, kDown, FindElement(hit));
+    m_mouse.LButtonDown(keys, point);
 }
 
 void CBkListWnd::OnLButtonUp(UINT keys, POINT hostPoint)
 {
     const POINT point = ToList(hostPoint);
-    const bool dragging = m_dragPressed;
     const bool dragged = m_dragPressed && m_dragMoved;
     if (dragged) {
         // The release ends the drag like a move would: no click.
@@ -208,109 +167,35 @@ void CBkListWnd::OnLButtonUp(UINT keys, POINT hostPoint)
         m_dragMoved = false;
         return;
     }
-    if (dragging)
-        m_dragPressed = false;
-    const UINT pressedHandle = m_mouse.pressed;
-    m_mouse.pressed = 0;
-    CBkWindow* pressed = FindElement(pressedHandle);
-    if (!pressed)
-        return;
-    ChangeState(pressed, 0, kBkStatePushed);
-    SendElementMessage(pressed, WM_LBUTTONUP, keys, BkPackPoint(point.x, point.y));
-    if ((pressed = FindElement(pressedHandle)) == nullptr)
-        return;
-    if (HitTestLocal(point.x, point.y, 1) == pressedHandle) {
-        Notify(*this, kClick, pressed);
-        return;
-    }
-    if (m_mouse.hovered == pressedHandle)
-        m_mouse.hovered = 0;
-    ChangeState(pressed, 0, kBkStateHover);
-    SendElementMessage(pressed, WM_MOUSELEAVE);
-    Notify(*this, kLeave, FindElement(pressedHandle));
+    m_dragPressed = false;
+    m_mouse.LButtonUp(keys, point);
 }
 
 void CBkListWnd::OnRButtonDown(UINT keys, POINT hostPoint)
 {
-    const POINT point = ToList(hostPoint);
-    const UINT hit = HitTestLocal(point.x, point.y, 1);
-    m_mouse.rightPressed = hit;
-    if (CBkWindow* element = FindElement(hit)) {
-        SendElementMessage(element, WM_RBUTTONDOWN, keys, BkPackPoint(point.x, point.y));
-        Notify(*this, kRDown, FindElement(hit));
-    }
+    m_mouse.RButtonDown(keys, ToList(hostPoint));
 }
 
 void CBkListWnd::OnRButtonUp(UINT keys, POINT hostPoint)
 {
-    const POINT point = ToList(hostPoint);
-    const UINT hit = HitTestLocal(point.x, point.y, 1);
-    const UINT pressed = m_mouse.rightPressed;
-    m_mouse.rightPressed = 0;
-    CBkWindow* element = FindElement(pressed);
-    if (!element || hit != pressed)
-        return;
-    SendElementMessage(element, WM_RBUTTONUP, keys, BkPackPoint(point.x, point.y));
-    Notify(*this, kRUp, FindElement(pressed));
+    m_mouse.RButtonUp(keys, ToList(hostPoint));
 }
 
 void CBkListWnd::OnDoubleClick(UINT keys, POINT hostPoint)
 {
-    const POINT point = ToList(hostPoint);
-    const UINT hit = HitTestLocal(point.x, point.y, 1);
-    if (CBkWindow* element = FindElement(hit)) {
-        SendElementMessage(element, WM_LBUTTONDBLCLK, keys, BkPackPoint(point.x, point.y));
-        Notify(*this, kDouble, FindElement(hit));
-    }
+    m_mouse.DoubleClick(keys, ToList(hostPoint));
 }
 
 void CBkListWnd::OnMouseLeave()
 {
-    const UINT hoveredHandle = m_mouse.hovered;
-    const UINT pressedHandle = m_mouse.pressed;
-    m_mouse.hovered = 0;
-    m_mouse.pressed = 0;
-    m_mouse.rightPressed = 0;
     m_dragPressed = false;
     m_dragMoved = false;
-    UINT last = 0;
-    if (CBkWindow* hovered = FindElement(hoveredHandle)) {
-        ChangeState(hovered, 0, kBkStateHover);
-        SendElementMessage(hovered, WM_MOUSELEAVE);
-        last = hoveredHandle;
-    }
-    if (CBkWindow* pressed = FindElement(pressedHandle)) {
-        ChangeState(pressed, 0, kBkStatePushed);
-        last = pressedHandle;
-    }
-    Notify(*this, kLeave, FindElement(last));
+    m_mouse.MouseLeave();
 }
 
 LRESULT CBkListWnd::OnElementMouse(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    const BkElementMessages& messages = BkRegisterElementMessages();
-    if (msg == messages.mouseMove) {
-        const POINT point = ToList(BkPointFromLParam(static_cast<LPARAM>(wParam)));
-        const UINT hit = HitTestLocal(point.x, point.y, 1);
-        if (hit != m_mouse.tracked) {
-            if (CBkWindow* tracked = FindElement(m_mouse.tracked))
-                SendElementMessage(tracked, messages.mouseLeave, 0, 0);
-        }
-        m_mouse.tracked = hit;
-        if (CBkWindow* element = FindElement(hit))
-            SendElementMessage(element, msg, BkPackPoint(point.x, point.y), 0);
-        return 0;
-    }
-    const UINT tracked = m_mouse.tracked;
-    m_mouse.tracked = 0;
-    if (CBkWindow* element = FindElement(tracked)) {
-        if (msg == messages.mouseHoverEnd) {
-            const POINT point = ToList(BkPointFromLParam(static_cast<LPARAM>(wParam)));
-            SendElementMessage(element, msg, BkPackPoint(point.x, point.y), lParam);
-        } else {
-            SendElementMessage(element, msg, wParam, lParam);
-        }
-    }
+    m_mouse.ElementMouse(msg, wParam, ToList(BkPointFromLParam(static_cast<LPARAM>(wParam))), lParam);
     return 0;
 }
 

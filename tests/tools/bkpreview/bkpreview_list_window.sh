@@ -87,13 +87,9 @@ scenario() {
 }
 export -f scenario window_geometry pixel wait_pixel point
 
-fdfile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
-XVFB_PID=$!
-n=0; while [ ! -s "$fdfile" ] && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 1)); done
-export DISPLAY=:$(head -n1 "$fdfile"); rm -f "$fdfile"
-n=0; until xdpyinfo >/dev/null 2>&1 || [ $n -ge 100 ]; do sleep 0.1; n=$((n + 1)); done
-trap 'kill $XVFB_PID 2>/dev/null; wait $XVFB_PID 2>/dev/null; rm -rf "$work"' EXIT
+private_display
+# shellcheck disable=SC2086
+trap 'kill $DISPLAY_PIDS 2>/dev/null; wait $DISPLAY_PIDS 2>/dev/null; rm -rf "$work"' EXIT
 
 "$VIRU_SOURCE_DIR/scripts/lib/wine-variant" --winver win10 -- bash -c scenario
 status=$?

@@ -25,3 +25,18 @@ preview() {
   RC=$?
   ERR=$(tr -d '\r' <"$dir/stderr.txt")
 }
+
+# private_display: screenshots and pointer input must see only the test's own
+# windows: starts an Xvfb of its own with a compositor, waits (10 s at most)
+# until it answers and exports DISPLAY; DISPLAY_PIDS lists what to kill.
+private_display() {
+  local fdfile n=0
+  fdfile=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
+  DISPLAY_PIDS=$!
+  while [ ! -s "$fdfile" ] && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 1)); done
+  export DISPLAY=:$(head -n1 "$fdfile"); rm -f "$fdfile"
+  n=0; until xdpyinfo >/dev/null 2>&1 || [ $n -ge 100 ]; do sleep 0.1; n=$((n + 1)); done
+  xcompmgr -n >/dev/null 2>&1 &
+  DISPLAY_PIDS="$! $DISPLAY_PIDS"
+}

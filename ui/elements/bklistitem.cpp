@@ -166,9 +166,11 @@ void CBkListItem::Notify(int event, CBkWindow& child)
     record.list.itemClass = GetObjectClass();
     record.childId = child.GetCmdID();
     record.childClass = child.GetObjectClass();
-    // Check boxes are the only children whose state the record carries.
+    // Check boxes are the only children whose state the record carries. Their
+    // unique id belongs to the check element class, which this library does
+    // not have yet: 0 until it does.
     record.checked = child.IsClass("check") && (child.GetState() & kBkStateChecked) ? 1 : 0;
-    record.uniqueId = record.checked ? child.GetUserData() : 0;
+    record.uniqueId = 0;
     ::SendMessageW(m_hostWnd, WM_NOTIFY, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&record));
 }
 

@@ -58,8 +58,17 @@ UINT CBkListWnd::HitTestLocal(int x, int y, DWORD flag)
         if (const UINT hit = m_scrollBar->HitTest(x, y, flag))
             return hit;
     }
-    // Only items near the view can be under a point inside it.
-    for (size_t i = m_children.size(); i-- > 0;) {
+    // Inside the view only the items that met it at the last layout can be
+    // under a point; outside it (a captured press) any item can.
+    const POINT point = {x, y};
+    const RECT view = {0, 0, m_rect.right - m_rect.left, m_rect.bottom - m_rect.top};
+    size_t first = 0;
+    size_t end = m_children.size();
+    if (::PtInRect(&view, point) && m_firstVisible >= 0 && static_cast<size_t>(m_lastVisible) < end) {
+        first = static_cast<size_t>(m_firstVisible);
+        end = static_cast<size_t>(m_lastVisible) + 1;
+    }
+    for (size_t i = end; i-- > first;) {
         CBkWindow* item = m_children[i].get();
         if ((item->GetState() & kBkStateHidden) || item->GetTransparent() != 0)
             continue;

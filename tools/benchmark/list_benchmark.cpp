@@ -147,6 +147,16 @@ bool RunListBenchmark(int runs)
             ::SelectObject(dc.get(), old);
         }
     }
+    // The host alone repainting the list's rectangle, for comparison.
+    std::vector<double> sameArea;
+    for (int i = 0; i < runs * 10 + 5; ++i) {
+        const double start = NowMs();
+        window.RedrawRect(list->GetRect());
+        ::UpdateWindow(hwnd);
+        ::GdiFlush();
+        if (i >= 5)
+            sameArea.push_back(NowMs() - start);
+    }
     const double fullMs = Median(full);
     const double wheelMs = Median(wheel);
     const RECT& listRect = list->GetRect();
@@ -161,6 +171,7 @@ bool RunListBenchmark(int runs)
     std::printf("  %-26s %10.2f\n", "  of which item layout", Median(layout));
     if (!listPaint.empty())
         std::printf("  %-26s %10.2f\n", "  of which list painting", Median(listPaint));
+    std::printf("  %-26s %10.2f\n", "repaint of the same area", Median(sameArea));
     std::printf("  %-26s %10.2f\n", "notch / full", fullMs > 0 ? wheelMs / fullMs : 0.0);
     std::printf("  (the rest of a notch is the host's render and present of the list's rectangle, %.0f%% of the window)\n",
                 100.0 * (listRect.right - listRect.left) * (listRect.bottom - listRect.top) / (850.0 * 580.0));

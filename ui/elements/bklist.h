@@ -205,13 +205,7 @@ public:
         BK_MSG_ENTRY(BkIsElementMouseMessage(uMsg), lResult = OnElementMouse(uMsg, wParam, lParam))
         BK_MSG_ELEMENT_NCCALCSIZE(OnMeasure)
         BK_MSG_WM_WINDOWPOSCHANGED(OnPlaced)
-        BK_MSG_WM_MOUSEMOVE(OnMouseMove)
-        BK_MSG_WM_LBUTTONDOWN(OnLButtonDown)
-        BK_MSG_WM_LBUTTONUP(OnLButtonUp)
-        BK_MSG_WM_RBUTTONDOWN(OnRButtonDown)
-        BK_MSG_WM_RBUTTONUP(OnRButtonUp)
-        BK_MSG_WM_LBUTTONDBLCLK(OnDoubleClick)
-        BK_MSG_WM_MOUSELEAVE(OnMouseLeave)
+        BK_MSG_ENTRY(CBkListMouseRouter::Routes(uMsg), lResult = OnRoutedMouse(uMsg, wParam, lParam))
         BK_MESSAGE_HANDLER(WM_MOUSEWHEEL, OnMouseWheel)
     BK_ELEMENT_END_MSG_MAP()
 
@@ -249,13 +243,8 @@ private:
     void OnPlaced(WINDOWPOS* pos);
     POINT ToItem(POINT listPoint) const { return {listPoint.x - m_rect.left, listPoint.y - m_rect.top}; }
     void Notify(int event, CBkWindow& child);
-    void OnMouseMove(UINT keys, POINT point);
-    void OnLButtonDown(UINT keys, POINT point);
-    void OnLButtonUp(UINT keys, POINT point);
-    void OnRButtonDown(UINT keys, POINT point);
-    void OnRButtonUp(UINT keys, POINT point);
-    void OnDoubleClick(UINT keys, POINT point);
-    void OnMouseLeave();
+    // The mouse among the children, in item space.
+    LRESULT OnRoutedMouse(UINT msg, WPARAM wParam, LPARAM lParam);
     // Wheel turns over an item scroll its list.
     LRESULT OnMouseWheel(UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT OnElementMouse(UINT msg, WPARAM wParam, LPARAM lParam);
@@ -310,13 +299,7 @@ public:
         BK_MSG_ENTRY(BkIsElementMouseMessage(uMsg), lResult = OnElementMouse(uMsg, wParam, lParam))
         BK_MSG_WM_WINDOWPOSCHANGED(OnPositioned)
         BK_MESSAGE_HANDLER(WM_MOUSEWHEEL, OnMouseWheel)
-        BK_MSG_WM_MOUSEMOVE(OnMouseMove)
-        BK_MSG_WM_LBUTTONDOWN(OnLButtonDown)
-        BK_MSG_WM_LBUTTONUP(OnLButtonUp)
-        BK_MSG_WM_RBUTTONDOWN(OnRButtonDown)
-        BK_MSG_WM_RBUTTONUP(OnRButtonUp)
-        BK_MSG_WM_LBUTTONDBLCLK(OnDoubleClick)
-        BK_MSG_WM_MOUSELEAVE(OnMouseLeave)
+        BK_MSG_ENTRY(CBkListMouseRouter::Routes(uMsg), lResult = OnRoutedMouse(uMsg, wParam, lParam))
         BK_MESSAGE_HANDLER(WM_BK_LIST_SCROLLCHANGED, OnScrollChanged)
         BK_MESSAGE_HANDLER(WM_BK_LIST_ITEMINDEX, OnItemIndex)
         BK_MESSAGE_HANDLER(WM_BK_LIST_BARBUTTON, OnBarButton)
@@ -408,15 +391,11 @@ private:
     POINT ToList(POINT hostPoint) const { return {hostPoint.x - m_rect.left, hostPoint.y - m_rect.top}; }
     int Along(POINT point) const { return IsHorizontal() ? point.x : point.y; }
     LRESULT OnMouseWheel(UINT msg, WPARAM wParam, LPARAM lParam);
-    void OnMouseMove(UINT keys, POINT point);
-    // The list-space part of OnMouseMove, also the end of a content drag.
-    void RouteMouseMove(UINT keys, POINT point);
-    void OnLButtonDown(UINT keys, POINT point);
-    void OnLButtonUp(UINT keys, POINT point);
-    void OnRButtonDown(UINT keys, POINT point);
-    void OnRButtonUp(UINT keys, POINT point);
-    void OnDoubleClick(UINT keys, POINT point);
-    void OnMouseLeave();
+    // The mouse among the bar and the items, in list space; content
+    // dragging takes the left button and the moves first.
+    LRESULT OnRoutedMouse(UINT msg, WPARAM wParam, LPARAM lParam);
+    // A move while the content is dragged; false when no drag is on.
+    bool DragMove(POINT point);
     LRESULT OnElementMouse(UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT OnScrollChanged(UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT OnItemIndex(UINT msg, WPARAM wParam, LPARAM lParam);

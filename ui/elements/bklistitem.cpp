@@ -215,39 +215,10 @@ void CBkListItem::MouseStateChanged(CBkWindow& child)
         child.NotifyInvalidate();
 }
 
-void CBkListItem::OnMouseMove(UINT keys, POINT point)
+LRESULT CBkListItem::OnRoutedMouse(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    m_mouse.Move(keys, ToItem(point));
-}
-
-void CBkListItem::OnLButtonDown(UINT keys, POINT point)
-{
-    m_mouse.LButtonDown(keys, ToItem(point));
-}
-
-void CBkListItem::OnLButtonUp(UINT keys, POINT point)
-{
-    m_mouse.LButtonUp(keys, ToItem(point));
-}
-
-void CBkListItem::OnRButtonDown(UINT keys, POINT point)
-{
-    m_mouse.RButtonDown(keys, ToItem(point));
-}
-
-void CBkListItem::OnRButtonUp(UINT keys, POINT point)
-{
-    m_mouse.RButtonUp(keys, ToItem(point));
-}
-
-void CBkListItem::OnDoubleClick(UINT keys, POINT point)
-{
-    m_mouse.DoubleClick(keys, ToItem(point));
-}
-
-void CBkListItem::OnMouseLeave()
-{
-    m_mouse.MouseLeave();
+    m_mouse.Dispatch(msg, static_cast<UINT>(wParam), ToItem(BkPointFromLParam(lParam)));
+    return 0;
 }
 
 LRESULT CBkListItem::OnElementMouse(UINT msg, WPARAM wParam, LPARAM lParam)

@@ -17,6 +17,51 @@ LPARAM Pack(POINT point)
 
 }  // namespace
 
+bool CBkListMouseRouter::Routes(UINT msg) noexcept
+{
+    switch (msg) {
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_MOUSELEAVE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CBkListMouseRouter::Dispatch(UINT msg, UINT keys, POINT point)
+{
+    switch (msg) {
+    case WM_MOUSEMOVE:
+        Move(keys, point);
+        break;
+    case WM_LBUTTONDOWN:
+        LButtonDown(keys, point);
+        break;
+    case WM_LBUTTONUP:
+        LButtonUp(keys, point);
+        break;
+    case WM_RBUTTONDOWN:
+        RButtonDown(keys, point);
+        break;
+    case WM_RBUTTONUP:
+        RButtonUp(keys, point);
+        break;
+    case WM_LBUTTONDBLCLK:
+        DoubleClick(keys, point);
+        break;
+    case WM_MOUSELEAVE:
+        MouseLeave();
+        break;
+    default:
+        break;
+    }
+}
+
 // Owners may change the tree in their notification handlers: every step
 // resolves the handle again.
 

@@ -31,6 +31,12 @@ class CBkListMouseRouter {
 public:
     explicit CBkListMouseRouter(IBkListMouseOwner& owner) noexcept : m_owner(owner) {}
 
+    // The mouse messages Dispatch routes: moves, left and right buttons,
+    // double clicks and WM_MOUSELEAVE.
+    static bool Routes(UINT msg) noexcept;
+    // Routes one of them to the call below that handles it.
+    void Dispatch(UINT msg, UINT keys, POINT point);
+
     // Points in the owner's space; elements get them packed in that space.
     void Move(UINT keys, POINT point);
     void LButtonDown(UINT keys, POINT point);

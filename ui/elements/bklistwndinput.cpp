@@ -128,78 +128,60 @@ LRESULT CBkListWnd::OnMouseWheel(UINT, WPARAM wParam, LPARAM)
     return 1;
 }
 
-void CBkListWnd::OnMouseMove(UINT keys, POINT hostPoint)
+bool CBkListWnd::DragMove(POINT point)
 {
-    RouteMouseMove(keys, ToList(hostPoint));
-}
-
-void CBkListWnd::RouteMouseMove(UINT keys, POINT point)
-{
-    if (!m_dragPressed) {
-        m_mouse.Move(keys, point);
-        return;
-    }
+    if (!m_dragPressed)
+        return false;
     const int distance = Along(point) - Along(m_dragPoint);
     m_dragPoint = point;
     if (distance == 0)
-        return;
+        return true;
     if (!m_dragMoved) {
         // From the first real move on this is a drag, not a press.
         m_dragMoved = true;
         m_mouse.EndPress();
     }
     MoveContent(distance);
+    return true;
 }
 
-void CBkListWnd::OnLButtonDown(UINT keys, POINT hostPoint)
+LRESULT CBkListWnd::OnRoutedMouse(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    const POINT point = ToList(hostPoint);
-    if (m_scrollByDrag) {
-        const UINT hit = HitTestLocal(point.x, point.y, 1);
-        if (!(m_scrollBar && hit == m_scrollBar->GetHandle())) {
-            m_dragPressed = true;
-            m_dragMoved = false;
-            m_dragPoint = point;
+    const POINT point = ToList(BkPointFromLParam(lParam));
+    switch (msg) {
+    case WM_MOUSEMOVE:
+        if (DragMove(point))
+            return 0;
+        break;
+    case WM_LBUTTONDOWN:
+        if (m_scrollByDrag) {
+            const UINT hit = HitTestLocal(point.x, point.y, 1);
+            if (!(m_scrollBar && hit == m_scrollBar->GetHandle())) {
+                m_dragPressed = true;
+                m_dragMoved = false;
+                m_dragPoint = point;
+            }
         }
-    }
-    m_mouse.LButtonDown(keys, point);
-}
-
-void CBkListWnd::OnLButtonUp(UINT keys, POINT hostPoint)
-{
-    const POINT point = ToList(hostPoint);
-    const bool dragged = m_dragPressed && m_dragMoved;
-    if (dragged) {
-        // The release ends the drag like a move would: no click.
-        RouteMouseMove(keys, point);
+        break;
+    case WM_LBUTTONUP: {
+        const bool dragged = m_dragPressed && m_dragMoved;
+        if (dragged)
+            DragMove(point);  // the release ends the drag like a move: no click
         m_dragPressed = false;
         m_dragMoved = false;
-        return;
+        if (dragged)
+            return 0;
+        break;
     }
-    m_dragPressed = false;
-    m_mouse.LButtonUp(keys, point);
-}
-
-void CBkListWnd::OnRButtonDown(UINT keys, POINT hostPoint)
-{
-    m_mouse.RButtonDown(keys, ToList(hostPoint));
-}
-
-void CBkListWnd::OnRButtonUp(UINT keys, POINT hostPoint)
-{
-    m_mouse.RButtonUp(keys, ToList(hostPoint));
-}
-
-void CBkListWnd::OnDoubleClick(UINT keys, POINT hostPoint)
-{
-    m_mouse.DoubleClick(keys, ToList(hostPoint));
-}
-
-void CBkListWnd::OnMouseLeave()
-{
-    m_dragPressed = false;
-    m_dragMoved = false;
-    m_mouse.MouseLeave();
+    case WM_MOUSELEAVE:
+        m_dragPressed = false;
+        m_dragMoved = false;
+        break;
+    default:
+        break;
+    }
+    m_mouse.Dispatch(msg, static_cast<UINT>(wParam), point);
+    return 0;
 }
 
 LRESULT CBkListWnd::OnElementMouse(UINT msg, WPARAM wParam, LPARAM lParam)

@@ -91,7 +91,7 @@ const NotifyCodeRow kCodeRows[] = {
     Row(BkWin::BKNM_TAB_HOVERCHANGED, "tab_hoverchanged", kValueFields),
     Row(BkWin::BKNM_SLIDER_POSCHANGING, "slider_poschanging", kValueFields),
     Row(BkWin::BKNM_SLIDER_POSCHANGED, "slider_poschanged", kValueFields),
-    Row(BkWin::kBkNotifyListEvent, "listevent", kListFields, IsItemRecord, kListItemFields),
+    Row(BkWin::BKNM_LIST_EVENT, "list_event", kListFields, IsItemRecord, kListItemFields),
 };
 
 void AppendJsonString(std::string& out, const char* text)

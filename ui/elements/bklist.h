@@ -26,7 +26,9 @@ class TiXmlElement;
 namespace BkWin {
 
 // Notification code of list and item events (WM_NOTIFY, wParam -1).
-constexpr UINT kBkNotifyListEvent = 14;
+enum : UINT {
+    BKNM_LIST_EVENT = 14,
+};
 
 // Events of BKNMLISTWND::event. The scroll bar and an item each have their
 // own number for the same thing the list saw.

@@ -8,6 +8,7 @@
 #include "base/bkhandle.h"
 #include "ui/core/bkelementregistry.h"
 #include "ui/elements/bklist.h"
+#include "ui/elements/bkvaluectrl.h"
 #include "ui/host/bkhostnotify.h"
 #include "ui/resources/bkattributes.h"
 #include "ui/resources/bkgdiscope.h"
@@ -156,7 +157,7 @@ void CBkListItem::Notify(int event, CBkWindow& child)
     BKNMLISTITEM record = {};
     record.list.hdr.hwndFrom = m_hostWnd;
     record.list.hdr.idFrom = static_cast<UINT_PTR>(-1);
-    record.list.hdr.code = kBkNotifyListEvent;
+    record.list.hdr.code = BKNM_LIST_EVENT;
     CBkListWnd* list = GetList();
     record.list.listId = list ? list->GetCmdID() : 0;
     record.list.event = event;
@@ -166,11 +167,11 @@ void CBkListItem::Notify(int event, CBkWindow& child)
     record.list.itemClass = GetObjectClass();
     record.childId = child.GetCmdID();
     record.childClass = child.GetObjectClass();
-    // Check boxes are the only children whose state the record carries. Their
-    // unique id belongs to the check element class, which this library does
-    // not have yet: 0 until it does.
-    record.checked = child.IsClass("check") && (child.GetState() & kBkStateChecked) ? 1 : 0;
-    record.uniqueId = 0;
+    // Check boxes are the only children whose state the record carries.
+    if (const auto* check = dynamic_cast<const CBkCheckBox*>(&child)) {
+        record.checked = (check->GetState() & kBkStateChecked) ? 1 : 0;
+        record.uniqueId = check->GetUniqueId();
+    }
     ::SendMessageW(m_hostWnd, WM_NOTIFY, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&record));
 }
 

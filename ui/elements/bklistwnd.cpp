@@ -476,7 +476,7 @@ void CBkListWnd::NotifyItemEvent(int event, CBkWindow* element)
     BKNMLISTWND record = {};
     record.hdr.hwndFrom = m_hostWnd;
     record.hdr.idFrom = static_cast<UINT_PTR>(-1);
-    record.hdr.code = kBkNotifyListEvent;
+    record.hdr.code = BKNM_LIST_EVENT;
     record.listId = m_id;
     record.event = event;
     record.itemIndex = element ? GetItemIndex(element->GetHandle()) : -1;

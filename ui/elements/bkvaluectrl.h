@@ -125,6 +125,9 @@ public:
     // CBkObject:
     int SetAttribute(const std::string& name, const std::string& value, bool loading) override;
 
+    // `unique_id`: list items report it with their check box's events.
+    int GetUniqueId() const noexcept { return m_uniqueId; }
+
     BK_ELEMENT_BEGIN_MSG_MAP(CBkCheckBox, CBkGlyphBox)
         BK_MSG_WM_PAINT(OnPaintCheck)
         BK_MSG_ELEMENT_NCCALCSIZE(OnMeasure)

@@ -91,7 +91,7 @@ thumb=$(png_pixel "$png" 204 20)
 check "list: thumb drawn over the item" yes "$([ "$thumb" != 0000FFFF ] && echo yes || echo "no ($thumb)")"
 check "list: no thumb further down" FF0000FF "$(png_pixel "$png" 204 75)"
 check "list: events of hover and press, with every field" \
-  '{"code":14,"name":"listevent","id":100,"event":101,"index":1,"class":"listwnd","item":1001,"itemclass":"listitem","child":7,"childclass":"dlg","checked":0,"uniqueid":0}|{"code":14,"name":"listevent","id":100,"event":21,"index":1,"class":"listwnd","item":1001,"itemclass":"listitem"}|{"code":3,"name":"mousehover","id":100}|{"code":14,"name":"listevent","id":100,"event":102,"index":1,"class":"listwnd","item":1001,"itemclass":"listitem","child":7,"childclass":"dlg","checked":0,"uniqueid":0}|{"code":14,"name":"listevent","id":100,"event":22,"index":1,"class":"listwnd","item":1001,"itemclass":"listitem"}|{"code":7,"name":"lbuttondown","id":100}' \
+  '{"code":14,"name":"list_event","id":100,"event":101,"index":1,"class":"listwnd","item":1001,"itemclass":"listitem","child":7,"childclass":"dlg","checked":0,"uniqueid":0}|{"code":14,"name":"list_event","id":100,"event":21,"index":1,"class":"listwnd","item":1001,"itemclass":"listitem"}|{"code":3,"name":"mousehover","id":100}|{"code":14,"name":"list_event","id":100,"event":102,"index":1,"class":"listwnd","item":1001,"itemclass":"listitem","child":7,"childclass":"dlg","checked":0,"uniqueid":0}|{"code":14,"name":"list_event","id":100,"event":22,"index":1,"class":"listwnd","item":1001,"itemclass":"listitem"}|{"code":7,"name":"lbuttondown","id":100}' \
   "$(tr -d '\r' <"$work/list.jsonl" | paste -sd'|')"
 
 [ "$FAILURES" = 0 ] && echo "bkpreview layouts: all checks passed"

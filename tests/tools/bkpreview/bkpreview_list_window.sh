@@ -50,7 +50,7 @@ scenario() {
   xdotool click 1; sleep 0.4
   check "click on a child: events in order" "101 21 102 22 103 23" "$(list_events)"
   check "click on a child: the item record" \
-    '{"code":14,"name":"listevent","id":100,"event":23,"index":1,"class":"listwnd","item":1001,"itemclass":"listitem"}' \
+    '{"code":14,"name":"list_event","id":100,"event":23,"index":1,"class":"listwnd","item":1001,"itemclass":"listitem"}' \
     "$(tr -d '\r' <"$work/events.jsonl" | grep '"event":23')"
 
   : >"$work/events.jsonl"

@@ -217,6 +217,29 @@ TEST_F(ListInHost, ItemAndChildEventsComeInOrderWithTheirFields)
     EXPECT_EQ(Events(), (std::vector<int>{kBkListItemRButtonDown, kBkListItemRButtonUp, kBkListItemDblClk}));
 }
 
+TEST_F(ListInHost, ItemRecordsCarryTheStateAndUniqueIdOfACheckBox)
+{
+    Open(0, "", "<listitem id=\"1\" height=\"30\"><check id=\"8\" pos=\"10,5,100,25\" unique_id=\"77\">c</check>"
+                "<dlg id=\"9\" pos=\"120,5,150,25\"/></listitem>");
+    Mouse(WM_MOUSEMOVE, 30, 25);
+    Mouse(WM_LBUTTONDOWN, 30, 25, MK_LBUTTON);
+    Mouse(WM_LBUTTONUP, 30, 25);
+    const auto click = std::find_if(host.listEvents.begin(), host.listEvents.end(),
+                                    [](const ListEvent& e) { return e.event == kBkListChildClick; });
+    ASSERT_NE(click, host.listEvents.end());
+    EXPECT_EQ(*click, (ListEvent{100, kBkListChildClick, 0, 1, 8}));
+    EXPECT_EQ(click->checked, 1) << "the release toggled the box before the record";
+    EXPECT_EQ(click->uniqueId, 77);
+    host.listEvents.clear();
+    Mouse(WM_MOUSEMOVE, 140, 25);  // onto the plain child: no check fields
+    ASSERT_FALSE(host.listEvents.empty());
+    EXPECT_EQ(host.listEvents.front(), (ListEvent{100, kBkListChildMouseLeave, 0, 1, 8}));
+    EXPECT_EQ(host.listEvents.front().checked, 1);
+    EXPECT_EQ(host.listEvents.back().childId, 9);
+    EXPECT_EQ(host.listEvents.back().checked, 0);
+    EXPECT_EQ(host.listEvents.back().uniqueId, 0);
+}
+
 TEST_F(ListInHost, ReleaseOverAnotherItemReportsLeaveNotClick)
 {
     Open(5000);

@@ -21,7 +21,7 @@ LRESULT CListTestHost::OnNotify(UINT, WPARAM wParam, LPARAM lParam)
     const auto* header = reinterpret_cast<const NMHDR*>(lParam);
     if (static_cast<UINT_PTR>(wParam) != kBkHostNotifyId || header->idFrom != kBkHostNotifyId)
         return 0;
-    if (header->code != kBkNotifyListEvent) {
+    if (header->code != BKNM_LIST_EVENT) {
         hostEvents.push_back({header->code, reinterpret_cast<const BKNMITEM*>(lParam)->uItemID, ""});
         return 0;
     }
@@ -35,6 +35,8 @@ LRESULT CListTestHost::OnNotify(UINT, WPARAM wParam, LPARAM lParam)
         const auto* item = reinterpret_cast<const BKNMLISTITEM*>(lParam);
         event.childId = item->childId;
         lastChildClass = item->childClass ? item->childClass : "";
+        event.checked = item->checked;
+        event.uniqueId = item->uniqueId;
     }
     listEvents.push_back(event);
     if (onEvent)

@@ -21,6 +21,8 @@ struct ListEvent {
     int itemIndex;
     int itemId;
     int childId = 0;  // item records only
+    int checked = 0;  // item records only; not compared
+    int uniqueId = 0;
     bool operator==(const ListEvent& other) const
     {
         return listId == other.listId && event == other.event && itemIndex == other.itemIndex &&

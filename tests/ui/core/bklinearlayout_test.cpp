@@ -39,15 +39,12 @@ protected:
         ASSERT_TRUE(host->LoadLayout(document));
         window = host->Create(nullptr);
         ASSERT_NE(window, nullptr);
-        ::ShowWindow(window, SW_SHOWNOACTIVATE);
-        ::UpdateWindow(window);
-        PumpMessages();
+        ShowForPostedInput(window);
     }
     void Close()
     {
-        if (window && ::IsWindow(window))
-                window = nullptr;
-        PumpMessages();
+        CloseTestWindow(window);
+        window = nullptr;
         host.reset();
     }
     void TearDown() override { Close(); }

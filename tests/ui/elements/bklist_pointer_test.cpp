@@ -26,13 +26,10 @@ class ListRealPointer : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SendPointer({5, 5});
         ASSERT_TRUE(host.LoadLayout(kDocument));
         window = host.Create(nullptr);
         ASSERT_NE(window, nullptr);
-        ::SetWindowPos(window, HWND_TOPMOST, 200, 150, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
-        ::UpdateWindow(window);
-        ::SetForegroundWindow(window);
+        ShowForRealPointer(window);
         ASSERT_TRUE(tpl.Parse(kItemTemplate));
         for (int id : {100, 200}) {
             auto* list = dynamic_cast<CBkListWnd*>(host.FindElementByCmdId(id));
@@ -44,21 +41,11 @@ protected:
         PumpMessages();
         host.listEvents.clear();
     }
-    void TearDown() override
-    {
-        if (window && ::IsWindow(window))
-            ::DestroyWindow(window);
-        PumpMessages();
-    }
+    void TearDown() override { CloseTestWindow(window); }
     CBkListWnd& List(int id) { return *dynamic_cast<CBkListWnd*>(host.FindElementByCmdId(id)); }
-    POINT Screen(POINT client)
-    {
-        ::ClientToScreen(window, &client);
-        return client;
-    }
     void MoveTo(POINT client, DWORD buttons = 0)
     {
-        SendPointer(Screen(client), buttons);
+        SendPointer(ScreenOf(window, client), buttons);
         PumpFor(60);
     }
     void TurnWheel(int delta)

@@ -36,11 +36,10 @@ protected:
     // whose ids are 1000 + index; odd items are red.
     void Open(size_t count, const std::string& listAttributes = "", const std::string& items = "")
     {
-        ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
         ASSERT_TRUE(host.LoadLayout(Document(listAttributes, items)));
         window = host.Create(nullptr);
         ASSERT_NE(window, nullptr);
-        ::ShowWindow(window, SW_SHOWNOACTIVATE);
+        ShowForPostedInput(window);
         list = dynamic_cast<CBkListWnd*>(host.FindElementByCmdId(100));
         ASSERT_NE(list, nullptr);
         ASSERT_TRUE(tpl.Parse(kItemTemplate));
@@ -55,12 +54,7 @@ protected:
         PumpMessages();
         host.listEvents.clear();
     }
-    void TearDown() override
-    {
-        if (window && ::IsWindow(window))
-            ::DestroyWindow(window);
-        PumpMessages();
-    }
+    void TearDown() override { CloseTestWindow(window); }
     void Mouse(UINT message, int x, int y, WPARAM keys = 0) { PostMouse(window, message, x, y, keys); }
     // Posts a wheel message over the list (the host sends it to the hovered element).
     void Wheel(int delta)

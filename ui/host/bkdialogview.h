@@ -154,8 +154,10 @@ public:
         m_lastHeight = cy;
         RECT rect;
         ::GetWindowRect(window, &rect);
+        // The corners grow with the window, or a scaled window looks square.
+        const T& host = *static_cast<T*>(this);
         HRGN region = ::CreateRoundRectRgn(0, 0, rect.right - rect.left + 1, rect.bottom - rect.top + 1,
-                                           m_ellipseWidth, m_ellipseHeight);
+                                           host.ScaleValue(m_ellipseWidth), host.ScaleValue(m_ellipseHeight));
         // The window owns the region from here on.
         if (region && !::SetWindowRgn(window, region, TRUE))
             ::DeleteObject(region);

@@ -70,6 +70,10 @@ public:
     [[nodiscard]] bool IsMovable() const noexcept { return m_movable; }
     [[nodiscard]] bool IsHeaderFillingWindow() const noexcept { return m_headerFills; }
     [[nodiscard]] bool IsChildWindow() const noexcept { return (m_style & WS_CHILD) != 0; }
+    [[nodiscard]] bool IsDpiAware() const noexcept { return m_dpiAware != 0; }
+    // A length in window pixels, scaled as the document's own sizes are: only
+    // for a DPI-aware document while display scaling is on.
+    [[nodiscard]] int ScaleValue(int value) const;
     [[nodiscard]] bool IsDirty() const noexcept { return m_dirty; }
     [[nodiscard]] bool IsSizeChanged() const noexcept { return m_sizeChanged; }
     [[nodiscard]] HRGN GetPendingRegion() const noexcept { return m_pendingRgn.get(); }

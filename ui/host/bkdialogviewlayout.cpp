@@ -167,6 +167,11 @@ bool CBkDialogViewCore::LoadLayout(const std::string& text)
     return true;
 }
 
+int CBkDialogViewCore::ScaleValue(int value) const
+{
+    return m_dpiAware ? BkDpiConfig::Instance().ScaleValue(value) : value;
+}
+
 void CBkDialogViewCore::ApplyLayerAttributes(const TiXmlElement& root)
 {
     const char* frame = root.Attribute("frame");

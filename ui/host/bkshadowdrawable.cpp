@@ -1,18 +1,23 @@
 #include "ui/host/bkshadowdrawable.h"
 
+#include "ui/resources/bkdpiconfig.h"
 #include "ui/resources/bkgdiscope.h"
 #include "ui/resources/bkskin.h"
 
 namespace BkWin {
 
-bool BkShadowDrawable::LoadSkin(const std::string& skinName)
+bool BkShadowDrawable::LoadSkin(const std::string& skinName, bool scaled)
 {
     m_bitmap.Destroy();
     m_width = m_height = 0;
     CBkSkinBase* skin = BkSkinTable::GetSkin(skinName);
     if (!skin)
         return false;
-    const SIZE size = skin->GetSkinSize();
+    SIZE size = skin->GetSkinSize();
+    if (scaled) {
+        BkDpiConfig& config = BkDpiConfig::Instance();
+        size = {config.ScaleValue(size.cx), config.ScaleValue(size.cy)};
+    }
     if (!m_bitmap.Create(size.cx, size.cy))
         return false;
     {
@@ -22,7 +27,10 @@ bool BkShadowDrawable::LoadSkin(const std::string& skinName)
             return false;
         }
         const RECT whole = {0, 0, size.cx, size.cy};
-        skin->Draw(dc.get(), whole, 0);
+        if (scaled)
+            skin->DrawScaled(dc.get(), whole, 0, true, 255);
+        else
+            skin->Draw(dc.get(), whole, 0);
     }
     m_width = size.cx;
     m_height = size.cy;

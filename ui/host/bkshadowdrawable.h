@@ -17,7 +17,9 @@ public:
 
     // Draws the skin's state-0 image into the drawable's own bitmap and sets the
     // margins to the image's middle; a missing skin leaves no bitmap (false).
-    bool LoadSkin(const std::string& skinName);
+    // Scaled: the image at the display scale (its variant for that scale when
+    // one exists), so the margins are the scaled image's middle.
+    bool LoadSkin(const std::string& skinName, bool scaled = false);
     // Nine-grid from the whole image into dest with per-pixel alpha; nothing
     // without a bitmap.
     virtual void Draw(HDC dc, const RECT& dest);

@@ -1,6 +1,7 @@
 // Gives a host window the program's drop shadow: the skin "img_shadow" drawn as
 // a nine-part grid, 12 pixels around the window. Mixed into the host class T,
-// which must offer `CShadowWnd& GetShadowWnd()`.
+// which must offer `CShadowWnd& GetShadowWnd()` and `int ScaleValue(int) const`
+// (the host's lengths at the display scale).
 #pragma once
 
 #include "ui/host/bkrefimpl.h"
@@ -19,11 +20,15 @@ public:
     // (re)loads the shadow image.
     void Init()
     {
-        CShadowWnd& shadow = static_cast<T*>(this)->GetShadowWnd();
-        shadow.SetSize(kShadowSize);
+        T& host = *static_cast<T*>(this);
+        CShadowWnd& shadow = host.GetShadowWnd();
+        // A scaled window gets a scaled shadow, drawn from the image made for
+        // that scale, so it keeps its width and softness beside the window.
+        const bool scaled = host.ScaleValue(kShadowSize) != kShadowSize;
+        shadow.SetSize(host.ScaleValue(kShadowSize));
         shadow.SetPaintHook(this);
         m_drawable = BkMakeRef<BkShadowDrawable>();
-        m_drawable->LoadSkin(kShadowSkin);
+        m_drawable->LoadSkin(kShadowSkin, scaled);
     }
     // Drops the shadow image (the host's destruction does this as well).
     void ReleaseShadow() { m_drawable.reset(); }

@@ -22,6 +22,7 @@ class COwner : public BkWin::WndShadowHelper<COwner> {
 public:
     explicit COwner(const RECT& rect) : window(rect) {}
     BkWin::CShadowWnd& GetShadowWnd() { return window.shadow; }
+    int ScaleValue(int value) const { return value; }
     BkWin::CShadowOwnerWindow window;
 };
 

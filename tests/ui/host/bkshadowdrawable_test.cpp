@@ -18,6 +18,7 @@ using BkWin::CBkBitmap;
 class CTestHost : public BkWin::WndShadowHelper<CTestHost> {
 public:
     BkWin::CShadowWnd& GetShadowWnd() { return shadow; }
+    int ScaleValue(int value) const { return value; }
     BkWin::CShadowWnd shadow;
 };
 

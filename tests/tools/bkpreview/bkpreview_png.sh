@@ -2,7 +2,7 @@
 # bkpreview --png of small documents: their pixels at scale 1.0 and 1.5, the
 # alpha of a layered window, element states after --hover and --press,
 # documents added with --skins/--styles/--strings, --events of the synthetic
-# pointer, the gallery against its reference image, and exit code 2 with one
+# pointer, the tool box at each shipped rate with the shipped artwork, the gallery against its reference image, and exit code 2 with one
 # line for every bad argument or file.
 set -uo pipefail
 source "$VIRU_SOURCE_DIR/tests/tools/bkpreview/preview-lib.sh"
@@ -130,6 +130,26 @@ wrong root|must be <layer>|--png out.png wrongroot.xml
 styles document as skins|must be <skins>|--skins styles.xml --png out.png blocks.xml
 directory as layout|cannot read|--png out.png .
 CASES
+
+# The tool box's layout at every shipped rate, from beside the shipped
+# settings and artwork: its logo is the image made for that rate.
+mkdir -p "$work/shipped"
+cp -r "$VIRU_BUILD_DIR/app/data" "$work/shipped/"
+toolbox=$(winepath -w "$VIRU_SOURCE_DIR/app/res/layout/main.xml")
+for rate in 1.25 1.5 2.0; do
+  dir=$(LC_ALL=C printf '%.1f' "$rate")
+  size=$(awk -v s="$rate" 'BEGIN { printf "%dx%d", 850 * s, 580 * s }')
+  preview "$work/shipped" --scale "$rate" --png "toolbox-$rate.png" "$toolbox"
+  check "toolbox at $rate: size" "$size" "$(png_size "$work/shipped/toolbox-$rate.png")"
+  made=$work/shipped/data/dpiimg/$dir/bkpreview/104_$dir.png
+  logo=$(identify -format '%w' "$made")
+  at=$(awk -v s="$rate" 'BEGIN { printf "%d", 10 * s }')
+  top=$(( $(awk -v s="$rate" 'BEGIN { printf "%d", 40 * s }') / 2 - at ))
+  convert -size "${logo}x$logo" xc:#FAFAFA "$made" -composite "$work/logo-expected.png"
+  convert "$work/shipped/toolbox-$rate.png" -crop "${logo}x$logo+$at+$top" +repage -alpha off "$work/logo-drawn.png"
+  check "toolbox at $rate: logo drawn from the image made for it" 0 \
+    "$(compare -metric AE -fuzz 4% "$work/logo-drawn.png" "$work/logo-expected.png" null: 2>&1 | awk '{ print int($1) }')"
+done
 
 # An image that cannot be written: exit 2 as well.
 preview "$work" --png "nodir\\out.png" blocks.xml

@@ -13,4 +13,6 @@ void CBkContainerWnd::RepositionChild(CBkWindow*) {}
 
 void CBkContainerWnd::OnChildAttributeChanged(CBkWindow*, const char*) {}
 
+void CBkContainerWnd::ShowRealWindows(bool) {}
+
 }  // namespace BkWin

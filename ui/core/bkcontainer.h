@@ -19,6 +19,12 @@ public:
     virtual void RepositionChildren();
     virtual void RepositionChild(CBkWindow* child);
     virtual void OnChildAttributeChanged(CBkWindow* child, const char* name);
+    // Shows or hides the native windows of the "realwnd"/"realwnd2"
+    // descendants: shown only where this container is visible, `show` holds
+    // and no element between is hidden. Every container that owns children
+    // passes this on to them, so that a hidden ancestor hides native windows
+    // at any depth; one without children has nothing to do.
+    virtual void ShowRealWindows(bool show);
 
 protected:
     CBkContainerWnd() = default;

@@ -200,8 +200,8 @@ void CBkDialog::ShowRealWindows(bool show)
         CBkWindow* child = m_children[i].get();
         const bool childShown = visible && !(child->GetState() & kBkStateHidden);
         if (child->IsContainer()) {
-            if (auto* dialog = dynamic_cast<CBkDialog*>(child))
-                dialog->ShowRealWindows(childShown);
+            if (auto* container = dynamic_cast<CBkContainerWnd*>(child))
+                container->ShowRealWindows(childShown);
         } else if (child->IsClass("realwnd") || child->IsClass("realwnd2")) {
             // The element's id is the control id of the host's child window.
             HWND native = m_hostWnd ? ::GetDlgItem(m_hostWnd, child->GetCmdID()) : nullptr;

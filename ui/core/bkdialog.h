@@ -51,17 +51,15 @@ public:
     // inner size.
     void RepositionChild(CBkWindow* child) override;
     void OnChildAttributeChanged(CBkWindow* child, const char* name) override;
+    // Each child container gets the call, each "realwnd"/"realwnd2" child
+    // shows or hides the host's child window of its id.
+    void ShowRealWindows(bool show) override;
 
     // CBkDialog:
     // Destroys the current children, then creates, loads and appends one child
     // per XML element from `first` on; unknown tags are skipped with their
     // subtree. Always true.
     virtual bool LoadChildren(const TiXmlElement* first);
-    // Shows or hides the native windows of "realwnd"/"realwnd2" descendants:
-    // shown only where this dialog is visible, `show` holds and the child is
-    // not hidden.
-    virtual void ShowRealWindows(bool show);
-
     // The element for a tag: built-in table first, then the creator. Null for
     // an unknown tag.
     std::unique_ptr<CBkWindow> CreateChild(const char* tag);

@@ -338,6 +338,13 @@ UINT CBkTabCtrl::HitTest(int x, int y, DWORD flag)
     return hit ? hit : m_handle;
 }
 
+void CBkTabCtrl::ShowRealWindows(bool show)
+{
+    const bool visible = show && IsVisibleDeep();
+    for (const auto& page : m_pages)
+        page->ShowRealWindows(visible && !(page->GetState() & kBkStateHidden));
+}
+
 void CBkTabCtrl::OnShowTabs(bool show, UINT /*status*/)
 {
     SetVisible(show);

@@ -74,6 +74,9 @@ public:
     CBkWindow* FindChildById(int id) override;
     void RepositionChildren() override;
     void RepositionChild(CBkWindow* child) override;
+    // Every page: only the selected one is visible, so only its native
+    // windows can show.
+    void ShowRealWindows(bool show) override;
 
     // Selects page `index` as a press on its head does: the owner may refuse
     // (code 5); false when refused or out of range.

@@ -3,6 +3,7 @@
 // hidden window that can refuse them.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -474,6 +475,51 @@ TEST_F(ValueControls, RealWindowsFollowTheirElementAndReportMoves)
     EXPECT_FALSE(::GetWindowLongW(edit, GWL_STYLE) & WS_VISIBLE) << "hidden with its element";
     EXPECT_TRUE(::IsWindow(edit)) << "never destroyed by the element";
     ::DestroyWindow(edit);
+}
+
+// The native windows of tab pages follow every container above the tab
+// control, not only the pages themselves.
+TEST_F(ValueControls, RealWindowsInTabPagesFollowAHiddenOuterContainer)
+{
+    ASSERT_TRUE(Load("<dlg id=\"1\" pos=\"0,0,-0,-0\"><tabctrl id=\"50\" pos=\"0,0,-0,-0\" tabwidth=\"40\" "
+                     "tabheight=\"20\"><tab title=\"A\"><realwnd id=\"81\" pos=\"0,0,50,20\"/></tab>"
+                     "<tab title=\"B\"><realwnd id=\"82\" pos=\"0,0,50,20\"/></tab></tabctrl></dlg>"));
+    const auto makeEdit = [](HWND host, CBkWindow& element, void*) {
+        return ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD, 0, 0, 5, 5, host,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(element.GetCmdID())), nullptr,
+                                 nullptr);
+    };
+    ASSERT_EQ(BkCreateRealWindows(m_host.Get(), m_layout.Root(), makeEdit, nullptr), 2);
+    HWND first = ::GetDlgItem(m_host.Get(), 81);
+    HWND second = ::GetDlgItem(m_host.Get(), 82);
+    const auto shown = [&] {
+        return std::string(::GetWindowLongW(first, GWL_STYLE) & WS_VISIBLE ? "1" : "0") +
+               (::GetWindowLongW(second, GWL_STYLE) & WS_VISIBLE ? "1" : "0");
+    };
+    EXPECT_EQ(shown(), "10") << "the selected page only";
+
+    auto* tabs = Get<CBkTabCtrl>(50);
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        const char* expected;
+    } steps[] = {
+        {"outer hidden", [&] { SendElementMessage(m_layout.Find(1), WM_SHOWWINDOW, FALSE); }, "00"},
+        {"outer shown", [&] { SendElementMessage(m_layout.Find(1), WM_SHOWWINDOW, TRUE); }, "10"},
+        {"second page", [&] { ASSERT_TRUE(tabs->SetCurSel(1)); }, "01"},
+        {"outer hidden again", [&] { SendElementMessage(m_layout.Find(1), WM_SHOWWINDOW, FALSE); }, "00"},
+        {"page changed while hidden", [&] { ASSERT_TRUE(tabs->SetCurSel(0)); }, "00"},
+        {"outer shown again", [&] { SendElementMessage(m_layout.Find(1), WM_SHOWWINDOW, TRUE); }, "10"},
+        {"root told to hide", [&] { m_layout.Root().ShowRealWindows(false); }, "00"},
+        {"root told to show", [&] { m_layout.Root().ShowRealWindows(true); }, "10"},
+    };
+    for (const auto& s : steps) {
+        s.act();
+        EXPECT_EQ(shown(), s.expected) << s.step;
+    }
+    SendElementMessage(&m_layout.Root(), WM_DESTROY);
+    ::DestroyWindow(first);
+    ::DestroyWindow(second);
 }
 
 }  // namespace

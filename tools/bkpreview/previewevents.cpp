@@ -145,7 +145,7 @@ const NotifyCodeRow* FindNotifyCodeRow(UINT code)
     return nullptr;
 }
 
-std::string FormatNotifyLine(const NMHDR& header)
+std::string FormatNotifyLine(const NMHDR& header, const std::string& extra)
 {
     std::string line = "{\"code\":" + std::to_string(static_cast<int>(header.code));
     if (const NotifyCodeRow* row = FindNotifyCodeRow(header.code)) {
@@ -161,6 +161,7 @@ std::string FormatNotifyLine(const NMHDR& header)
         // Every host record carries the element id after its header.
         AppendField(line, header, kItemFields[0]);
     }
+    line += extra;
     line += '}';
     return line;
 }
@@ -175,11 +176,11 @@ bool CPreviewEventLog::Open(const std::wstring& path, DWORD& error)
     return static_cast<bool>(m_file);
 }
 
-void CPreviewEventLog::Write(const NMHDR& header)
+void CPreviewEventLog::Write(const NMHDR& header, const std::string& extra)
 {
     if (!m_file)
         return;
-    const std::string line = FormatNotifyLine(header) + "\n";
+    const std::string line = FormatNotifyLine(header, extra) + "\n";
     // Unbuffered: the line is in the file when WriteFile returns.
     DWORD written = 0;
     ::WriteFile(m_file.get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);

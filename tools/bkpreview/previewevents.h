@@ -38,8 +38,9 @@ struct NotifyCodeRow {
 // The row of a code, or null for a code no row describes.
 const NotifyCodeRow* FindNotifyCodeRow(UINT code);
 
-// The JSON line (without line end) of one host record.
-std::string FormatNotifyLine(const NMHDR& header);
+// The JSON line (without line end) of one host record; `extra` (JSON
+// members, each with its leading comma) goes after the record's fields.
+std::string FormatNotifyLine(const NMHDR& header, const std::string& extra = std::string());
 
 class CPreviewEventLog {
 public:
@@ -47,7 +48,7 @@ public:
     bool Open(const std::wstring& path, DWORD& error);
     [[nodiscard]] bool IsOpen() const noexcept { return static_cast<bool>(m_file); }
     // Appends the record's line; nothing when the log is not open.
-    void Write(const NMHDR& header);
+    void Write(const NMHDR& header, const std::string& extra = std::string());
 
 private:
     BkWin::CBkFileHandle m_file;

@@ -49,6 +49,19 @@ HWND CreateEditFor(HWND host, BkWin::CBkWindow& element, void* context)
 
 }  // namespace
 
+std::string CPreviewWnd::CheckedField(const NMHDR& header)
+{
+    // What the owner sees of a check or radio box when its command arrives:
+    // the box has already toggled.
+    if (header.code != BkWin::BKNM_COMMAND)
+        return std::string();
+    const int id = reinterpret_cast<const BkWin::BKNMCOMMAND&>(header).uItemID;
+    const auto* box = dynamic_cast<const BkWin::CBkGlyphBox*>(id ? FindElementByCmdId(id) : nullptr);
+    if (!box)
+        return std::string();
+    return (box->GetState() & BkWin::kBkStateChecked) ? ",\"checked\":1" : ",\"checked\":0";
+}
+
 void CPreviewWnd::CreateRealWindows()
 {
     DestroyRealWindows();
@@ -85,7 +98,7 @@ LRESULT CPreviewWnd::OnNotify(int controlId, NMHDR* header)
         std::find(m_refused.begin(), m_refused.end(), header->code) != m_refused.end())
         BkWin::BkRefuseValueChange(reinterpret_cast<LPARAM>(header));
     if (fromHost || fromElement)
-        m_events.Write(*header);
+        m_events.Write(*header, fromHost ? CheckedField(*header) : std::string());
     SetMsgHandled(false);
     return 0;
 }

@@ -49,6 +49,8 @@ public:
 
 private:
     LRESULT OnNotify(int controlId, NMHDR* header);
+    // ",\"checked\":N" for the command of a check or radio box, else empty.
+    std::string CheckedField(const NMHDR& header);
     LRESULT OnInitDialog(HWND focus, LPARAM initParam);
     void OnTimer(UINT_PTR timerId);
     void OnSysCommand(UINT command, POINT screenPoint);

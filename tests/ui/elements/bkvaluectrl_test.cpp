@@ -489,7 +489,7 @@ TEST_F(ValueControls, RealWindowsInTabPagesFollowAHiddenOuterContainer)
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(element.GetCmdID())), nullptr,
                                  nullptr);
     };
-    ASSERT_EQ(BkCreateRealWindows(m_host.Get(), m_layout.Root(), makeEdit, nullptr), 2);
+    ASSERT_EQ(BkCreateRealWindows(m_host.Get(), Layout().Root(), makeEdit, nullptr), 2);
     HWND first = ::GetDlgItem(m_host.Get(), 81);
     HWND second = ::GetDlgItem(m_host.Get(), 82);
     const auto shown = [&] {
@@ -504,20 +504,20 @@ TEST_F(ValueControls, RealWindowsInTabPagesFollowAHiddenOuterContainer)
         std::function<void()> act;
         const char* expected;
     } steps[] = {
-        {"outer hidden", [&] { SendElementMessage(m_layout.Find(1), WM_SHOWWINDOW, FALSE); }, "00"},
-        {"outer shown", [&] { SendElementMessage(m_layout.Find(1), WM_SHOWWINDOW, TRUE); }, "10"},
+        {"outer hidden", [&] { SendElementMessage(Layout().Find(1), WM_SHOWWINDOW, FALSE); }, "00"},
+        {"outer shown", [&] { SendElementMessage(Layout().Find(1), WM_SHOWWINDOW, TRUE); }, "10"},
         {"second page", [&] { ASSERT_TRUE(tabs->SetCurSel(1)); }, "01"},
-        {"outer hidden again", [&] { SendElementMessage(m_layout.Find(1), WM_SHOWWINDOW, FALSE); }, "00"},
+        {"outer hidden again", [&] { SendElementMessage(Layout().Find(1), WM_SHOWWINDOW, FALSE); }, "00"},
         {"page changed while hidden", [&] { ASSERT_TRUE(tabs->SetCurSel(0)); }, "00"},
-        {"outer shown again", [&] { SendElementMessage(m_layout.Find(1), WM_SHOWWINDOW, TRUE); }, "10"},
-        {"root told to hide", [&] { m_layout.Root().ShowRealWindows(false); }, "00"},
-        {"root told to show", [&] { m_layout.Root().ShowRealWindows(true); }, "10"},
+        {"outer shown again", [&] { SendElementMessage(Layout().Find(1), WM_SHOWWINDOW, TRUE); }, "10"},
+        {"root told to hide", [&] { Layout().Root().ShowRealWindows(false); }, "00"},
+        {"root told to show", [&] { Layout().Root().ShowRealWindows(true); }, "10"},
     };
     for (const auto& s : steps) {
         s.act();
         EXPECT_EQ(shown(), s.expected) << s.step;
     }
-    SendElementMessage(&m_layout.Root(), WM_DESTROY);
+    SendElementMessage(&Layout().Root(), WM_DESTROY);
     ::DestroyWindow(first);
     ::DestroyWindow(second);
 }

@@ -1,10 +1,11 @@
-// lineviewex, lineargradient and drawableview.
+// hrex, lineviewex, lineargradient and drawableview.
 #include <cmath>
 #include <cstdlib>
 
 #include "base/bkhandle.h"
 #include "ui/elements/bkdrawing.h"
 #include "ui/resources/bkgdihelpers.h"
+#include "ui/resources/bkstyle.h"
 
 namespace BkWin {
 
@@ -24,6 +25,30 @@ Gdiplus::Color ArgbColor(DWORD rgb, int alpha)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// hrex
+
+DWORD CBkLineEx::GetLineColor() const
+{
+    COLORREF color = BkIsColorSet(m_crBg) ? m_crBg : GetStyle().crBg;
+    // Black, as for `hr`, when neither the element nor its class gives one.
+    if (!BkIsColorSet(color))
+        color = RGB(0, 0, 0);
+    return BkGdiPlusColor(color, GetStyle().alphaBg).GetValue();
+}
+
+void CBkLineEx::OnPaintLineEx(HDC dc)
+{
+    if (!BkGdiPlusStartup())
+        return;
+    Gdiplus::Graphics graphics(dc);
+    Gdiplus::Pen pen(Gdiplus::Color(GetLineColor()), static_cast<Gdiplus::REAL>(GetPenWidth()));
+    // The pen styles of `hr` share their numbers with the GDI+ dash styles.
+    pen.SetDashStyle(static_cast<Gdiplus::DashStyle>(GetPenStyle()));
+    graphics.DrawLine(&pen, static_cast<int>(m_rect.left), static_cast<int>(m_rect.top),
+                      static_cast<int>(m_rect.right), static_cast<int>(m_rect.bottom));
+}
 
 // ---------------------------------------------------------------------------
 // lineviewex

@@ -1,6 +1,6 @@
 // The other drawing elements: the nine-grid image (expendimg), the cut frame
 // image (imgex2), the rotated images (rotateimg, rotatescaleimg), the glowing
-// text (shadowtext), the GDI+ lines (lineviewex) and the linear gradient
+// text (shadowtext), the GDI+ lines (hrex, lineviewex) and the linear gradient
 // (lineargradient), and the view over a drawable the application attaches
 // (drawableview). All draw through GDI+ or a memory bitmap of their own.
 #pragma once
@@ -12,6 +12,7 @@
 #include "ui/core/bkmsgmap.h"
 #include "ui/core/bkwindow.h"
 #include "ui/elements/bkbasic.h"
+#include "ui/elements/bkvaluectrl.h"
 #include "ui/host/bkrefimpl.h"
 
 namespace BkWin {
@@ -143,6 +144,22 @@ private:
 
 // ---------------------------------------------------------------------------
 // Lines and fills
+
+// The line of `hr` drawn with GDI+: `size` and `style` as there, the colour
+// taking the style class's `alphabg` as its alpha.
+class CBkLineEx : public CBkLine {
+    BKOBJ_DECLARE_CLASS_NAME("hrex")
+public:
+    // The ARGB colour the line is drawn in.
+    DWORD GetLineColor() const;
+
+    BK_ELEMENT_BEGIN_MSG_MAP(CBkLineEx, CBkLine)
+        BK_MSG_WM_PAINT(OnPaintLineEx)
+    BK_ELEMENT_END_MSG_MAP()
+
+private:
+    void OnPaintLineEx(HDC dc);
+};
 
 // A GDI+ line through the middle of the element, as thick as the element,
 // in a state colour, with dash style and caps.

@@ -64,6 +64,7 @@ void BkInstallElementTags()
         {"shadowtext", &BkCreateElement<CBKShadowText>, false},
         {"richtextex", &BkCreateElement<CBkRichTextEx>, false},
         {"imgex2", &BkCreateElement<CBkImageEx2>, false},
+        {"hrex", &BkCreateElement<CBkLineEx>, false},
         {"listscrollbar", &BkCreateElement<CBkWindowScollBar>, false},
         {"dlgbtnEx2", &BkCreateElement<CBkDlgBtnEx2>, false},
         {"richtext2", &BkCreateElement<CBkRichText2Wnd>, false},

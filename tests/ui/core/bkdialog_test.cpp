@@ -403,10 +403,10 @@ TEST(TagTables, RowsKeepTheLookupOrder)
                                         "dlgbtn", "hicon"}));
     EXPECT_EQ(TagsOf(BkTagTableId::kExtension),
               (std::vector<std::string>{"listwnd", "listitem", "rundrect", "rundrectpath", "expendimg", "shadowtext",
-                                        "richtextex", "imgex2", "listscrollbar", "dlgbtnEx2", "richtext2", "lineviewex",
-                                        "drawableview", "ownereventdlg", "syncstatusbtn", "sliderviewex", "linearlayout",
-                                        "composeprogress", "roundrectdlgbtn", "lineargradient", "rotateimg",
-                                        "rotatescaleimg"}));
+                                        "richtextex", "imgex2", "hrex", "listscrollbar", "dlgbtnEx2", "richtext2",
+                                        "lineviewex", "drawableview", "ownereventdlg", "syncstatusbtn", "sliderviewex",
+                                        "linearlayout", "composeprogress", "roundrectdlgbtn", "lineargradient",
+                                        "rotateimg", "rotatescaleimg"}));
     ExpectRowsFollow(BkTagTableId::kBuiltin,
                      {{"dlg", true}, {"text", false}, {"button", false}, {"img", false},
                       {"imgbg", false}, {"scrollimg", false}, {"progress", false},

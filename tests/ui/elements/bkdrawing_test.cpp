@@ -270,6 +270,33 @@ TEST_F(ElementsDrawing, LineRepaintsAndRecoloursOnlyForStateColoursItHas)
     EXPECT_EQ(surface->Rgb(50, 65), kBlue);
 }
 
+// --- hrex ---------------------------------------------------------------------
+
+TEST_F(ElementsDrawing, GdiPlusRuleTakesItsClassAlphaWidthAndDashStyle)
+{
+    BkTestAddStyles("<class name=\"t_hrex_half\" crbg=\"0000FF\" alphabg=\"128\"/>");
+    ASSERT_TRUE(Load("<hrex id=\"1\" pos=\"0,10,200,10\" crbg=\"FF0000\" size=\"4\"/>"
+                     "<hrex id=\"2\" pos=\"0,30,200,30\" class=\"t_hrex_half\" size=\"2\"/>"
+                     "<hrex id=\"3\" pos=\"0,50,200,50\" crbg=\"FF0000\" size=\"2\" style=\"dash\"/>"
+                     "<hrex id=\"4\" pos=\"0,70,200,70\" size=\"2\"/>"
+                     "<hrex id=\"5\" pos=\"150,0,150,0\" crbg=\"FF0000\" size=\"-3\"/>"));
+    auto* dashed = Get<CBkLineEx>(3);
+    EXPECT_EQ(dashed->GetPenStyle(), PS_DASH);
+    EXPECT_LT(dashed->SetAttribute("style", "wavy", false), 0) << "the styles of hr and no others";
+    EXPECT_EQ(Get<CBkLineEx>(2)->GetLineColor(), 0x800000FFu);
+    auto surface = Render();
+    // A 4-pixel pen centred on the line's row, over its whole length.
+    EXPECT_TRUE(surface->AllRgb(RECT{2, 8, 198, 12}, kRed));
+    EXPECT_EQ(surface->Rgb(100, 6), kWhite);
+    EXPECT_EQ(surface->Rgb(100, 13), kWhite);
+    // The class colour at the class's alpha, over white.
+    EXPECT_TRUE(BkRgbNear(surface->Rgb(100, 30), BkRgb(127, 127, 255), 3)) << std::hex << surface->Rgb(100, 30);
+    const int dashes = surface->CountRgb(RECT{0, 50, 200, 51}, kRed);
+    EXPECT_GT(dashes, 40);
+    EXPECT_LT(dashes, 180) << "a dashed line has gaps";
+    EXPECT_EQ(surface->Rgb(100, 70), kBlack) << "black without any colour";
+}
+
 // --- lineargradient -----------------------------------------------------------
 
 TEST_F(ElementsDrawing, GradientRunsFromStartToStopAtItsAngle)

@@ -1,7 +1,8 @@
 // Composite containers: a container that routes the mouse to its own
 // children and reports them to a listener (ownereventdlg), the slider built
 // from children of fixed ids on it (sliderviewex), and the progress bar built
-// from children of fixed ids (composeprogress).
+// from children of fixed ids (composeprogress), and the native window that
+// follows a scrolling parent (realwndex).
 #pragma once
 
 #include <windows.h>
@@ -11,6 +12,7 @@
 #include "ui/core/bkdialog.h"
 #include "ui/core/bkmsgmap.h"
 #include "ui/elements/bkchildview.h"
+#include "ui/elements/bkvaluectrl.h"
 
 namespace BkWin {
 
@@ -201,6 +203,68 @@ private:
     int m_value = 0;        // `value`
     int m_maxValue = 100;   // `max_value`
     int m_clipRegion = 1;   // `clip_region`
+};
+
+// ---------------------------------------------------------------------------
+// Native window in a scrolling parent
+
+// Notices (the first OnBroadcast argument) a container that moves its
+// content sends down to it.
+enum : DWORD {
+    kBkNoticeMoveTo = 0x5201,    // wParam, lParam: x, y the native window moves to, its size kept
+    kBkNoticeShow = 0x5202,      // wParam: non-zero when the content shows
+    kBkNoticePosition = 0x5203,  // lParam: const BkPositionNotice*
+};
+
+// Where a container shows its content: the offset from the content's
+// coordinates to the host window's client area, and the part of that area
+// the content may show in.
+struct BkPositionNotice {
+    POINT offset;
+    RECT clip;
+};
+
+// A native-window host for a window the application attaches. It follows a
+// scrolling parent through the notices above and is cut to the parent's view;
+// in a host that draws with per-pixel alpha, where child windows cannot show,
+// the window may be a top-level one placed in screen coordinates.
+class CBkRealWndEx : public CBkRealWnd {
+    BKOBJ_DECLARE_CLASS_NAME("realwndex")
+public:
+    // Not owned while the host draws without per-pixel alpha; null detaches.
+    void AttachRealWindow(HWND window);
+    // Moves the native window to the element without waiting for a move.
+    void FollowElement() { PlaceRealWindow(); }
+    const POINT& GetOffset() const noexcept { return m_offset; }
+
+    // CBkWindow:
+    void OnBroadcast(DWORD notice, WPARAM wParam, LPARAM lParam) override;
+    // CBkRealWnd:
+    HWND GetRealWindow() const override;
+    void PlaceRealWindow() override;
+
+    BK_ELEMENT_BEGIN_MSG_MAP(CBkRealWndEx, CBkRealWnd)
+        BK_MSG_WM_WINDOWPOSCHANGED(OnWindowPosChangedEx)
+        BK_MSG_WM_SHOWWINDOW(OnShowEx)
+        BK_MSG_WM_DESTROY(OnDestroyEx)
+    BK_ELEMENT_END_MSG_MAP()
+
+private:
+    // Asked before each move, show and destroy: it may change with the host.
+    bool HostDrawsAlpha() const;
+    // The window that finally shows the elements (through message windows).
+    HWND RealHost() const;
+    void OnWindowPosChangedEx(const WINDOWPOS* pos);
+    void OnShowEx(bool show, UINT status);
+    void OnDestroyEx();
+    // Cuts the window to the parent's view (removes the cut when it has none).
+    void ApplyClip(HWND window);
+    void ShowWithFrame(HWND window);
+
+    HWND m_window = nullptr;
+    POINT m_offset = {0, 0};
+    RECT m_clip = {0, 0, 0, 0};
+    bool m_clipped = false;
 };
 
 }  // namespace BkWin

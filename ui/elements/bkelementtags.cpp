@@ -61,6 +61,7 @@ void BkInstallElementTags()
         {"rundrect", &BkCreateElement<CBkRoundRect>, false},
         {"rundrectpath", &BkCreateElement<CBkRoundRectPath>, false},
         {"expendimg", &BkCreateElement<CBkExpendImg>, false},
+        {"realwndex", &BkCreateElement<CBkRealWndEx>, false},
         {"shadowtext", &BkCreateElement<CBKShadowText>, false},
         {"richtextex", &BkCreateElement<CBkRichTextEx>, false},
         {"imgex2", &BkCreateElement<CBkImageEx2>, false},

@@ -1,5 +1,6 @@
 // realwnd and realwnd2: native child windows that follow their element; the
 // creation walk for applications; the value and move records.
+#include "ui/elements/bkcomposite.h"
 #include "ui/elements/bkelementnotify.h"
 #include "ui/elements/bktabctrl.h"
 #include "ui/elements/bkvaluectrl.h"
@@ -116,6 +117,16 @@ namespace {
 
 int CreateUnder(HWND host, CBkWindow& element, BkRealWindowFactory create, void* context)
 {
+    if (auto* attached = dynamic_cast<CBkRealWndEx*>(&element)) {
+        if (attached->GetRealWindow() || !create)
+            return 0;
+        HWND window = create(host, element, context);
+        if (!window)
+            return 0;
+        ::ShowWindow(window, element.IsVisibleDeep() ? SW_SHOWNA : SW_HIDE);
+        attached->AttachRealWindow(window);
+        return 1;
+    }
     if (auto* real = dynamic_cast<CBkRealWnd*>(&element)) {
         if (real->GetRealWindow() || !create)
             return 0;

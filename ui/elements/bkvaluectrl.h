@@ -292,9 +292,9 @@ public:
     bool NeedRedrawOnStateChange() override { return false; }
 
     // The host's child window of this element's id, or null.
-    HWND GetRealWindow() const;
+    virtual HWND GetRealWindow() const;
     // Puts the window at the element's rectangle now (after it was created).
-    void PlaceRealWindow();
+    virtual void PlaceRealWindow();
 
     BK_ELEMENT_BEGIN_MSG_MAP(CBkRealWnd, CBkWindow)
         BK_MSG_WM_PAINT(OnPaintRealWnd)
@@ -305,8 +305,6 @@ public:
 
 protected:
     virtual void OnPaintRealWnd(HDC) {}
-
-private:
     void OnWindowPosChangedRealWnd(const WINDOWPOS* pos);
     void OnShowRealWnd(bool show, UINT status);
     void OnDestroyRealWnd();
@@ -323,8 +321,10 @@ protected:
 // Creates the native windows of the "realwnd" and "realwnd2" elements under
 // `root` that have none yet: `create` is called with the host window and the
 // element and returns a child window of the host whose control id is the
-// element's id (or null). Each new window is placed at its element and shown
-// only where the element is visible. Returns how many windows were created.
+// element's id (or null). A "realwndex" element gets the window `create`
+// returns attached, whatever its id. Each new window is placed at its element
+// and shown only where the element is visible. Returns how many windows were
+// created.
 using BkRealWindowFactory = HWND (*)(HWND host, CBkWindow& element, void* context);
 int BkCreateRealWindows(HWND host, CBkWindow& root, BkRealWindowFactory create, void* context);
 

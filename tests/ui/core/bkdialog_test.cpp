@@ -402,11 +402,11 @@ TEST(TagTables, RowsKeepTheLookupOrder)
                                         "storageimageex", "imgbtnsized", "imggray", "imgex", "imgrotale", "slider",
                                         "dlgbtn", "hicon"}));
     EXPECT_EQ(TagsOf(BkTagTableId::kExtension),
-              (std::vector<std::string>{"listwnd", "listitem", "rundrect", "rundrectpath", "expendimg", "shadowtext",
-                                        "richtextex", "imgex2", "hrex", "listscrollbar", "dlgbtnEx2", "richtext2",
-                                        "lineviewex", "drawableview", "ownereventdlg", "syncstatusbtn", "sliderviewex",
-                                        "linearlayout", "composeprogress", "roundrectdlgbtn", "lineargradient",
-                                        "rotateimg", "rotatescaleimg"}));
+              (std::vector<std::string>{"listwnd", "listitem", "rundrect", "rundrectpath", "expendimg", "realwndex",
+                                        "shadowtext", "richtextex", "imgex2", "hrex", "listscrollbar", "dlgbtnEx2",
+                                        "richtext2", "lineviewex", "drawableview", "ownereventdlg", "syncstatusbtn",
+                                        "sliderviewex", "linearlayout", "composeprogress", "roundrectdlgbtn",
+                                        "lineargradient", "rotateimg", "rotatescaleimg"}));
     ExpectRowsFollow(BkTagTableId::kBuiltin,
                      {{"dlg", true}, {"text", false}, {"button", false}, {"img", false},
                       {"imgbg", false}, {"scrollimg", false}, {"progress", false},

@@ -1,0 +1,191 @@
+// realwndex: an attached native window that follows a scrolling parent and
+// is cut to its view.
+#include "base/bkhandle.h"
+#include "ui/elements/bkcomposite.h"
+#include "ui/elements/bkelementnotify.h"
+#include "ui/host/bkhostnotify.h"
+
+namespace BkWin {
+
+namespace {
+
+constexpr UINT kShowFrame =
+    SWP_SHOWWINDOW | SWP_FRAMECHANGED | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+
+// The top-left corner of a rectangle in `from`'s client area, in the
+// coordinates the window is positioned in (its parent's, or the screen's).
+POINT ToWindowPosition(HWND window, HWND from, POINT point)
+{
+    ::ClientToScreen(from, &point);
+    if (::GetWindowLongW(window, GWL_STYLE) & WS_CHILD)
+        ::ScreenToClient(::GetParent(window), &point);
+    return point;
+}
+
+}  // namespace
+
+void CBkRealWndEx::AttachRealWindow(HWND window)
+{
+    m_window = window;
+    if (m_window)
+        PlaceRealWindow();
+}
+
+HWND CBkRealWndEx::GetRealWindow() const
+{
+    return m_window && ::IsWindow(m_window) ? m_window : nullptr;
+}
+
+bool CBkRealWndEx::HostDrawsAlpha() const
+{
+    return m_hostWnd && ::SendMessageW(m_hostWnd, WM_BK_ISALPHAWINDOW, 0, 0) != 0;
+}
+
+HWND CBkRealWndEx::RealHost() const
+{
+    if (!m_hostWnd)
+        return nullptr;
+    HWND host = nullptr;
+    if (::SendMessageW(m_hostWnd, WM_BK_GETHOSTWINDOW, 0, reinterpret_cast<LPARAM>(&host)) && host)
+        return host;
+    return m_hostWnd;
+}
+
+void CBkRealWndEx::ShowWithFrame(HWND window)
+{
+    ::SetWindowPos(window, nullptr, 0, 0, 0, 0, kShowFrame);
+}
+
+void CBkRealWndEx::ApplyClip(HWND window)
+{
+    if (!m_clipped) {
+        ::SetWindowRgn(window, nullptr, TRUE);
+        return;
+    }
+    // The view and the window, both on the screen; the region is in window
+    // coordinates. An empty intersection leaves an empty region: nothing shows.
+    HWND host = RealHost();
+    RECT view = m_clip;
+    ::MapWindowPoints(host, nullptr, reinterpret_cast<POINT*>(&view), 2);
+    RECT placed;
+    ::GetWindowRect(window, &placed);
+    RECT visible;
+    if (!::IntersectRect(&visible, &view, &placed))
+        visible = RECT{placed.left, placed.top, placed.left, placed.top};
+    if (::EqualRect(&visible, &placed)) {
+        ::SetWindowRgn(window, nullptr, TRUE);
+        return;
+    }
+    ::OffsetRect(&visible, -placed.left, -placed.top);
+    // The window owns the region once it is set.
+    CBkRgn region(::CreateRectRgnIndirect(&visible));
+    if (region && ::SetWindowRgn(window, region.get(), TRUE))
+        (void)region.release();
+}
+
+void CBkRealWndEx::PlaceRealWindow()
+{
+    HWND window = GetRealWindow();
+    if (!window)
+        return;
+    const POINT corner = {m_rect.left + m_offset.x, m_rect.top + m_offset.y};
+    const int width = m_rect.right - m_rect.left;
+    const int height = m_rect.bottom - m_rect.top;
+    if (!HostDrawsAlpha()) {
+        // As realwnd, moved by the parent's offset.
+        const POINT at = ToWindowPosition(window, RealHost(), corner);
+        ::SetWindowPos(window, HWND_TOP, at.x, at.y, width, height, SWP_NOREDRAW | SWP_NOACTIVATE);
+        ApplyClip(window);
+        BkSendRealWndMoved(*this);
+        if (::IsWindowVisible(window)) {
+            ::InvalidateRect(window, nullptr, TRUE);
+            ShowWithFrame(window);
+        }
+        return;
+    }
+    HWND host = RealHost();
+    const POINT at = ToWindowPosition(window, host, corner);
+    ::SetWindowPos(window, nullptr, at.x, at.y, width, height, SWP_NOREDRAW | SWP_NOZORDER | SWP_NOACTIVATE);
+    ApplyClip(window);
+    BKNMREALWNDMOVE record = {};
+    record.hdr.hwndFrom = host;
+    record.hdr.idFrom = kBkHostNotifyId;
+    record.hdr.code = BKNM_REALWND_MOVED;
+    record.uItemID = GetCmdID();
+    record.rcWnd = m_rect;
+    ::SendMessageW(host, WM_NOTIFY, record.hdr.idFrom, reinterpret_cast<LPARAM>(&record));
+    if (::IsWindowVisible(window))
+        ShowWithFrame(window);
+}
+
+void CBkRealWndEx::OnWindowPosChangedEx(const WINDOWPOS* pos)
+{
+    OnWindowPosChangedRealWnd(pos);
+}
+
+void CBkRealWndEx::OnShowEx(bool show, UINT status)
+{
+    if (!HostDrawsAlpha()) {
+        OnShowRealWnd(show, status);
+        return;
+    }
+    SetVisible(show);
+    HWND window = GetRealWindow();
+    if (!window)
+        return;
+    if (!show)
+        ::ShowWindow(window, SW_HIDE);
+    else if (IsVisibleDeep())
+        ShowWithFrame(window);
+}
+
+void CBkRealWndEx::OnDestroyEx()
+{
+    if (!HostDrawsAlpha()) {
+        OnDestroyRealWnd();
+        return;
+    }
+    // A top-level window of the element's own: it goes with the element.
+    if (HWND window = GetRealWindow()) {
+        ::ShowWindow(window, SW_HIDE);
+        ::DestroyWindow(window);
+    }
+    m_window = nullptr;
+}
+
+void CBkRealWndEx::OnBroadcast(DWORD notice, WPARAM wParam, LPARAM lParam)
+{
+    HWND window = GetRealWindow();
+    switch (notice) {
+    case kBkNoticeMoveTo:
+        if (window)
+            ::SetWindowPos(window, nullptr, static_cast<int>(wParam), static_cast<int>(lParam), 0, 0,
+                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        break;
+    case kBkNoticeShow:
+        if (window) {
+            if (wParam && IsVisibleDeep())
+                ::ShowWindow(window, SW_SHOWNA);
+            else if (!wParam)
+                ::ShowWindow(window, SW_HIDE);
+        }
+        break;
+    case kBkNoticePosition:
+        if (const auto* position = reinterpret_cast<const BkPositionNotice*>(lParam)) {
+            const bool moved = position->offset.x != m_offset.x || position->offset.y != m_offset.y;
+            const bool recut = !m_clipped || !::EqualRect(&position->clip, &m_clip);
+            m_offset = position->offset;
+            m_clip = position->clip;
+            m_clipped = true;
+            if (window && moved)
+                PlaceRealWindow();
+            else if (window && recut)
+                ApplyClip(window);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace BkWin

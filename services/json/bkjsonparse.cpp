@@ -31,8 +31,10 @@ int HexDigit(wchar_t c)
     return -1;
 }
 
-// Fractions of this many characters or more are refused.
-constexpr size_t kMaxFractionLength = 261;
+// Fractions of this many characters or more are refused. The writer's
+// longest text, the smallest subnormal in fixed notation, has 327; the bound
+// only keeps the work per number small.
+constexpr size_t kMaxFractionLength = 400;
 
 // Optional "-" and decimal digits, wrapping around on overflow as the
 // unsigned arithmetic of the target width does.

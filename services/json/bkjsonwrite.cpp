@@ -1,6 +1,7 @@
 // The writer: each value type's Write, compact or pretty.
 #include "services/json/bkjson.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cwchar>
 #include <system_error>
@@ -48,14 +49,27 @@ bool ValueLongLong::Write(std::wstring& out, bool, int, int) const
 
 bool ValueDOUBLE::Write(std::wstring& out, bool, int, int) const
 {
-    // Six decimals with a full stop, whatever the runtime's locale says (its
-    // printf would write a decimal comma under German); the largest doubles
-    // need a little over 300 digits.
+    // Fixed notation with a full stop, whatever the runtime's locale says (its
+    // printf would write a decimal comma under German): six decimals when they
+    // read back to the same value, else the shortest fixed text that does, so
+    // the reader always gets back what was written. The smallest subnormal
+    // needs 327 characters.
     char text[400];
-    const std::to_chars_result written =
-        std::to_chars(text, text + sizeof(text), m_value, std::chars_format::fixed, 6);
+    std::to_chars_result written = std::to_chars(text, text + sizeof(text), m_value, std::chars_format::fixed, 6);
     if (written.ec != std::errc())
         return false;
+    double readBack = 0.0;
+    const std::from_chars_result read = std::from_chars(text, written.ptr, readBack);
+    if (read.ec != std::errc() || readBack != m_value) {
+        written = std::to_chars(text, text + sizeof(text) - 2, m_value, std::chars_format::fixed);
+        if (written.ec != std::errc())
+            return false;
+        // The reader takes a number without a full stop for an integer.
+        if (std::find(text, written.ptr, '.') == written.ptr) {
+            *written.ptr++ = '.';
+            *written.ptr++ = '0';
+        }
+    }
     out.append(text, written.ptr);
     return true;
 }

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -63,7 +65,7 @@ TEST(JsonParse, RootNumberIgnoresTrailingText)
     EXPECT_EQ(doc.GetInt64(), 12);
 }
 
-const std::wstring kTooLongRootFraction = L"1." + std::wstring(259, L'5');  // 261 characters
+const std::wstring kTooLongRootFraction = L"1." + std::wstring(398, L'5');  // 400 characters
 
 struct RootNumberCase {
     const char* name;
@@ -143,8 +145,8 @@ TEST(JsonParse, DuplicateKeyKeepsTheLastValue)
 
 TEST(JsonParse, FractionLengthLimit)
 {
-    const std::wstring ok = L"{\"d\":1." + std::wstring(258, L'5') + L"}";  // 260 characters
-    const std::wstring tooLong = L"{\"d\":1." + std::wstring(259, L'5') + L"}";
+    const std::wstring ok = L"{\"d\":1." + std::wstring(397, L'0') + L"}";  // 399 characters
+    const std::wstring tooLong = L"{\"d\":1." + std::wstring(398, L'0') + L"}";
     Document doc;
     EXPECT_TRUE(doc.Parse(ok));
     EXPECT_EQ(Member(doc, L"d")->Type(), kTypeDouble);
@@ -317,7 +319,30 @@ TEST(JsonWrite, NumberAndLiteralFormats)
     object->Write(out, false, 0, 4);
     EXPECT_EQ(out,
               L"{\"a\":2.500000,\"b\":-2147483648,\"c\":9223372036854775807,\"d\":true,\"e\":false,"
-              L"\"f\":null,\"g\":-0.123457}");
+              L"\"f\":null,\"g\":-0.1234567}");
+}
+
+// Whatever the writer writes reads back to the same double: six decimals where
+// they are exact enough, more where they are not, and a full stop always.
+TEST(JsonWrite, DoublesReadBackToTheSameValue)
+{
+    const std::wstring longFraction = L"9" + std::wstring(257, L'7') + L".5";  // 260 characters
+    Document parsed;
+    ASSERT_TRUE(parsed.Parse(L"[" + longFraction + L"]"));
+    const double fromLongText = static_cast<const ValueDOUBLE*>(parsed.First().GetValue())->Get();
+    for (double value : {fromLongText, 1e300, 1.7976931348623157e308, 4.9406564584124654e-324, 1e-7, 0.1, 2.5,
+                         123456789.12345679, -1e22, 1e22, -0.0}) {
+        ValueDOUBLE written(value);
+        std::wstring text;
+        ASSERT_TRUE(written.Write(text, false, 0, 4));
+        Document doc;
+        ASSERT_TRUE(doc.Parse(L"[" + text + L"]")) << value << " written as " << std::string(text.begin(), text.end());
+        const Value* back = static_cast<const ValueArray*>(doc.Root())->At(0);
+        ASSERT_EQ(back->Type(), kTypeDouble) << std::string(text.begin(), text.end());
+        const double readBack = static_cast<const ValueDOUBLE*>(back)->Get();
+        EXPECT_EQ(readBack, value) << std::string(text.begin(), text.end());
+        EXPECT_EQ(std::signbit(readBack), std::signbit(value));
+    }
 }
 
 // Sets the C runtime's locale for one test and puts the previous one back.

@@ -128,6 +128,14 @@ public:
     [[nodiscard]] size_t Index() const { return m_index; }
     [[nodiscard]] const std::wstring& Key() const { return m_key; }
 
+protected:
+    // Moves the children (none for a scalar) into `into`, leaving this value
+    // empty.
+    virtual void TakeChildren(std::vector<std::unique_ptr<Value>>& into) { (void)into; }
+    // Destroys the children one level at a time from a list of its own, so a
+    // tree of any depth is destroyed without recursion.
+    void DestroyChildren();
+
 private:
     friend class ValueObject;
     friend class ValueArray;
@@ -154,6 +162,7 @@ public:
 class ValueObject : public Value {
 public:
     ValueObject() : Value(kTypeObject) {}
+    ~ValueObject() override { DestroyChildren(); }
     bool Parse(Reader& reader) override;
     bool Write(std::wstring& out, bool pretty, int indent, int step) const override;
 
@@ -165,6 +174,8 @@ public:
     [[nodiscard]] const std::map<std::wstring, std::unique_ptr<Value>>& Members() const { return m_members; }
 
 private:
+    void TakeChildren(std::vector<std::unique_ptr<Value>>& into) override;
+
     std::map<std::wstring, std::unique_ptr<Value>> m_members;
 };
 
@@ -232,6 +243,7 @@ private:
 class ValueArray : public Value {
 public:
     ValueArray() : Value(kTypeArray) {}
+    ~ValueArray() override { DestroyChildren(); }
     bool Parse(Reader& reader) override;
     bool Write(std::wstring& out, bool pretty, int indent, int step) const override;
 
@@ -242,6 +254,8 @@ public:
     Value* Replace(size_t index, std::unique_ptr<Value> value);
 
 private:
+    void TakeChildren(std::vector<std::unique_ptr<Value>>& into) override;
+
     std::vector<std::unique_ptr<Value>> m_elements;
 };
 

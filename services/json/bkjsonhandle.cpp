@@ -142,6 +142,31 @@ std::wstring Handle::ToPrettyString(int step) const
     return out;
 }
 
+void Value::DestroyChildren()
+{
+    std::vector<std::unique_ptr<Value>> pending;
+    TakeChildren(pending);
+    while (!pending.empty()) {
+        std::unique_ptr<Value> value = std::move(pending.back());
+        pending.pop_back();
+        value->TakeChildren(pending);
+    }
+}
+
+void ValueObject::TakeChildren(std::vector<std::unique_ptr<Value>>& into)
+{
+    for (auto& member : m_members)
+        into.push_back(std::move(member.second));
+    m_members.clear();
+}
+
+void ValueArray::TakeChildren(std::vector<std::unique_ptr<Value>>& into)
+{
+    for (std::unique_ptr<Value>& element : m_elements)
+        into.push_back(std::move(element));
+    m_elements.clear();
+}
+
 Value* ValueObject::Find(const std::wstring& key) const
 {
     auto it = m_members.find(key);

@@ -508,6 +508,27 @@ TEST(JsonHandle, ReadingGivesNothingForOtherTypes)
     EXPECT_EQ(negative.GetInt64(), -3);
 }
 
+// Destroying a tree does not recurse: 200,000 levels of objects and arrays
+// built through handles go without exhausting the stack.
+TEST(JsonHandle, AVeryDeepTreeIsDestroyedWithoutRecursion)
+{
+    for (bool arrays : {false, true}) {
+        auto doc = std::make_unique<Document>();
+        Handle h = *doc;
+        for (int level = 0; level < 200000; ++level)
+            h = arrays ? h.First() : h[L"k"];
+        ASSERT_TRUE(h.SetString(L"leaf"));
+        doc.reset();
+    }
+    // Replacing a deep member destroys its subtree the same way.
+    Document doc;
+    Handle h = doc[L"a"];
+    for (int level = 0; level < 200000; ++level)
+        h = h[L"k"];
+    doc[L"a"].First();
+    EXPECT_EQ(doc.ToString(), L"{\"a\":[null]}");
+}
+
 TEST(JsonHandle, ParsingAgainReplacesTheTree)
 {
     Document doc;

@@ -1,5 +1,6 @@
 #include "ui/resources/bkdpiconfig.h"
 
+#include <cmath>
 #include <cwchar>
 
 #include "base/bkhandle.h"
@@ -12,6 +13,9 @@ namespace BkWin {
 namespace {
 
 constexpr wchar_t kSection[] = L"basesetting";
+// The largest supported rate taken from the settings: 384 DPI, the densest
+// displays sold, and already a 3400 by 2320 tool box.
+constexpr double kMaxRate = 4.0;
 
 using SetProcessDpiAwarenessContextFn = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT);
 using SetProcessDPIAwareFn = BOOL(WINAPI*)();
@@ -219,7 +223,12 @@ const std::vector<double>& BkDpiConfig::GetRates()
                 end = text.size();
             if (end > start) {
                 const std::wstring piece = text.substr(start, end - start);
-                m_rates.push_back(std::wcstod(piece.c_str(), nullptr));
+                const double rate = std::wcstod(piece.c_str(), nullptr);
+                // A scale beyond the artwork's makes windows the size of the
+                // whole coordinate space (or overflows the integer
+                // conversions of every length): such rates are left out.
+                if (std::isfinite(rate) && rate > 0.0 && rate <= kMaxRate)
+                    m_rates.push_back(rate);
             }
             start = end + 1;
         }

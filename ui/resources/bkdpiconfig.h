@@ -28,6 +28,8 @@ public:
     // look at IsScalingOn: callers decide.
     float GetScale();
     int GetMode();
+    // The rates of "supportrate" in their order, without those that are not
+    // finite, not positive or above 4.0.
     const std::vector<double>& GetRates();
     // The executable base name occurs (case-sensitive) in `supportprocess`.
     bool IsSupportedProcess();

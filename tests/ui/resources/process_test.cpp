@@ -124,7 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
                     DebugCase{144, "1.2|1.5|1.0", true, "1.00"},  // an unsorted list as written
                     DebugCase{144, "0.5", true, "1.00"},          // a match below 1.0
                     DebugCase{192, "1.0||2.0|", true, "2.00"},    // empty pieces skipped
-                    DebugCase{144, nullptr, false, "1.00"}));     // debug DPI only for a supported process
+                    DebugCase{144, nullptr, false, "1.00"},       // debug DPI only for a supported process
+                    // Rates beyond 4.0, not finite or not positive are left out.
+                    DebugCase{9600, "1.0|2.0|-2|0|nan|inf|1e999|100", true, "2.00"},
+                    DebugCase{9600, "1.0|100", true, "1.00"}, DebugCase{384, "1.0|4.0", true, "4.00"}));
 
 TEST(DpiConfig, ScaledValuesTruncateTowardZero)
 {

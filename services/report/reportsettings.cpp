@@ -9,14 +9,14 @@
 #include <windows.h>
 
 #include <cwctype>
+#include <optional>
 
 namespace {
 
 constexpr size_t kKeyLength = 32;
 
-std::wstring ReadValue(const std::wstring& path, const wchar_t* name)
+std::optional<std::wstring> ReadValue(const std::wstring& path, const wchar_t* name)
 {
-    // Longer values are cut short and then fail their checks.
     wchar_t buffer[2048];
     return ReportSettingsDetail::ReadValue(path, name, buffer, ARRAYSIZE(buffer));
 }
@@ -31,12 +31,19 @@ bool StartsWithNoCase(const std::wstring& text, const wchar_t* prefix)
 
 namespace ReportSettingsDetail {
 
-std::wstring ReadValue(const std::wstring& path, const wchar_t* name, wchar_t* buffer, size_t count)
+std::optional<std::wstring> ReadValue(const std::wstring& path, const wchar_t* name, wchar_t* buffer, size_t count)
 {
+    if (count < 2)
+        return std::nullopt;
     buffer[0] = L'\0';
     const DWORD length =
         ::GetPrivateProfileStringW(L"report", name, L"", buffer, static_cast<DWORD>(count), path.c_str());
-    std::wstring value(buffer, length);
+    // A value that fills the buffer has been cut, and a cut value can still
+    // pass its check (a URL cut to another URL, a mask of many leading zeros
+    // cut to 0): it does not count at all.
+    std::optional<std::wstring> value;
+    if (length < count - 1)
+        value.emplace(buffer, length);
     // Stack memory is reused, not freed: nothing else would ever clear it.
     ::SecureZeroMemory(buffer, count * sizeof(wchar_t));
     return value;
@@ -115,16 +122,16 @@ ReportSettings LoadReportSettings(const std::wstring& path)
     ReportSettings settings;
     if (!BkWin::BkIsExistingFile(path))
         return settings;
-    const std::wstring url = ReadValue(path, L"url");
-    const std::wstring mask = ReadValue(path, L"mask");
-    std::wstring key = ReadValue(path, L"key");
-    if (IsValidUrl(url) && ParseMask(mask, settings.mask) && IsValidKey(key)) {
-        settings.url = BkWin::BkWideToUtf8(url);
-        settings.key = BkWin::BkWideToUtf8(key);
+    const std::optional<std::wstring> url = ReadValue(path, L"url");
+    const std::optional<std::wstring> mask = ReadValue(path, L"mask");
+    std::optional<std::wstring> key = ReadValue(path, L"key");
+    if (url && mask && key && IsValidUrl(*url) && ParseMask(*mask, settings.mask) && IsValidKey(*key)) {
+        settings.url = BkWin::BkWideToUtf8(*url);
+        settings.key = BkWin::BkWideToUtf8(*key);
         settings.valid = true;
     }
-    if (!key.empty())
-        ::SecureZeroMemory(&key[0], key.size() * sizeof(wchar_t));
+    if (key && !key->empty())
+        ::SecureZeroMemory(&(*key)[0], key->size() * sizeof(wchar_t));
     return settings;
 }
 

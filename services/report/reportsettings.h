@@ -6,6 +6,7 @@
 // nothing is sent.
 #pragma once
 
+#include <optional>
 #include <string>
 
 struct ReportSettings {
@@ -31,7 +32,8 @@ namespace ReportSettingsDetail {
 
 // Reads one value of section "report" of the file through `buffer` (`count`
 // characters), which holds nothing of it afterwards: the key passes through.
-std::wstring ReadValue(const std::wstring& path, const wchar_t* name, wchar_t* buffer, size_t count);
+// Nothing when the value does not fit the buffer with room to spare.
+std::optional<std::wstring> ReadValue(const std::wstring& path, const wchar_t* name, wchar_t* buffer, size_t count);
 
 // The checks behind LoadReportSettings, one per value.
 bool ParseMask(const std::wstring& text, unsigned char& mask);

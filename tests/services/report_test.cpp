@@ -168,6 +168,28 @@ TEST_F(ReportSettingsFile, AnythingMissingTurnsReportingOff)
     EXPECT_TRUE(off.url.empty());
 }
 
+// Values longer than the reader's buffer are not cut down to something that
+// passes its check: the file is invalid. Up to 2046 characters still fit.
+TEST_F(ReportSettingsFile, ValuesTooLongForTheReaderTurnReportingOff)
+{
+    const std::string key = "key=0123456789abcdef0123456789abcdef\r\n";
+    const std::string url = "url=http://127.0.0.1:9/u/v0\r\n";
+    const std::string maskFits = "mask=0x" + std::string(2042, '0') + "5A\r\n";
+    Write("[report]\r\n" + url + maskFits + key);
+    const ReportSettings fits = LoadReportSettings(path);
+    EXPECT_TRUE(fits.valid);
+    EXPECT_EQ(fits.mask, 0x5A);
+
+    const std::string tooLong[] = {
+        url + "mask=0x" + std::string(2100, '0') + "5A\r\n" + key,
+        "url=http://127.0.0.1:9/u/v0" + std::string(10 * 1024 * 1024, 'a') + "\r\nmask=0x5A\r\n" + key,
+    };
+    for (const std::string& values : tooLong) {
+        Write("[report]\r\n" + values);
+        EXPECT_FALSE(LoadReportSettings(path).valid) << values.substr(0, 40);
+    }
+}
+
 TEST(ReportSettingsSend, InvalidSettingsSendNothing)
 {
     CInfocData record(L"t");

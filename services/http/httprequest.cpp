@@ -55,11 +55,25 @@ private:
     IHttpSink* m_sink;
 };
 
+// The body in memory up to a limit; past it the bytes are only counted.
+struct BodyCollector {
+    std::string body;
+    size_t limit = 0;
+    unsigned long long received = 0;
+};
+
 size_t CollectBody(char* data, size_t size, size_t count, void* user)
 {
     const size_t length = size * count;
+    auto* collector = static_cast<BodyCollector*>(user);
+    collector->received += length;
+    if (collector->received > collector->limit) {
+        // Freed, not just cleared: the memory goes back at once.
+        std::string().swap(collector->body);
+        return length;
+    }
     try {
-        static_cast<std::string*>(user)->append(data, length);
+        collector->body.append(data, length);
     } catch (...) {
         return 0;  // out of memory: libcurl ends the transfer with a write error
     }
@@ -160,7 +174,8 @@ int CHttpRequest::Perform()
             options.Set(CURLOPT_CAINFO, caFile.c_str());
     }
 
-    std::string body;
+    BodyCollector body;
+    body.limit = responseLimit;
     HeaderList uploadHeaders;
     curl_slist* headers = m_headers;
     if (mode == kModeDownload) {
@@ -221,7 +236,7 @@ int CHttpRequest::Perform()
     long status = 0;
     const CURLcode info = curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     if (info != CURLE_OK || status == 200) {
-        response = std::move(body);
+        response = std::move(body.body);
         return info;
     }
     return static_cast<int>(status);

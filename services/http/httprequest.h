@@ -1,7 +1,7 @@
 // One synchronous HTTP request over libcurl's easy interface: GET, POST of a
 // body in memory, download into a sink with progress, or streamed upload.
 // The caller fills the record, then Perform runs the transfer on the calling
-// thread and collects the response body in memory.
+// thread and collects the response body in memory, up to a bound.
 #pragma once
 
 #include <cstddef>
@@ -62,6 +62,12 @@ public:
     std::string bodyText;
     std::string caFile;
     std::string response;          // the body of a 200 answer, as received
+    // The most bytes of a body that are kept. A longer body is still read to
+    // its end (the status counts, not the body) but dropped as it comes, so
+    // `response` stays empty and memory stays bounded whatever the server
+    // sends. 0 keeps nothing.
+    size_t responseLimit = kDefaultResponseLimit;
+    static constexpr size_t kDefaultResponseLimit = 1024 * 1024;
     IHttpSink* sink = nullptr;
     IHttpUploadSource* uploadSource = nullptr;
     int rawBodyLength = 0;

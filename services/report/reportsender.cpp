@@ -77,6 +77,8 @@ bool SendReport(const CInfocData& record, const ReportSettings& settings, const 
         request.connectTimeout = kTimeOutSeconds;
         request.totalTimeout = kTimeOutSeconds;
         request.url = settings.url;
+        // Nothing reads the answer's body.
+        request.responseLimit = 0;
         request.rawBody = reinterpret_cast<const unsigned char*>(body.data());
         request.rawBodyLength = static_cast<int>(body.size());
         request.AddHeader("User-Agent: Mozilla/4.0");

@@ -5,6 +5,7 @@
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>
+#include <psapi.h>
 
 #include <algorithm>
 #include <chrono>
@@ -246,6 +247,32 @@ TEST_F(HttpRequestTest, DownloadHandsTheBodyAndTheProgressToTheSink)
     EXPECT_DOUBLE_EQ(sink.lastRatio, 1.0);
     // The body went to the sink, not to the response.
     EXPECT_EQ(request.response, "");
+}
+
+// A body beyond the bound is read to its end and dropped as it comes: a 1 GB
+// answer leaves the request's memory small, the result is still the status.
+TEST_F(HttpRequestTest, AHugeBodyIsDroppedNotCollected)
+{
+    CannedResponse huge{200, std::string(1024 * 1024, 'h'), {}, false};
+    huge.bodyRepeat = 1024;
+    server.On("/huge", huge);
+    CHttpRequest request;
+    Configure(request, CHttpRequest::kModePost, "/huge");
+    request.totalTimeout = 120;
+    EXPECT_EQ(request.Perform(), 0);
+    EXPECT_EQ(request.response.size(), 0u);
+    PROCESS_MEMORY_COUNTERS memory{};
+    memory.cb = sizeof(memory);
+    ASSERT_TRUE(::GetProcessMemoryInfo(::GetCurrentProcess(), &memory, sizeof(memory)));
+    EXPECT_LT(memory.PeakPagefileUsage, 100u * 1024 * 1024);
+
+    // Up to the bound the body is kept; a limit of 0 keeps nothing.
+    Configure(request, CHttpRequest::kModeGet, "/big");
+    ASSERT_EQ(request.Perform(), 0);
+    EXPECT_EQ(request.response.size(), 200000u);
+    request.responseLimit = 0;
+    ASSERT_EQ(request.Perform(), 0);
+    EXPECT_EQ(request.response.size(), 0u);
 }
 
 TEST_F(HttpRequestTest, DownloadFollowsRedirects)

@@ -256,10 +256,10 @@ void LoopbackServer::Answer(SOCKET client)
     for (const std::string& line : response.headerLines)
         answer += line + "\r\n";
     if (!response.noBody)
-        answer += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
+        answer += "Content-Length: " + std::to_string(response.body.size() * response.bodyRepeat) + "\r\n";
     answer += "Connection: close\r\n\r\n";
-    if (!response.noBody)
-        answer += response.body;
-    SendAll(client, answer);
+    bool sending = SendAll(client, answer);
+    for (size_t i = 0; sending && !response.noBody && i < response.bodyRepeat; ++i)
+        sending = SendAll(client, response.body);
     ::shutdown(client, SD_SEND);
 }

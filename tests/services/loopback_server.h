@@ -27,6 +27,7 @@ struct CannedResponse {
     std::string body;
     std::vector<std::string> headerLines;  // extra lines, e.g. "Location: /ok"
     bool noBody = false;                    // 204 and the like: no length, no body
+    size_t bodyRepeat = 1;                  // the body is sent this many times (huge answers)
 };
 
 // A loopback port whose listener never accepts and whose backlog is full:

@@ -80,6 +80,17 @@ size_t CollectBody(char* data, size_t size, size_t count, void* user)
     return length;
 }
 
+// Redirects go to web servers only: never hand the signed body to ftp://,
+// file:// or whatever else a Location header names.
+CURLcode RestrictRedirects(CURL* curl)
+{
+#if LIBCURL_VERSION_NUM >= 0x075500
+    return curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+#else
+    return curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+#endif
+}
+
 size_t WriteToSink(char* data, size_t size, size_t count, void* user)
 {
     const size_t length = size * count;
@@ -226,6 +237,8 @@ int CHttpRequest::Perform()
         .Set(CURLOPT_HTTPHEADER, headers);
     if (options.Result() != CURLE_OK)
         return options.Result();
+    if (const CURLcode restricted = RestrictRedirects(curl); restricted != CURLE_OK)
+        return restricted;
 
     if (sink)
         sink->Begin();

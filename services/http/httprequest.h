@@ -1,7 +1,8 @@
 // One synchronous HTTP request over libcurl's easy interface: GET, POST of a
 // body in memory, download into a sink with progress, or streamed upload.
 // The caller fills the record, then Perform runs the transfer on the calling
-// thread and collects the response body in memory, up to a bound.
+// thread and collects the response body in memory, up to a bound. Redirects
+// are followed to http and https only.
 #pragma once
 
 #include <cstddef>

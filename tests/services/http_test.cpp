@@ -275,6 +275,38 @@ TEST_F(HttpRequestTest, AHugeBodyIsDroppedNotCollected)
     EXPECT_EQ(request.response.size(), 0u);
 }
 
+// Redirects lead to http and https only: a Location naming ftp:// is not
+// contacted, and the request fails.
+TEST_F(HttpRequestTest, RedirectsToOtherProtocolsAreNotFollowed)
+{
+    const SOCKET ftp = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    ASSERT_NE(ftp, INVALID_SOCKET);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int length = sizeof(address);
+    ASSERT_EQ(::bind(ftp, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(::listen(ftp, 4), 0);
+    ASSERT_EQ(::getsockname(ftp, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const std::string target = "ftp://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/x";
+    server.On("/toftp", CannedResponse{302, "moved", {"Location: " + target}, false});
+
+    for (int mode : {CHttpRequest::kModePost, CHttpRequest::kModeDownload}) {
+        RecordingSink sink;
+        CHttpRequest request;
+        Configure(request, mode, "/toftp");
+        request.sink = &sink;
+        request.totalTimeout = 3;
+        EXPECT_NE(request.Perform(), 0);
+    }
+    fd_set pending;
+    FD_ZERO(&pending);
+    FD_SET(ftp, &pending);
+    timeval none{0, 0};
+    EXPECT_EQ(::select(0, &pending, nullptr, nullptr, &none), 0) << "the ftp:// target was contacted";
+    ::closesocket(ftp);
+}
+
 TEST_F(HttpRequestTest, DownloadFollowsRedirects)
 {
     RecordingSink sink;

@@ -6,9 +6,11 @@ import hmac
 import json
 import os
 import secrets
+import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import unittest
 import urllib.error
 import urllib.request
@@ -60,6 +62,26 @@ class CollectorTest(unittest.TestCase):
         except urllib.error.HTTPError as error:
             return error.code
 
+    def raw(self, head, body=b"", timeout=10):
+        """Sends a request as raw bytes on a socket of its own; the status of
+        the answer, or None when the connection closed without one."""
+        host, port = self.base.rsplit("//", 1)[1].split(":")
+        with socket.create_connection((host, int(port)), timeout=timeout) as connection:
+            connection.sendall(head + body)
+            answer = b""
+            while len(answer) < 12:
+                piece = connection.recv(100)
+                if not piece:
+                    break
+                answer += piece
+        return int(answer.split()[1]) if answer.startswith(b"HTTP/") else None
+
+    def signed_head(self, body, length=None):
+        signature = hmac.new(self.key.encode(), body, hashlib.md5).hexdigest()
+        return ("POST /u/v0 HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\nX-FC-Pid: 1\r\n"
+                "X-FC-IndexCode: t\r\nX-FC-Authorization: %s\r\nContent-Length: %s\r\n\r\n"
+                % (signature, len(body) if length is None else length)).encode()
+
     def stored(self):
         return query(self.db, "SELECT r.table_name, f.key, f.value FROM reports r JOIN fields f ON f.report_id = r.id"
                               " ORDER BY r.id, f.position")
@@ -72,23 +94,83 @@ class CollectorTest(unittest.TestCase):
         self.assertEqual(process.stdout.readline().strip(), "funcname = 磁盘清理")
 
     def test_refusals(self):
-        self.start()
+        process = self.start()
+        # Requests that fail the signature are not stored at all, only printed;
+        # signed ones are stored with their answer, but give no report.
         cases = [
-            ("wrong signature", dict(objects=[{"a": "1"}], key=secrets.token_hex(16)), 401),
-            ("no signature", dict(objects=[{"a": "1"}], headers={"X-FC-Authorization": None}), 401),
-            ("wrong path", dict(objects=[{"a": "1"}], path="/u/v1"), 404),
-            ("no index code", dict(objects=[{"a": "1"}], headers={"X-FC-IndexCode": None}), 400),
-            ("no pid", dict(objects=[{"a": "1"}], headers={"X-FC-Pid": None}), 400),
-            ("not json", dict(objects=[{"a": "1"}], headers={"Content-Type": "text/plain"}), 400),
-            ("not an array", dict(objects={"a": "1"}), 400),
-            ("number values", dict(objects=[{"a": 1}]), 400),
-            ("unscrambled body", dict(body=b'[{"a":"1"}]'), 400),
+            ("wrong signature", dict(objects=[{"a": "1"}], key=secrets.token_hex(16)), 401, False),
+            ("no signature", dict(objects=[{"a": "1"}], headers={"X-FC-Authorization": None}), 401, False),
+            ("wrong path", dict(objects=[{"a": "1"}], path="/u/v1"), 404, False),
+            ("no index code", dict(objects=[{"a": "1"}], headers={"X-FC-IndexCode": None}), 400, True),
+            ("no pid", dict(objects=[{"a": "1"}], headers={"X-FC-Pid": None}), 400, True),
+            ("not json", dict(objects=[{"a": "1"}], headers={"Content-Type": "text/plain"}), 400, True),
+            ("not an array", dict(objects={"a": "1"}), 400, True),
+            ("number values", dict(objects=[{"a": 1}]), 400, True),
+            ("unscrambled body", dict(body=b'[{"a":"1"}]'), 400, True),
         ]
-        for name, request, status in cases:
+        for name, request, status, _ in cases:
             with self.subTest(name):
                 self.assertEqual(self.post(**request), status)
         self.assertEqual(self.stored(), [])
-        self.assertEqual(query(self.db, "SELECT COUNT(*) FROM requests"), [(len(cases),)])
+        self.assertEqual(query(self.db, "SELECT status FROM requests ORDER BY id"),
+                         [(status,) for _, _, status, kept in cases if kept])
+        refused = [process.stdout.readline().split(": ", 1)[1].split()[0] for _ in range(3)]
+        self.assertEqual(refused, ["401", "401", "404"])
+
+    def test_an_idle_connection_does_not_block_others(self):
+        self.start("--timeout", "1")
+        with socket.create_connection(self.base.rsplit("//", 1)[1].split(":")) as idle:
+            idle.sendall(b"POST /u/v0 HTTP/1.1\r\n")  # and then nothing
+            self.assertEqual(self.post([{"a": "1"}]), 200)
+            # The silent connection is closed after its time-out.
+            idle.settimeout(10)
+            self.assertEqual(idle.recv(100), b"")
+        self.assertEqual(self.stored(), [("tool_funcuse", "a", "1")])
+
+    def test_an_oversized_body_is_refused_before_it_is_read(self):
+        self.start()
+        # Nothing of the 300 MB follows the head: the answer comes anyway.
+        self.assertEqual(self.raw(self.signed_head(b"", 300 * 1024 * 1024)), 413)
+        self.assertEqual(self.raw(self.signed_head(b"[]", 8 * 1024 * 1024 + 1), b"[]"), 413)
+        self.assertEqual(query(self.db, "SELECT COUNT(*) FROM requests"), [(0,)])
+
+    def test_malformed_requests_are_answered_400_and_store_no_report(self):
+        self.start()
+
+        def signed(text):
+            return bytes(b ^ MASK for b in text.encode("utf-8"))
+
+        bodies = {
+            "lone surrogate": signed('[{"a":"1"},{"b":"\\ud800"}]'),
+            "lone surrogate key": signed('[{"a":"1"},{"\\udc00":"x"}]'),
+            "deep nesting": signed('[{"a":"1"},' + "[" * 100000 + "]" * 100000 + "]"),
+            "not utf-8": bytes(b ^ MASK for b in b'[{"a":"\xff"}]'),
+        }
+        for name, body in bodies.items():
+            with self.subTest(name):
+                self.assertEqual(self.raw(self.signed_head(body), body), 400)
+        for name, length in (("not a number", "ten"), ("negative", "-5"), ("fraction", "1.5")):
+            with self.subTest(name):
+                self.assertEqual(self.raw(self.signed_head(b"x", length), b"x"), 400)
+        self.assertEqual(self.stored(), [])
+        # Still serving.
+        self.assertEqual(self.post([{"a": "1"}]), 200)
+        self.assertEqual(len(self.stored()), 1)
+
+    def test_a_large_report_is_stored_whole(self):
+        process = self.start()
+        threading.Thread(target=lambda: [None for _ in process.stdout], daemon=True).start()
+        objects = [{"n": str(i)} for i in range(200000)]
+        self.assertEqual(self.post(objects), 200)
+        self.assertEqual(query(self.db, "SELECT COUNT(*), COUNT(DISTINCT request_id) FROM reports"), [(200000, 1)])
+
+    def test_printed_values_are_escaped(self):
+        process = self.start()
+        self.assertEqual(self.post([{"funcname": "\x1b[2J\x1b]0;title\x07", "k\x1b": "a\\b\u202e\n磁盘"}]), 200)
+        printed = [process.stdout.readline() for _ in range(3)]
+        self.assertEqual(printed[1].strip(), "funcname = \\x1b[2J\\x1b]0;title\\x07")
+        self.assertEqual(printed[2].strip(), "k\\x1b    = a\\\\b\\u202e\\x0a磁盘")
+        self.assertNotIn("\x1b", "".join(printed))
 
     def test_failing_first_requests(self):
         self.start("--fail-first", "2", "--status", "503")

@@ -168,7 +168,8 @@ class ReportQueueTest(unittest.TestCase):
     def test_a_wrong_signature_is_refused(self):
         collector = self.collector(key=secrets.token_hex(16))
         self.run_probe(["rec:t"], self.settings(collector.url))
-        self.assertEqual([r["status"] for r in collector.requests()], [401, 401, 401])
+        self.assertEqual(collector.refusals(), [401, 401, 401])
+        self.assertEqual(collector.requests(), [])
         self.assertEqual(collector.reports(), [])
 
     def test_nothing_is_sent_without_complete_settings(self):

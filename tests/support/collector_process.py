@@ -82,6 +82,12 @@ class CollectorProcess:
         return [dict(zip(self.REQUEST_COLUMNS, row)) for row in
                 self.query("SELECT %s FROM requests ORDER BY id" % ", ".join(self.REQUEST_COLUMNS))]
 
+    def refusals(self):
+        """The statuses of the requests refused without being stored (the
+        signature failed, or worse), in order, from the collector's output."""
+        with open(self.db + ".log", encoding="utf-8", errors="replace") as f:
+            return [int(line.split(": ", 1)[1].split()[0]) for line in f if line.startswith("refused ")]
+
     def reports(self):
         """Each stored report as (table name, ordered list of (key, value))."""
         result = []

@@ -9,13 +9,21 @@ report.
 
     collector.py --port 0 --key-file KEYFILE --mask 0x5A --db reports.db
 
+Clients are served concurrently, each connection with a socket time-out
+(--timeout). A body longer than --max-body is refused with 413 before it is
+read. Only requests whose signature matches are stored, each in one
+transaction: a malformed body is answered 400 and stores no report. Requests
+refused before that are only printed, one "refused" line each. Printed
+values are escaped, so a report cannot send control sequences to the
+operator's terminal.
+
 Test helpers: --fail-first N answers the first N signed requests with the
 failure status (--status, default 500); --status CODE alone answers every
 signed request with CODE; --delay SECONDS waits before each answer.
 
-Tables: requests (every request as received: headers in order, raw body,
-answer) and reports (id, request_id, received, table_name, body) with
-fields (report_id, position, key, value).
+Tables: requests (every signed request as received: headers in order, raw
+body, answer) and reports (id, request_id, received, table_name, body: the
+report's own object as JSON) with fields (report_id, position, key, value).
 """
 import argparse
 import hashlib
@@ -30,6 +38,10 @@ import time
 
 REPORT_PATH = "/u/v0"
 KEY_LENGTH = 32
+# A report of the tool box is a few hundred bytes; the bound leaves room for
+# big batches and keeps a hostile Content-Length from costing memory or disk.
+DEFAULT_MAX_BODY = 8 * 1024 * 1024
+DEFAULT_TIMEOUT = 10.0
 
 SCHEMA = """
 CREATE TABLE IF NOT EXISTS requests (
@@ -74,11 +86,30 @@ def signature_of(body, key):
     return hmac.new(key, body, hashlib.md5).hexdigest()
 
 
+def escaped(text):
+    """The text with everything that is not printable (control characters,
+    escape sequences, line and paragraph separators, bidirectional overrides)
+    and the backslash written as Python-style escapes."""
+    if text is None:
+        return ""
+    out = []
+    for c in text:
+        if c == "\\":
+            out.append("\\\\")
+        elif c.isprintable():
+            out.append(c)
+        else:
+            code = ord(c)
+            out.append("\\x%02x" % code if code < 0x100 else "\\u%04x" % code if code < 0x10000 else "\\U%08x" % code)
+    return "".join(out)
+
+
 class Collector:
     """What the handler needs: settings, the database and the failure plan."""
 
-    def __init__(self, key, mask, db_path, fail_first, status, delay, out):
+    def __init__(self, key, mask, db_path, fail_first, status, delay, out, max_body=DEFAULT_MAX_BODY):
         self.key = key
+        self.max_body = max_body
         self.mask = mask
         self.fail_first = fail_first
         self.status = status
@@ -104,26 +135,49 @@ class Collector:
              header_value(headers, "X-FC-Authorization"), header_value(headers, "X-FC-IndexCode"), status))
         return cursor.lastrowid
 
-    def store_report(self, request_id, table_name, text, objects):
-        received = time.time()
+    def store(self, method, path, headers, body, status, objects):
+        """Stores a signed request and, with status 200, its reports, all in
+        one transaction: everything or, on any failure, nothing. Returns the
+        report ids."""
         ids = []
-        for obj in objects:
-            cursor = self.db.execute(
-                "INSERT INTO reports (request_id, received, table_name, body) VALUES (?, ?, ?, ?)",
-                (request_id, received, table_name, text))
-            report_id = cursor.lastrowid
-            ids.append(report_id)
-            for position, (key, value) in enumerate(obj.items()):
-                self.db.execute("INSERT INTO fields (report_id, position, key, value) VALUES (?, ?, ?, ?)",
-                                (report_id, position, key, value))
-            self.print_report(report_id, table_name, obj)
+        self.db.execute("BEGIN")
+        try:
+            request_id = self.record_request(method, path, headers, body, status)
+            if status == 200:
+                table_name = header_value(headers, "X-FC-IndexCode")
+                received = time.time()
+                for obj in objects:
+                    # Each report keeps its own object; the whole body is in
+                    # the request (a copy per report grows with its square).
+                    text = json.dumps(obj, ensure_ascii=False, separators=(",", ":"))
+                    cursor = self.db.execute(
+                        "INSERT INTO reports (request_id, received, table_name, body) VALUES (?, ?, ?, ?)",
+                        (request_id, received, table_name, text))
+                    ids.append(cursor.lastrowid)
+                    self.db.executemany(
+                        "INSERT INTO fields (report_id, position, key, value) VALUES (?, ?, ?, ?)",
+                        ((cursor.lastrowid, position, key, value) for position, (key, value) in enumerate(obj.items())))
+            self.db.execute("COMMIT")
+        except BaseException:
+            self.db.execute("ROLLBACK")
+            raise
+        if ids:
+            table_name = header_value(headers, "X-FC-IndexCode")
+            self.print_reports([(report_id, table_name, obj) for report_id, obj in zip(ids, objects)])
         return ids
 
-    def print_report(self, report_id, table_name, obj):
-        width = max((len(k) for k in obj), default=0)
-        lines = ["report %d: %s" % (report_id, table_name)]
-        lines += ["  %-*s = %s" % (width, key, value) for key, value in obj.items()]
-        print("\n".join(lines), file=self.out, flush=True)
+    def print_reports(self, reports):
+        chunks = []
+        for report_id, table_name, obj in reports:
+            items = [(escaped(key), escaped(value)) for key, value in obj.items()]
+            width = max((len(k) for k, _ in items), default=0)
+            lines = ["report %d: %s" % (report_id, escaped(table_name))]
+            lines += ["  %-*s = %s" % (width, key, value) for key, value in items]
+            chunks.append("\n".join(lines))
+        print("\n".join(chunks), file=self.out, flush=True)
+
+    def print_refusal(self, method, path, status, reason):
+        print("refused %s %s: %d %s" % (escaped(method), escaped(path), status, reason), file=self.out, flush=True)
 
 
 def header_value(headers, name):
@@ -133,16 +187,27 @@ def header_value(headers, name):
     return None
 
 
+def is_text(value):
+    """A string that is valid Unicode (a lone surrogate escape is not)."""
+    if not isinstance(value, str):
+        return False
+    try:
+        value.encode("utf-8")
+    except UnicodeEncodeError:
+        return False
+    return True
+
+
 def decode_reports(plain):
     """The report objects of an unscrambled body, or None when it is not one."""
     try:
         data = json.loads(plain.decode("utf-8"))
-    except (UnicodeDecodeError, ValueError):
+    except (UnicodeDecodeError, ValueError, RecursionError):
         return None
     if not isinstance(data, list) or not data:
         return None
     for obj in data:
-        if not isinstance(obj, dict) or not all(isinstance(v, str) for v in obj.values()):
+        if not isinstance(obj, dict) or not all(is_text(k) and is_text(v) for k, v in obj.items()):
             return None
     return data
 
@@ -156,38 +221,56 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def do_POST(self):
         collector = self.server.collector
-        length = int(self.headers.get("Content-Length") or 0)
-        body = self.rfile.read(length) if length > 0 else b""
+        length_text = (self.headers.get("Content-Length") or "0").strip()
+        if not length_text.isdigit() or not length_text.isascii():
+            return self.refuse(400, "Content-Length must be a decimal number")
+        length = int(length_text)
+        if length > collector.max_body:
+            # Answered before a byte of the body is read.
+            return self.refuse(413, "the body is longer than %d bytes" % collector.max_body)
+        try:
+            body = self.rfile.read(length) if length > 0 else b""
+        except OSError:  # the socket time-out included: the client went silent
+            self.close_connection = True
+            return None
+        if len(body) < length:
+            return self.refuse(400, "the body ended before Content-Length")
         headers = list(self.headers.items())
+        signature = header_value(headers, "X-FC-Authorization") or ""
+        if self.path != REPORT_PATH:
+            return self.refuse(404, "no such path")
+        if not hmac.compare_digest(signature.encode("ascii", "replace"), signature_of(body, collector.key).encode()):
+            return self.refuse(401, "signature does not match")
+        objects = decode_reports(unscramble(body, collector.mask))
         with collector.lock:
-            status, reason = self.judge(collector, headers, body)
-            request_id = collector.record_request("POST", self.path, headers, body, status)
-            if status == 200:
-                plain = unscramble(body, collector.mask)
-                collector.store_report(request_id, header_value(headers, "X-FC-IndexCode"),
-                                       plain.decode("utf-8"), decode_reports(plain))
+            status, reason = self.judge(collector, headers, objects)
+            try:
+                collector.store("POST", self.path, headers, body, status, objects)
+            except (sqlite3.Error, ValueError) as error:
+                # Rolled back: nothing of the request is kept.
+                status, reason = 400, "not stored: %s" % error.__class__.__name__
         if collector.delay:
             time.sleep(collector.delay)
         self.answer(status, reason)
 
     def do_GET(self):
-        self.answer(405, "reports are posted")
+        self.refuse(405, "reports are posted")
 
-    def judge(self, collector, headers, body):
-        if self.path != REPORT_PATH:
-            return 404, "no such path"
+    def refuse(self, status, reason):
+        self.server.collector.print_refusal(self.command, self.path, status, reason)
+        self.answer(status, reason)
+
+    def judge(self, collector, headers, objects):
+        """The answer to a signed request on the report path."""
         content_type = (header_value(headers, "Content-Type") or "").split(";")[0].strip().lower()
         if content_type != "application/json":
             return 400, "Content-Type must be application/json"
         if header_value(headers, "X-FC-Pid") is None or not header_value(headers, "X-FC-IndexCode"):
             return 400, "X-FC-Pid and X-FC-IndexCode are required"
-        signature = header_value(headers, "X-FC-Authorization") or ""
-        if not hmac.compare_digest(signature.encode("ascii", "replace"), signature_of(body, collector.key).encode()):
-            return 401, "signature does not match"
         failure = collector.failure_status()
         if failure is not None:
             return failure, "failing on purpose"
-        if decode_reports(unscramble(body, collector.mask)) is None:
+        if objects is None:
             return 400, "the body is not a JSON array of objects with text values"
         return 200, "ok"
 
@@ -197,9 +280,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_header("Content-Type", "text/plain; charset=utf-8")
         self.send_header("Content-Length", str(len(data)))
         self.send_header("Connection", "close")
-        self.end_headers()
-        self.wfile.write(data)
         self.close_connection = True
+        try:
+            self.end_headers()
+            self.wfile.write(data)
+        except OSError:
+            pass  # the client is gone; there is nobody left to answer
 
 
 def read_key(args):
@@ -225,6 +311,9 @@ def main(argv=None):
     parser.add_argument("--fail-first", type=int, help="answer the first N signed requests with --status")
     parser.add_argument("--status", type=int, help="failure status (default 500; alone: for every request)")
     parser.add_argument("--delay", type=float, default=0.0, help="seconds to wait before each answer")
+    parser.add_argument("--max-body", type=int, default=DEFAULT_MAX_BODY, help="longest body taken, in bytes")
+    parser.add_argument("--timeout", type=float, default=DEFAULT_TIMEOUT,
+                        help="seconds a connection may stay silent before it is closed")
     args = parser.parse_args(argv)
     # Reports hold Chinese text; print it whatever the locale says.
     sys.stdout.reconfigure(encoding="utf-8", errors="replace")
@@ -232,9 +321,14 @@ def main(argv=None):
     status = args.status if args.status is not None else 500
     if args.fail_first is None and args.status is None:
         status = None
-    collector = Collector(read_key(args), args.mask, args.db, args.fail_first, status, args.delay, sys.stdout)
+    collector = Collector(read_key(args), args.mask, args.db, args.fail_first, status, args.delay, sys.stdout,
+                          args.max_body)
 
-    server = http.server.HTTPServer((args.host, args.port), Handler)
+    # One thread per connection, each with a socket time-out: an idle or
+    # trickling client neither blocks the others nor holds its thread forever.
+    handler = type("TimedHandler", (Handler,), {"timeout": args.timeout})
+    server = http.server.ThreadingHTTPServer((args.host, args.port), handler)
+    server.daemon_threads = True
     server.collector = collector
     port = server.server_address[1]
     print("collector listening on http://%s:%d%s" % (args.host, port, REPORT_PATH), flush=True)

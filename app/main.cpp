@@ -31,7 +31,9 @@ void MainPhase()
         instanceMutex.reset();
     }
 
-    // Waits, without time-out, until the worker has sent what was queued.
+    // Gives the worker a few seconds for what is queued; what is left is
+    // spooled for the next start, so a silent endpoint never keeps a hidden
+    // process alive beside a new instance.
     CReportQueue::Get().Stop();
 }
 

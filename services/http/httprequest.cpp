@@ -118,6 +118,16 @@ int ReportProgress(void* user, curl_off_t downloadTotal, curl_off_t downloaded, 
     }
 }
 
+int CheckAbort(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    const auto* shouldAbort = static_cast<const std::function<bool()>*>(user);
+    try {
+        return (*shouldAbort)() ? 1 : 0;
+    } catch (...) {
+        return 1;
+    }
+}
+
 size_t ReadFromSource(char* buffer, size_t size, size_t count, void* user)
 {
     auto* source = static_cast<IHttpUploadSource*>(user);
@@ -239,6 +249,13 @@ int CHttpRequest::Perform()
         return options.Result();
     if (const CURLcode restricted = RestrictRedirects(curl); restricted != CURLE_OK)
         return restricted;
+    if (shouldAbort && mode != kModeDownload) {
+        options.Set(CURLOPT_NOPROGRESS, 0L)
+            .Set(CURLOPT_XFERINFOFUNCTION, &CheckAbort)
+            .Set(CURLOPT_XFERINFODATA, static_cast<void*>(&shouldAbort));
+        if (options.Result() != CURLE_OK)
+            return options.Result();
+    }
 
     if (sink)
         sink->Begin();

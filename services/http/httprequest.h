@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 struct curl_slist;
@@ -73,6 +74,10 @@ public:
     IHttpUploadSource* uploadSource = nullptr;
     int rawBodyLength = 0;
     const unsigned char* rawBody = nullptr;
+    // Asked about once a second and on every block while the transfer runs
+    // (not in mode 3, which asks its sink); true ends it with libcurl's
+    // aborted-by-callback code.
+    std::function<bool()> shouldAbort;
 
 private:
     curl_slist* m_headers = nullptr;  // owned; freed with the request

@@ -2,8 +2,17 @@
 
 #include "services/report/reportsender.h"
 #include "services/report/reportsettings.h"
+#include "services/report/reportspool.h"
 
 #include <process.h>
+
+namespace {
+
+// What Stop waits beyond the budget for a worker that is not inside a send
+// (collecting the common fields, say) before it leaves it to the process end.
+constexpr DWORD kExitGraceMs = 2000;
+
+}  // namespace
 
 CReportQueue& CReportQueue::Get()
 {
@@ -28,7 +37,11 @@ bool CReportQueue::CreateEvents()
         if (!m_wakeEvent)
             m_stopEvent.reset();
     }
-    return static_cast<bool>(m_wakeEvent);
+    if (!m_wakeEvent)
+        return false;
+    for (std::unique_ptr<CInfocData>& record : TakeReportSpool(ReportSpoolPath()))
+        Push(std::move(record));
+    return true;
 }
 
 void CReportQueue::SetIdOverrides(int first, int second)
@@ -65,19 +78,35 @@ void CReportQueue::Stop()
 {
     if (!m_wakeEvent)
         return;
+    ReportRecords unsent;
+    bool workerEnded = true;
     if (WorkerRunning()) {
+        m_exitDeadline = ::GetTickCount64() + kExitBudgetMs;
         ::SetEvent(m_stopEvent.get());
-        ::WaitForSingleObject(m_worker.get(), INFINITE);
+        workerEnded = ::WaitForSingleObject(m_worker.get(), kExitBudgetMs + kExitGraceMs) == WAIT_OBJECT_0;
     }
-    m_worker.reset();
-    std::vector<std::unique_ptr<CInfocData>> unsent;
+    // A worker still running owns what it cut off; the process end stops it.
+    if (workerEnded)
+        unsent.swap(m_cut);
     {
         BkWin::CBkAutoLock hold(m_lock);
-        unsent.swap(m_pending);
+        for (std::unique_ptr<CInfocData>& record : m_pending)
+            unsent.push_back(std::move(record));
+        m_pending.clear();
     }
+    if (!unsent.empty())
+        WriteReportSpool(ReportSpoolPath(), unsent);
     unsent.clear();
-    m_stopEvent.reset();
-    m_wakeEvent.reset();
+    if (workerEnded) {
+        m_worker.reset();
+        m_stopEvent.reset();
+        m_wakeEvent.reset();
+    } else {
+        // Left open for the worker that may still wait on them; Push refuses
+        // all the same.
+        (void)m_stopEvent.release();
+        (void)m_wakeEvent.release();
+    }
 }
 
 unsigned __stdcall CReportQueue::WorkerMain(void* queue)
@@ -111,7 +140,8 @@ void CReportQueue::ProcessPending()
     const ReportSettings settings = LoadReportSettings();
     const ReportIdOverrides overrides{m_firstIdOverride, m_secondIdOverride};
     for (std::unique_ptr<CInfocData>& record : batch) {
-        SendReport(*record, settings, overrides);
+        if (SendReport(*record, settings, overrides, &m_exitDeadline) == SendOutcome::kCut)
+            m_cut.push_back(std::move(record));
         record.reset();
     }
 }

@@ -1,7 +1,9 @@
 // The usage reporter: a process-wide queue of records that a worker thread
 // sends, one HTTP POST each, to the statistics endpoint named in the settings
 // file "data\report.ini" of the program directory. Sending never blocks the
-// caller and its failures are invisible.
+// caller and its failures are invisible. Shutdown gives the sends a short
+// budget; what it cuts off is kept in the spool (reportspool.h) and sent by
+// the next start.
 //
 // Start-up and shutdown (UI thread):
 //     CReportQueue::Get().CreateEvents();   // before the UI; without it nothing is queued
@@ -26,14 +28,19 @@ public:
 
     // Creates the stop event and then the wake event (both auto-reset). When
     // either fails neither is kept and the queue refuses every record.
-    // Returns whether reporting is on.
+    // With reporting on, the records a previous run spooled are taken from
+    // the spool and queued first. Returns whether reporting is on.
     bool CreateEvents();
 
     // Shutdown; does nothing when the events were never created. Signals the
-    // worker, waits for it without time-out (its last pass sends everything
-    // queued), destroys whatever is still queued and closes both events.
-    // From then on Push refuses.
+    // worker and gives it kExitBudgetMs for what is queued or in flight:
+    // whatever that cuts off (and anything the worker never took) goes to the
+    // spool, the rest is destroyed, both events are closed. From then on Push
+    // refuses.
     void Stop();
+
+    // How long the sends that run at exit may take in all.
+    static constexpr unsigned kExitBudgetMs = 5000;
 
     // Takes the record. False (and the record is destroyed) when reporting is
     // off; otherwise queues it, starts the worker when none runs, wakes it.
@@ -61,6 +68,11 @@ private:
     // Guards m_pending only; held for an append or for taking the whole list.
     BkWin::CBkCriticalSection m_lock;
     std::vector<std::unique_ptr<CInfocData>> m_pending;
+    // Records whose send the exit budget cut off; the worker's alone until it
+    // has ended.
+    std::vector<std::unique_ptr<CInfocData>> m_cut;
+    // GetTickCount64 value by which the worker must be done; 0 until Stop.
+    std::atomic<unsigned long long> m_exitDeadline{0};
     std::atomic<int> m_firstIdOverride{0};
     std::atomic<int> m_secondIdOverride{0};
 };

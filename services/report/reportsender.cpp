@@ -9,12 +9,23 @@
 #include <openssl/hmac.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
 constexpr int kAttempts = 3;
 constexpr long kTimeOutSeconds = 100;
+
+// Milliseconds left before the deadline; -1 without one.
+long long Remaining(const std::atomic<unsigned long long>* deadline)
+{
+    const unsigned long long end = deadline ? deadline->load() : 0;
+    if (end == 0)
+        return -1;
+    const unsigned long long now = ::GetTickCount64();
+    return now >= end ? 0 : static_cast<long long>(end - now);
+}
 
 }  // namespace
 
@@ -59,26 +70,39 @@ std::string SignBody(const std::string& data, const std::string& key)
     return hex;
 }
 
-bool SendReport(const CInfocData& record, const ReportSettings& settings, const ReportIdOverrides& overrides)
+SendOutcome SendReport(const CInfocData& record, const ReportSettings& settings, const ReportIdOverrides& overrides,
+                       const std::atomic<unsigned long long>* deadline)
 {
     if (!settings.valid)
-        return false;
+        return SendOutcome::kDropped;
+    if (Remaining(deadline) == 0)
+        return SendOutcome::kCut;
     // Made once: every attempt sends the same bytes with the same signature.
     const std::string body = ScrambleBody(BuildReportBody(CollectCommonFields(), overrides, record), settings.mask);
     const std::string signature = SignBody(body, settings.key);
     if (signature.empty())
-        return false;
+        return SendOutcome::kDropped;
     const std::string indexCode = BkWin::BkWideToUtf8(record.TableName());
 
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const long long remaining = Remaining(deadline);
+        if (remaining == 0)
+            return SendOutcome::kCut;
+        // Within a deadline no attempt may outlast it; rounded up, as
+        // libcurl counts whole seconds here.
+        const long timeOut = remaining < 0 ? kTimeOutSeconds
+                                           : std::min(kTimeOutSeconds, static_cast<long>((remaining + 999) / 1000));
         CHttpRequest request;
         request.mode = CHttpRequest::kModePost;
         request.skipTlsSettings = true;
-        request.connectTimeout = kTimeOutSeconds;
-        request.totalTimeout = kTimeOutSeconds;
+        request.connectTimeout = timeOut;
+        request.totalTimeout = timeOut;
         request.url = settings.url;
         // Nothing reads the answer's body.
         request.responseLimit = 0;
+        // A deadline set while this attempt runs ends it within a second.
+        if (deadline)
+            request.shouldAbort = [deadline] { return Remaining(deadline) == 0; };
         request.rawBody = reinterpret_cast<const unsigned char*>(body.data());
         request.rawBodyLength = static_cast<int>(body.size());
         request.AddHeader("User-Agent: Mozilla/4.0");
@@ -88,7 +112,7 @@ bool SendReport(const CInfocData& record, const ReportSettings& settings, const 
         request.AddHeader("X-FC-IndexCode:" + indexCode);
         request.AddHeader("X-FC-Authorization:" + signature);
         if (request.Perform() == 0)
-            return true;
+            return SendOutcome::kSent;
     }
-    return false;
+    return Remaining(deadline) == 0 ? SendOutcome::kCut : SendOutcome::kDropped;
 }

@@ -5,6 +5,7 @@
 #include "services/report/reportfields.h"
 #include "services/report/reportsettings.h"
 
+#include <atomic>
 #include <string>
 
 // Ids that replace the common "eid1" and "eid2" when non-zero.
@@ -24,7 +25,16 @@ std::string ScrambleBody(const std::string& body, unsigned char mask);
 // HMAC-MD5 of the data with the key, as 32 lower-case hexadecimal digits.
 std::string SignBody(const std::string& data, const std::string& key);
 
+enum class SendOutcome {
+    kSent,     // an attempt was answered with status 200
+    kDropped,  // three attempts failed, or the settings are not valid
+    kCut,      // the deadline came first: worth keeping for a later run
+};
+
 // Sends the record: collects the common fields, builds, scrambles and signs
-// the body once, then makes up to three attempts. True when one was answered
-// with status 200. Nothing is sent when the settings are not valid.
-bool SendReport(const CInfocData& record, const ReportSettings& settings, const ReportIdOverrides& overrides);
+// the body once, then makes up to three attempts. Nothing is sent when the
+// settings are not valid. `deadline`, when given and non-zero, is the
+// GetTickCount64 value by which sending must end; it is read on every check,
+// so shutdown can set it while a send runs.
+SendOutcome SendReport(const CInfocData& record, const ReportSettings& settings, const ReportIdOverrides& overrides,
+                       const std::atomic<unsigned long long>* deadline = nullptr);

@@ -8,6 +8,7 @@ click launches nothing real but leaves a line in the launch log. Run through
 usage_reports.sh: in a throw-away prefix, because the recorders replace files
 of its system directory, and on a display of its own, because the tests move
 the real pointer and read the screen."""
+import glob
 import json
 import os
 import secrets
@@ -16,6 +17,7 @@ import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
@@ -71,6 +73,38 @@ def unused_port():
     with socket.socket() as probe:
         probe.bind(("127.0.0.1", 0))
         return probe.getsockname()[1]
+
+
+class SilentEndpoint:
+    """A loopback port that accepts every connection and then neither reads
+    nor answers: the statistics endpoint at its worst."""
+
+    def __init__(self):
+        self.listener = socket.socket()
+        self.listener.bind(("127.0.0.1", 0))
+        self.listener.listen(16)
+        self.port = self.listener.getsockname()[1]
+        self.connections = []
+        threading.Thread(target=self.accept, daemon=True).start()
+
+    def accept(self):
+        while True:
+            try:
+                connection, _ = self.listener.accept()
+            except OSError:
+                return
+            self.connections.append(connection)
+
+    def close(self):
+        self.listener.close()
+        for connection in self.connections:
+            connection.close()
+
+
+def spool_files():
+    """The report spool in the prefix's local application data, if any."""
+    users = os.path.join(os.environ["WINEPREFIX"], "drive_c", "users")
+    return glob.glob(os.path.join(users, "*", "AppData", "Local", "viru", "reports.spool"))
 
 
 def visible_windows():
@@ -253,7 +287,7 @@ class UsageReportsTest(unittest.TestCase):
     def test_closing_while_a_report_is_in_flight_waits_for_the_queue(self):
         for how in ("close button", "Alt+F4"):
             with self.subTest(how):
-                collector = self.collector("--delay", "3")
+                collector = self.collector("--delay", "1.5")
                 run = self.start(*self.program(collector.settings()))
                 try:
                     self.close_during_send(collector, run, how)
@@ -283,6 +317,35 @@ class UsageReportsTest(unittest.TestCase):
         self.assertLess(hidden, last_answer, "the window disappeared only after the queue was sent")
         self.assertGreaterEqual(ended, last_answer - 0.3, "the program ended before the last answer")
         self.check_request(collector, requests[-1], TILES[323][1], "2")
+
+    def test_a_silent_endpoint_delays_the_exit_only_briefly_and_the_report_waits_for_the_next_start(self):
+        silent = SilentEndpoint()
+        self.addCleanup(silent.close)
+        for spool in spool_files():
+            os.remove(spool)
+        # The collector's key and settings, but the silent port.
+        collector = self.collector()
+        settings = collector.settings().replace(":%d/" % collector.port, ":%d/" % silent.port)
+        run = self.start(*self.program(settings))
+        # The opening report is on its way and will never be answered.
+        self.assertTrue(wait_until(lambda: silent.connections, 15), "the opening report was not sent")
+        closed = time.monotonic()
+        run.click_close()
+        self.assertEqual(run.wait(20), 0)
+        self.assertLess(time.monotonic() - closed, 10, "the program lingered after its window closed")
+        self.assertEqual(len(spool_files()), 1, "the unsent report was not kept")
+
+        # The next start sends it (and its own opening report) to a working
+        # endpoint, once, and leaves no spool behind.
+        run = self.start(*self.program(collector.settings()))
+        self.assertTrue(wait_until(lambda: len(collector.reports()) >= 2, 15))
+        self.close(run)
+        self.assertEqual(collector.events(), [(MAIN_WINDOW, "1"), (MAIN_WINDOW, "1")])
+        self.assertEqual(spool_files(), [])
+        run = self.start(*self.program(collector.settings()))
+        self.assertTrue(wait_until(lambda: len(collector.reports()) >= 3, 15))
+        self.close(run)
+        self.assertEqual(len(collector.reports()), 3, "a spooled report was sent twice")
 
     def test_a_second_instance_sends_nothing(self):
         first_collector = self.collector()

@@ -4,6 +4,7 @@
 #include "services/report/reportqueue.h"
 #include "services/report/reportsender.h"
 #include "services/report/reportsettings.h"
+#include "services/report/reportspool.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -190,10 +191,59 @@ TEST_F(ReportSettingsFile, ValuesTooLongForTheReaderTurnReportingOff)
     }
 }
 
+// The spool keeps records whole, is taken once, and anything in its place that
+// is not a spool of ours is dropped without a crash and removed.
+TEST_F(ReportSettingsFile, TheSpoolKeepsRecordsAndIsTakenOnce)
+{
+    ReportRecords records;
+    records.push_back(std::make_unique<CInfocData>(L"tool_funcuse"));
+    AddField(*records[0], L"funcname", L"\u78c1\u76d8\u6e05\u7406 \"\\/\n\t");
+    AddField(*records[0], L"funcname", L"twice");
+    records.push_back(std::make_unique<CInfocData>(L"t2"));
+    ASSERT_TRUE(WriteReportSpool(path, records));
+
+    const ReportRecords taken = TakeReportSpool(path);
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[0]->TableName(), L"tool_funcuse");
+    EXPECT_EQ(taken[0]->Fields(), records[0]->Fields());
+    EXPECT_EQ(taken[1]->TableName(), L"t2");
+    EXPECT_TRUE(taken[1]->Fields().empty());
+    EXPECT_EQ(::GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(TakeReportSpool(path).empty());
+
+    // Bounded in records and bytes, whatever is queued.
+    ReportRecords many;
+    for (int i = 0; i < 200; ++i) {
+        many.push_back(std::make_unique<CInfocData>(L"t"));
+        AddField(*many.back(), L"v", std::wstring(2000, L'x'));
+    }
+    ASSERT_TRUE(WriteReportSpool(path, many));
+    const ReportRecords bounded = TakeReportSpool(path);
+    EXPECT_GT(bounded.size(), 0u);
+    EXPECT_LE(bounded.size() * 2000, kReportSpoolMaxBytes);
+
+    const std::string valid = ReportSpoolDetail::Format(records);
+    const std::string notOurs[] = {
+        "",
+        "\xff\xfe garbage",
+        valid.substr(0, valid.size() / 2),
+        std::string(kReportSpoolMaxBytes + 1, ' ') + valid,
+        "{\"format\":\"other\",\"records\":[],\"version\":1}",
+        "{\"format\":\"viru-report-spool\",\"records\":[],\"version\":2}",
+        "{\"format\":\"viru-report-spool\",\"records\":[{\"table\":\"t\",\"fields\":[[\"k\"]]}],\"version\":1}",
+        "{\"format\":\"viru-report-spool\",\"records\":" + std::string(50000, '[') + ",\"version\":1}",
+    };
+    for (const std::string& text : notOurs) {
+        Write(text);
+        EXPECT_TRUE(TakeReportSpool(path).empty()) << text.substr(0, 60);
+        EXPECT_EQ(::GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
+    }
+}
+
 TEST(ReportSettingsSend, InvalidSettingsSendNothing)
 {
     CInfocData record(L"t");
-    EXPECT_FALSE(SendReport(record, ReportSettings(), {}));
+    EXPECT_EQ(SendReport(record, ReportSettings(), {}), SendOutcome::kDropped);
 }
 
 TEST(ReportRecord, WithoutEventsRecordsAreRefused)

@@ -3,6 +3,7 @@
 #include <tinyxml.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -75,6 +76,38 @@ bool ReadWholeFile(const std::wstring& path, BkResBuffer& buffer)
         return false;
     buffer.swap(bytes);
     return true;
+}
+
+// Scaled images larger than anything this program draws are refused before
+// they are decoded: decoding costs four bytes a pixel, so a small file that
+// names 12000 by 12000 pixels would cost half a gigabyte. The largest thing
+// drawn is the 850 by 580 window at the top supported rate 4.0, 3400 by 2320
+// pixels; strips of states put several of those side by side, never on top
+// of each other.
+constexpr uint32_t kMaxScaledWidth = 16384;
+constexpr uint32_t kMaxScaledHeight = 4096;
+constexpr uint64_t kMaxScaledPixels = 3400ull * 2320ull * 2ull;
+
+uint32_t BigEndian32(const BkResBuffer& bytes, size_t at)
+{
+    return static_cast<uint32_t>(static_cast<unsigned char>(bytes[at])) << 24 |
+           static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 16 |
+           static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 8 |
+           static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 3]));
+}
+
+// A PNG whose header (signature, then IHDR first) names a size that some
+// skin could draw. Anything else is not taken: GDI+ would decode other
+// formats from a .png file just as eagerly.
+bool IsDrawablePng(const BkResBuffer& bytes)
+{
+    static const char kSignature[] = "\x89PNG\r\n\x1a\n";
+    if (bytes.size() < 24 || bytes.compare(0, 8, kSignature, 8) != 0 || bytes.compare(12, 4, "IHDR") != 0)
+        return false;
+    const uint32_t width = BigEndian32(bytes, 16);
+    const uint32_t height = BigEndian32(bytes, 20);
+    return width > 0 && height > 0 && width <= kMaxScaledWidth && height <= kMaxScaledHeight &&
+           static_cast<uint64_t>(width) * height <= kMaxScaledPixels;
 }
 
 BkWinManager* g_manager = nullptr;
@@ -151,8 +184,10 @@ bool BkResLoadScaledPng(WORD id, BkResBuffer& buffer, double& scale)
             return false;
         chosenRate = bestRate;
     }
-    if (!ReadWholeFile(chosenPath, buffer))
+    BkResBuffer bytes;
+    if (!ReadWholeFile(chosenPath, bytes) || !IsDrawablePng(bytes))
         return false;
+    buffer.swap(bytes);
     scale = chosenRate;
     return true;
 }

@@ -306,6 +306,12 @@ bool ValueString::ParseText(Reader& reader, std::wstring& text)
             reader.Advance();
             return true;
         }
+        // No string holds code unit 0: the escape for it is refused and the
+        // writer ends a string there, so a raw one would not read back.
+        if (c == L'\0') {
+            reader.SetError(kErrorBadEscape);
+            return false;
+        }
         if (c != L'\\') {
             text += c;
             reader.Advance();

@@ -136,6 +136,19 @@ TEST(JsonParse, StringEscapes)
     EXPECT_STREQ(doc[L"s"].GetString(), L"\u00e9\u00c9\"/\\\b\f\n\r\t\xd83d");
 }
 
+// The writer ends a string at code unit 0, so a text holding one in a string
+// or a key could not be read back: it is refused like the escape for it.
+TEST(JsonParse, ARawNulInAStringIsRefused)
+{
+    const std::wstring nul(1, L'\0');
+    for (const std::wstring& text : {L"{\"s\":\"a" + nul + L"b\"}", L"{\"a" + nul + L"x\":1,\"a" + nul + L"y\":2}",
+                                     L"{\"k\":[\"" + nul + L"\"]}"}) {
+        Document doc;
+        EXPECT_FALSE(doc.Parse(text));
+        EXPECT_EQ(doc.GetError().code, kErrorBadEscape);
+    }
+}
+
 TEST(JsonParse, DuplicateKeyKeepsTheLastValue)
 {
     Document doc;

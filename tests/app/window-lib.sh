@@ -63,3 +63,24 @@ focus_window() {
   xdotool click 1
   sleep 0.2
 }
+
+# display_private [compositor]: starts an Xvfb of the test's own (and, with
+# "compositor", xcompmgr on it), exports DISPLAY, and stops them on exit, so
+# that the tool box found is the test's and no other test's window takes its
+# clicks.
+display_private() {
+  local fdfile n=0
+  fdfile=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
+  DISPLAY_PIDS=($!)
+  trap 'kill "${DISPLAY_PIDS[@]}" 2>/dev/null; wait "${DISPLAY_PIDS[@]}" 2>/dev/null' EXIT
+  while [ ! -s "$fdfile" ] && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 1)); done
+  export DISPLAY=:$(head -n1 "$fdfile")
+  rm -f "$fdfile"
+  n=0
+  until xdpyinfo >/dev/null 2>&1 || [ $n -ge 100 ]; do sleep 0.1; n=$((n + 1)); done
+  if [ "${1:-}" = compositor ]; then
+    xcompmgr -n >/dev/null 2>&1 &
+    DISPLAY_PIDS+=($!)
+  fi
+}

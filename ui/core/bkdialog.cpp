@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include "ui/core/bkaccessible.h"
 #include "ui/core/bkcontrolcreator.h"
 #include "ui/core/bkelementregistry.h"
 #include "ui/core/bkmsgmap.h"
@@ -121,6 +122,13 @@ bool CBkDialog::ProcessMessage(UINT reserved, UINT msg, WPARAM wParam, LPARAM lP
     result = 0;
     SetMsgHandled(true);
     return true;
+}
+
+DWORD CBkDialog::GetAccessibleRole()
+{
+    if (!m_href.empty())
+        return ROLE_SYSTEM_LINK;
+    return m_id != 0 || !m_tip.empty() || !m_text.empty() ? ROLE_SYSTEM_GROUPING : 0;
 }
 
 CBkWindow* CBkDialog::FindChildById(int id)

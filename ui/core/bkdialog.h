@@ -42,6 +42,11 @@ public:
     bool RedrawRegion(HDC dc, HRGN region) override;
     bool ProcessMessage(UINT reserved, UINT msg, WPARAM wParam, LPARAM lParam,
                         LRESULT& result) override;
+    // A group when it has an id or a tip to be known by; otherwise its
+    // children stand in its place (sections, layout-only panels).
+    DWORD GetAccessibleRole() override;
+    size_t GetAccessibleChildCount() override { return m_children.size(); }
+    CBkWindow* GetAccessibleChild(size_t index) override { return GetChild(index); }
 
     // CBkContainerWnd:
     CBkWindow* FindChildById(int id) override;

@@ -10,6 +10,7 @@
 
 #include "base/bkinflight.h"
 #include "base/bkstrconv.h"
+#include "ui/core/bkaccessible.h"
 #include "ui/core/bkcontainer.h"
 #include "ui/core/bkelementregistry.h"
 #include "ui/core/bkstrexpand.h"
@@ -222,6 +223,11 @@ DWORD CBkWindow::ModifyState(DWORD add, DWORD remove)
 {
     const DWORD old = m_state;
     m_state = (m_state | add) & ~remove;
+    // Readers follow what the user sees change; hiding changes the tree
+    // instead (SetVisible).
+    constexpr DWORD kAnnounced = kBkStateHover | kBkStatePushed | kBkStateChecked | kBkStateDisabled;
+    if (((old ^ m_state) & kAnnounced) && m_hostWnd && BkIsInAccessibleTree(this))
+        BkNotifyAccessibleEvent(this, EVENT_OBJECT_STATECHANGE);
     return old;
 }
 
@@ -368,6 +374,8 @@ int CBkWindow::SetText(const std::wstring& text)
             m_rect.bottom = AddSaturated(m_rect.top, size.cy);
     }
     NotifyParentAttributeChanged("text");
+    if (m_hostWnd)
+        BkNotifyAccessibleEvent(this, EVENT_OBJECT_NAMECHANGE);
     return 0;
 }
 
@@ -378,6 +386,10 @@ void CBkWindow::SetVisible(bool show)
         return;
     ModifyState(show ? 0 : kBkStateHidden, show ? kBkStateHidden : 0);
     NotifyParentAttributeChanged("show");
+    if (m_hostWnd) {
+        CBkWindow* parent = GetParent();
+        BkNotifyAccessibleEvent(parent ? parent : this, EVENT_OBJECT_REORDER);
+    }
 }
 
 bool CBkWindow::IsVisibleDeep() const

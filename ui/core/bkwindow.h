@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <string>
 
+#include "ui/core/bkaccessible.h"
 #include "ui/core/bklayoutparam.h"
 #include "ui/core/bkpos.h"
 #include "ui/core/ibkwindow.h"
@@ -136,6 +137,19 @@ public:
     // The element's message map; returns whether the message was handled.
     virtual bool ProcessMessage(UINT reserved, UINT msg, WPARAM wParam, LPARAM lParam,
                                 LRESULT& result);
+    // What a screen reader sees (after the message map, so the places above
+    // stay where element kinds built against them expect them).
+    // The MSAA role (ROLE_SYSTEM_*): link with `href`, static text with a
+    // text, else 0, which leaves the element out of the tree and lets its
+    // children stand in its place. A new element kind declares its role here.
+    virtual DWORD GetAccessibleRole();
+    // The own text, else the tooltip, else the names of the visible children
+    // joined by spaces.
+    virtual std::wstring GetAccessibleName();
+    // The children a reader can reach through this element (also the source
+    // of a derived name); a leaf role hides them from the tree.
+    virtual size_t GetAccessibleChildCount();
+    virtual CBkWindow* GetAccessibleChild(size_t index);
 
     // IBkWindow:
     void RequestRelayout() override;

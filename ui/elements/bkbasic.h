@@ -30,6 +30,9 @@ class CBkStatic : public CBkWindow {
 // Text that the host treats as clickable (it opens `href` on a click).
 class CBkLink : public CBkWindow {
     BKOBJ_DECLARE_CLASS_NAME("link")
+public:
+    // CBkWindow:
+    DWORD GetAccessibleRole() override { return ROLE_SYSTEM_LINK; }
 };
 
 // Clickable text that repaints on hover and press.
@@ -38,6 +41,7 @@ class CBkButton : public CBkWindow {
 public:
     // CBkWindow:
     bool NeedRedrawOnStateChange() override { return true; }
+    DWORD GetAccessibleRole() override { return ROLE_SYSTEM_PUSHBUTTON; }
 };
 
 // A button painted by a skin in its state, with its text on top.
@@ -48,6 +52,7 @@ public:
     int SetAttribute(const std::string& name, const std::string& value, bool loading) override;
     // CBkWindow:
     bool NeedRedrawOnStateChange() override { return true; }
+    DWORD GetAccessibleRole() override { return ROLE_SYSTEM_PUSHBUTTON; }
 
     BK_ELEMENT_BEGIN_MSG_MAP(CBkSkinBtnWnd, CBkWindow)
         BK_MSG_WM_PAINT(OnPaintSkinButton)
@@ -83,6 +88,18 @@ public:
     // The common loading, then joins `group` when it is set.
     bool Load(const TiXmlElement* xml) override;
     int SetAttribute(const std::string& name, const std::string& value, bool loading) override;
+    // CBkWindow:
+    // A picture with a tip is announced; a decorative one is not.
+    DWORD GetAccessibleRole() override
+    {
+        return m_tip.empty() ? CBkWindow::GetAccessibleRole() : ROLE_SYSTEM_GRAPHIC;
+    }
+    // Text or tip, else the caption.
+    std::wstring GetAccessibleName() override
+    {
+        std::wstring name = CBkWindow::GetAccessibleName();
+        return name.empty() ? m_caption : name;
+    }
 
     const std::string& GetSkinName() const noexcept { return m_skin; }
     const std::string& GetGroup() const noexcept { return m_group; }
@@ -132,6 +149,7 @@ class CBkImageBtnWnd : public CBkImageWnd {
 public:
     // CBkWindow:
     bool NeedRedrawOnStateChange() override { return true; }
+    DWORD GetAccessibleRole() override { return ROLE_SYSTEM_PUSHBUTTON; }
 
     // The state handed to the skin: the group rule while some member of the
     // group is checked (2 checked or pushed, 1 hover, 0), else the standard index.
@@ -158,6 +176,7 @@ public:
     int SetAttribute(const std::string& name, const std::string& value, bool loading) override;
     // CBkWindow:
     bool NeedRedrawOnStateChange() override { return true; }
+    DWORD GetAccessibleRole() override { return ROLE_SYSTEM_PUSHBUTTON; }
 
     BK_ELEMENT_BEGIN_MSG_MAP(CBkImgbtnsized, CBkWindow)
         BK_MSG_WM_PAINT(OnPaintSized)

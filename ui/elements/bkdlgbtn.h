@@ -22,6 +22,9 @@ class CBkDialogButton : public CBkDialog {
 public:
     // CBkObject:
     bool Load(const TiXmlElement* xml) override;
+    // CBkWindow:
+    // The whole button is one object; its children make up its name.
+    DWORD GetAccessibleRole() override { return ROLE_SYSTEM_PUSHBUTTON; }
 };
 
 // A dialog button whose background is its style class's skin in its state.

@@ -15,6 +15,7 @@
 #include "ui/core/bkcontrolcreator.h"
 #include "ui/core/bkdialog.h"
 #include "ui/core/bkwindow.h"
+#include "ui/host/bkaccessible.h"
 #include "ui/host/bkhostclass.h"
 #include "ui/host/bkshadowwnd.h"
 #include "ui/host/bkwndbase.h"
@@ -24,7 +25,7 @@ class TiXmlElement;
 
 namespace BkWin {
 
-class CBkDialogViewCore : public CBkWndBase {
+class CBkDialogViewCore : public CBkWndBase, private IBkAccessibleHost {
 public:
     static constexpr DWORD kDefaultStyle = WS_POPUP | WS_SYSMENU | WS_MAXIMIZEBOX;  // 0x80090000
     static constexpr DWORD kDefaultExStyle = WS_EX_CONTROLPARENT;                   // 0x00010000
@@ -86,6 +87,19 @@ public:
     [[nodiscard]] HBITMAP GetOffscreenBitmap() const noexcept { return m_bitmap.GetHandle(); }
     [[nodiscard]] const DWORD* GetOffscreenBits() const noexcept { return m_bitmap.GetBits(); }
     [[nodiscard]] SIZE GetOffscreenSize() const noexcept { return {m_bitmap.GetWidth(), m_bitmap.GetHeight()}; }
+
+    // Keyboard access, when the layer's `keyboard` asks for it.
+    [[nodiscard]] bool IsKeyboardEnabled() noexcept override { return m_keyboard; }
+    // The element with the keyboard focus; null for none.
+    [[nodiscard]] CBkWindow* GetKeyboardFocus() const;
+    // Moves the keyboard focus (0: none); false when the document does not
+    // take the keyboard or the element cannot have the focus.
+    bool SetKeyboardFocus(UINT handle);
+    // What a left click on the element does, in the same order and with the
+    // same notifications: pushed, button down (notification 7), released,
+    // button up, then its `href` or the command notification. False when the
+    // element cannot be clicked now.
+    bool ActivateElement(CBkWindow* element);
 
     CBkDialog& GetHeader() noexcept { return *m_header; }
     CBkDialog& GetBody() noexcept { return *m_body; }
@@ -217,6 +231,26 @@ private:
     int OnNcHitTest(POINT screenPoint);
     bool OnNcActivate(bool active);
     void OnNcPaint(HRGN update);
+    // Keyboard access and the accessibility tree.
+    LRESULT OnKeyDown(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnGetObject(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnQueuedDefaultAction(UINT message, WPARAM wParam, LPARAM lParam);
+    // The focus indicator over the rendered sections.
+    void DrawKeyboardFocus(HDC dc);
+    // The area the indicator covers around the element's rectangle.
+    void RedrawFocusArea(CBkWindow* element);
+    std::vector<CBkWindow*> PresentSections();
+    // The client object goes with the window: remote readers may still hold it.
+    void DisconnectAccessible();
+
+    // IBkAccessibleHost:
+    HWND GetAccessibleWindow() override { return m_hWnd; }
+    std::vector<CBkWindow*> GetAccessibleRoots() override { return PresentSections(); }
+    UINT AccessibleHitTest(POINT client) override { return HitTestSections(client.x, client.y); }
+    UINT GetAccessibleFocus() override;
+    bool TakeAccessibleFocus(UINT element) override { return SetKeyboardFocus(element); }
+    bool QueueDefaultAction(UINT element) override;
+
     // Sends notifications of native children back to them (message + 0x2000).
     bool ReflectNotifications(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
@@ -279,6 +313,13 @@ private:
     int m_hitCode = HTCLIENT;
     CBkHwnd m_toolTip;
     std::wstring m_toolTipText;
+
+    // Keyboard access: the layer's `keyboard`, and the focused element's
+    // handle (resolved on every use).
+    bool m_keyboard = false;
+    UINT m_focusElement = 0;
+    // The client object handed out for WM_GETOBJECT; created on first request.
+    CBkAccessibleObject* m_accessible = nullptr;
 };
 
 }  // namespace BkWin

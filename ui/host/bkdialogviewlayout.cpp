@@ -73,7 +73,10 @@ CBkDialogViewCore::CBkDialogViewCore(SectionFactory newSection)
         section->SetCreator(&m_creator);
 }
 
-CBkDialogViewCore::~CBkDialogViewCore() = default;
+CBkDialogViewCore::~CBkDialogViewCore()
+{
+    DisconnectAccessible();
+}
 
 void CBkDialogViewCore::DestroySections()
 {
@@ -159,10 +162,13 @@ bool CBkDialogViewCore::LoadLayout(const std::string& text)
 
     m_loaded = true;
     m_layoutText = text;
+    m_focusElement = 0;
     if (IsWindow()) {
         Relayout();
         m_hoverElement = 0;
         m_pushedElement = 0;
+        // Readers drop what they knew of the old tree.
+        ::NotifyWinEvent(EVENT_OBJECT_REORDER, m_hWnd, OBJID_CLIENT, CHILDID_SELF);
     }
     return true;
 }
@@ -189,6 +195,7 @@ void CBkDialogViewCore::ApplyLayerAttributes(const TiXmlElement& root)
         m_width = BkDpiConfig::Instance().ScaleValue(m_width);
         m_height = BkDpiConfig::Instance().ScaleValue(m_height);
     }
+    m_keyboard = ReadFlag(root, "keyboard");
     m_minWidth = 0;
     m_minHeight = 0;
     ReadInt(root, "min_width", m_minWidth);

@@ -40,6 +40,9 @@ bool CBkDialogViewCore::ProcessWindowMessage(HWND, UINT uMsg, WPARAM wParam, LPA
     BK_MESSAGE_HANDLER(elementMessages.mouseMove, OnElementMouseMove)
     BK_MESSAGE_HANDLER(elementMessages.mouseLeave, OnElementMouseLeave)
     BK_MESSAGE_HANDLER(elementMessages.mouseHoverEnd, OnElementMouseLeave)
+    BK_MESSAGE_HANDLER(WM_KEYDOWN, OnKeyDown)
+    BK_MESSAGE_HANDLER(WM_GETOBJECT, OnGetObject)
+    BK_MESSAGE_HANDLER(BkQueuedDefaultActionMessage(), OnQueuedDefaultAction)
     BK_MESSAGE_HANDLER(WM_MOVE, OnMove)
     BK_MSG_WM_WINDOWPOSCHANGED(OnWindowPosChanged)
     BK_MSG_WM_NCHITTEST(OnNcHitTest)
@@ -58,6 +61,8 @@ void CBkDialogViewCore::OnDestroy()
     m_leaveTracking = false;
     m_captured = false;
     m_hitCode = HTCLIENT;
+    m_focusElement = 0;
+    DisconnectAccessible();
     // Owned windows go before their owner: the tooltip is usually gone already.
     if (::IsWindow(m_toolTip.get()))
         m_toolTip.reset();

@@ -131,6 +131,7 @@ void CBkDialogViewCore::Render()
             m_body->RedrawRegion(dc.get(), m_pendingRgn.get());
         if (m_footerPresent)
             m_footer->RedrawRegion(dc.get(), m_pendingRgn.get());
+        DrawKeyboardFocus(dc.get());
         if (m_drawBorder && !IsChildWindow())
             DrawBorder(dc.get());
     }

@@ -1,0 +1,42 @@
+// How elements appear to screen readers: which roles are objects a user acts
+// on, which element stands for another in the tree, and the events that tell
+// a reader the tree changed. The COM side lives with the host window.
+#pragma once
+
+#include <windows.h>
+#include <oleacc.h>
+
+namespace BkWin {
+
+class CBkWindow;
+
+// Roles a user acts on: they take the keyboard focus, have a default action
+// and are leaves (their children only make up their name).
+bool BkIsAccessibleActionRole(DWORD role) noexcept;
+// Roles whose children stay out of the tree: the action roles, texts,
+// pictures and value displays.
+bool BkIsAccessibleLeafRole(DWORD role) noexcept;
+
+// The child id under which the host's client object knows an element, in
+// events too: the element handle, negated, so that it never meets the
+// 1-based child indexes.
+inline LONG BkAccessibleChildId(UINT handle) noexcept { return -static_cast<LONG>(handle); }
+inline UINT BkHandleFromAccessibleChildId(LONG childId) noexcept
+{
+    return childId < 0 ? static_cast<UINT>(-static_cast<LONGLONG>(childId)) : 0;
+}
+
+// The element that stands for `element` in the tree: the outermost leaf-role
+// ancestor when there is one (a tile for its texts), else the element itself
+// when it has a role, else its nearest ancestor with one; null when the
+// window's client object stands for it.
+CBkWindow* BkAccessibleOwner(CBkWindow* element);
+// Whether the element is an object of its own in the tree: visible, with a
+// role, and not inside a leaf.
+bool BkIsInAccessibleTree(CBkWindow* element);
+
+// NotifyWinEvent for the object that stands for `element` (the client when
+// none does); nothing without a live host window.
+void BkNotifyAccessibleEvent(CBkWindow* element, DWORD event);
+
+}  // namespace BkWin

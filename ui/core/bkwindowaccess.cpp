@@ -1,0 +1,111 @@
+// The accessibility defaults of CBkWindow and the helpers every element kind
+// shares.
+#include "ui/core/bkaccessible.h"
+#include "ui/core/bkwindow.h"
+
+namespace BkWin {
+
+namespace {
+
+// Parent chains are bounded by the element depth limit; this only guards
+// against a cycle that a faulty container could make.
+constexpr int kMaxWalk = 4096;
+
+}  // namespace
+
+bool BkIsAccessibleActionRole(DWORD role) noexcept
+{
+    switch (role) {
+    case ROLE_SYSTEM_PUSHBUTTON:
+    case ROLE_SYSTEM_LINK:
+    case ROLE_SYSTEM_CHECKBUTTON:
+    case ROLE_SYSTEM_RADIOBUTTON:
+    case ROLE_SYSTEM_PAGETAB:
+    case ROLE_SYSTEM_LISTITEM:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool BkIsAccessibleLeafRole(DWORD role) noexcept
+{
+    return BkIsAccessibleActionRole(role) || role == ROLE_SYSTEM_STATICTEXT || role == ROLE_SYSTEM_GRAPHIC ||
+           role == ROLE_SYSTEM_PROGRESSBAR || role == ROLE_SYSTEM_SLIDER;
+}
+
+CBkWindow* BkAccessibleOwner(CBkWindow* element)
+{
+    if (!element)
+        return nullptr;
+    CBkWindow* outerLeaf = nullptr;
+    CBkWindow* nearest = nullptr;
+    int walked = 0;
+    for (CBkWindow* e = element; e && walked < kMaxWalk; e = e->GetParent(), ++walked) {
+        const DWORD role = e->GetAccessibleRole();
+        if (role == 0)
+            continue;
+        if (!nearest)
+            nearest = e;
+        if (BkIsAccessibleLeafRole(role) && e != element)
+            outerLeaf = e;
+    }
+    return outerLeaf ? outerLeaf : nearest;
+}
+
+bool BkIsInAccessibleTree(CBkWindow* element)
+{
+    return element && element->IsVisibleDeep() && element->GetAccessibleRole() != 0 &&
+           BkAccessibleOwner(element) == element;
+}
+
+void BkNotifyAccessibleEvent(CBkWindow* element, DWORD event)
+{
+    HWND host = element ? element->GetHostWindow() : nullptr;
+    if (!host || !::IsWindow(host))
+        return;
+    CBkWindow* owner = BkAccessibleOwner(element);
+    const LONG child = owner ? BkAccessibleChildId(owner->GetHandle()) : CHILDID_SELF;
+    ::NotifyWinEvent(event, host, OBJID_CLIENT, child);
+}
+
+DWORD CBkWindow::GetAccessibleRole()
+{
+    if (!m_href.empty())
+        return ROLE_SYSTEM_LINK;
+    return m_text.empty() ? 0 : ROLE_SYSTEM_STATICTEXT;
+}
+
+std::wstring CBkWindow::GetAccessibleName()
+{
+    if (!m_text.empty())
+        return m_text;
+    if (!m_tip.empty())
+        return m_tip;
+    std::wstring name;
+    const size_t count = GetAccessibleChildCount();
+    for (size_t i = 0; i < count; ++i) {
+        CBkWindow* child = GetAccessibleChild(i);
+        if (!child || (child->GetState() & kBkStateHidden))
+            continue;
+        const std::wstring part = child->GetAccessibleName();
+        if (part.empty())
+            continue;
+        if (!name.empty())
+            name += L' ';
+        name += part;
+    }
+    return name;
+}
+
+size_t CBkWindow::GetAccessibleChildCount()
+{
+    return 0;
+}
+
+CBkWindow* CBkWindow::GetAccessibleChild(size_t)
+{
+    return nullptr;
+}
+
+}  // namespace BkWin

@@ -1,0 +1,182 @@
+// Host window: keyboard access for documents that ask for it (the layer's
+// `keyboard`): the focus moves with Tab and the arrow keys, Enter and Space
+// click the focused element, and an outline shows where the focus is.
+// Without it keys reach the window and no element, as always.
+#include <windows.h>
+#include <shellapi.h>
+
+#include "base/bkhandle.h"
+#include "ui/core/bkaccessible.h"
+#include "ui/core/bkelementregistry.h"
+#include "ui/core/bkmsgmap.h"
+#include "ui/host/bkdialogviewcore.h"
+#include "ui/host/bkhostnotify.h"
+#include "ui/host/bkkeyboardfocus.h"
+#include "ui/resources/bkgdiscope.h"
+#include "ui/resources/bkstyle.h"
+
+namespace BkWin {
+
+namespace {
+
+// The outline's colour when the element has no text colour of its own.
+constexpr COLORREF kFocusColour = RGB(0x34, 0x7A, 0xEB);
+// Outline width and its gap to the element, before scaling.
+constexpr int kFocusWidth = 2;
+
+bool IsFocusable(CBkWindow* element, HWND host)
+{
+    return element && element->GetHostWindow() == host && BkIsInAccessibleTree(element) &&
+           BkIsAccessibleActionRole(element->GetAccessibleRole()) && !element->IsDisabledDeep();
+}
+
+// The colour the element's text takes when it is hovered, else its own.
+COLORREF FocusColour(const CBkWindow& element)
+{
+    const BkStyle& style = element.GetStyle();
+    if (style.crHover != kBkColorNotSet)
+        return style.crHover;
+    if (element.GetTextColor() != CLR_INVALID)
+        return element.GetTextColor();
+    if (style.crText != kBkColorNotSet)
+        return style.crText;
+    return kFocusColour;
+}
+
+}  // namespace
+
+CBkWindow* CBkDialogViewCore::GetKeyboardFocus() const
+{
+    if (!m_keyboard)
+        return nullptr;
+    CBkWindow* element = FindElement(m_focusElement);
+    return IsFocusable(element, m_hWnd) ? element : nullptr;
+}
+
+bool CBkDialogViewCore::SetKeyboardFocus(UINT handle)
+{
+    if (!m_keyboard)
+        return false;
+    CBkWindow* element = handle ? FindElement(handle) : nullptr;
+    if (handle && !IsFocusable(element, m_hWnd))
+        return false;
+    CBkWindow* old = GetKeyboardFocus();
+    if (old == element)
+        return true;
+    if (old)
+        RedrawFocusArea(old);
+    m_focusElement = handle;
+    if (element) {
+        RedrawFocusArea(element);
+        ::NotifyWinEvent(EVENT_OBJECT_FOCUS, m_hWnd, OBJID_CLIENT, BkAccessibleChildId(handle));
+    }
+    return true;
+}
+
+bool CBkDialogViewCore::ActivateElement(CBkWindow* element)
+{
+    // A mouse press in progress owns the pushed state.
+    if (!element || element->IsDisabledDeep() || !element->IsVisibleDeep() || m_pushedElement)
+        return false;
+    const UINT handle = element->GetHandle();
+    const RECT& rect = element->GetRect();
+    const LPARAM point = BkPackPoint(rect.left + (rect.right - rect.left) / 2, rect.top + (rect.bottom - rect.top) / 2);
+    // The owner may change the tree in every notification: each step
+    // resolves the handle again.
+    ChangeState(element, kBkStatePushed, 0);
+    if (CBkWindow* still = FindElement(handle))
+        SendElementMessage(still, WM_LBUTTONDOWN, MK_LBUTTON, point);
+    if (CBkWindow* still = FindElement(handle))
+        NotifyItem(BKNM_LBUTTONDOWN, still->GetCmdID());
+    if ((element = FindElement(handle)) == nullptr)
+        return true;
+    const int id = element->GetCmdID();
+    ChangeState(element, 0, kBkStatePushed);
+    if ((element = FindElement(handle)) != nullptr)
+        SendElementMessage(element, WM_LBUTTONUP, 0, point);
+    if ((element = FindElement(handle)) == nullptr)
+        return true;
+    if (!element->GetHref().empty())
+        ::ShellExecuteW(m_hWnd, L"open", element->GetHref().c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    else if (id != 0)
+        NotifyCommand(BKNM_COMMAND, id, element->GetObjectClass());
+    return true;
+}
+
+LRESULT CBkDialogViewCore::OnKeyDown(UINT, WPARAM wParam, LPARAM lParam)
+{
+    if (!m_keyboard) {
+        SetMsgHandled(false);
+        return 0;
+    }
+    BkFocusDirection direction;
+    switch (wParam) {
+    case VK_TAB: {
+        const bool backward = ::GetKeyState(VK_SHIFT) < 0;
+        CBkWindow* next = BkNextInTabOrder(BkCollectFocusable(PresentSections()), GetKeyboardFocus(), backward);
+        if (next)
+            SetKeyboardFocus(next->GetHandle());
+        return 0;
+    }
+    case VK_RETURN:
+    case VK_SPACE:
+        // A held key is one click, as a held button is.
+        if (!(lParam & (1 << 30))) {
+            if (CBkWindow* focused = GetKeyboardFocus())
+                ActivateElement(focused);
+        }
+        return 0;
+    case VK_LEFT:
+        direction = BkFocusDirection::kLeft;
+        break;
+    case VK_RIGHT:
+        direction = BkFocusDirection::kRight;
+        break;
+    case VK_UP:
+        direction = BkFocusDirection::kUp;
+        break;
+    case VK_DOWN:
+        direction = BkFocusDirection::kDown;
+        break;
+    default:
+        SetMsgHandled(false);
+        return 0;
+    }
+    if (CBkWindow* next = BkNextInDirection(BkCollectFocusable(PresentSections()), GetKeyboardFocus(), direction))
+        SetKeyboardFocus(next->GetHandle());
+    return 0;
+}
+
+void CBkDialogViewCore::RedrawFocusArea(CBkWindow* element)
+{
+    RECT area = element->GetRect();
+    const int reach = 2 * element->ScaleValue(kFocusWidth) + 1;
+    ::InflateRect(&area, reach, reach);
+    RedrawRect(area);
+}
+
+void CBkDialogViewCore::DrawKeyboardFocus(HDC dc)
+{
+    CBkWindow* focused = GetKeyboardFocus();
+    if (!focused)
+        return;
+    // Just outside the element, so that its own face stays as it is.
+    const int width = focused->ScaleValue(kFocusWidth);
+    RECT outer = focused->GetRect();
+    ::InflateRect(&outer, 2 * width, 2 * width);
+    RECT inner = outer;
+    ::InflateRect(&inner, -width, -width);
+    CBkBrush brush(::CreateSolidBrush(FocusColour(*focused)));
+    if (!brush)
+        return;
+    const RECT bars[] = {
+        {outer.left, outer.top, outer.right, inner.top},
+        {outer.left, inner.bottom, outer.right, outer.bottom},
+        {outer.left, inner.top, inner.left, inner.bottom},
+        {inner.right, inner.top, outer.right, inner.bottom},
+    };
+    for (const RECT& bar : bars)
+        ::FillRect(dc, &bar, brush.get());
+}
+
+}  // namespace BkWin

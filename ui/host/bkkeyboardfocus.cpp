@@ -1,0 +1,114 @@
+#include "ui/host/bkkeyboardfocus.h"
+
+#include <climits>
+#include <cstdlib>
+
+#include "ui/core/bkaccessible.h"
+#include "ui/core/bkwindow.h"
+
+namespace BkWin {
+
+namespace {
+
+constexpr int kMaxDepth = 256;
+
+void Collect(CBkWindow& element, std::vector<CBkWindow*>& out, int depth)
+{
+    const size_t count = element.GetAccessibleChildCount();
+    for (size_t i = 0; i < count; ++i) {
+        CBkWindow* child = element.GetAccessibleChild(i);
+        if (!child || (child->GetState() & kBkStateHidden))
+            continue;
+        const DWORD role = child->GetAccessibleRole();
+        if (BkIsAccessibleActionRole(role)) {
+            if (!child->IsDisabledDeep())
+                out.push_back(child);
+        } else if (!BkIsAccessibleLeafRole(role) && depth < kMaxDepth) {
+            Collect(*child, out, depth + 1);
+        }
+    }
+}
+
+POINT Centre(const CBkWindow& element)
+{
+    const RECT& r = element.GetRect();
+    return {r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2};
+}
+
+}  // namespace
+
+std::vector<CBkWindow*> BkCollectFocusable(const std::vector<CBkWindow*>& roots)
+{
+    std::vector<CBkWindow*> order;
+    for (CBkWindow* root : roots) {
+        if (!root || (root->GetState() & kBkStateHidden))
+            continue;
+        if (BkIsAccessibleActionRole(root->GetAccessibleRole())) {
+            if (!root->IsDisabledDeep())
+                order.push_back(root);
+        } else {
+            Collect(*root, order, 0);
+        }
+    }
+    return order;
+}
+
+CBkWindow* BkNextInTabOrder(const std::vector<CBkWindow*>& order, CBkWindow* current, bool backward)
+{
+    if (order.empty())
+        return nullptr;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (order[i] != current)
+            continue;
+        if (backward)
+            return order[i == 0 ? order.size() - 1 : i - 1];
+        return order[i + 1 == order.size() ? 0 : i + 1];
+    }
+    return backward ? order.back() : order.front();
+}
+
+CBkWindow* BkNextInDirection(const std::vector<CBkWindow*>& order, CBkWindow* current, BkFocusDirection direction)
+{
+    if (!current)
+        return nullptr;
+    const POINT from = Centre(*current);
+    CBkWindow* best = nullptr;
+    long long bestScore = LLONG_MAX;
+    for (CBkWindow* candidate : order) {
+        if (candidate == current || candidate->GetParentHandle() != current->GetParentHandle())
+            continue;
+        const POINT to = Centre(*candidate);
+        const long long dx = static_cast<long long>(to.x) - from.x;
+        const long long dy = static_cast<long long>(to.y) - from.y;
+        long long along = 0;
+        long long across = 0;
+        switch (direction) {
+        case BkFocusDirection::kLeft:
+            along = -dx;
+            across = dy;
+            break;
+        case BkFocusDirection::kRight:
+            along = dx;
+            across = dy;
+            break;
+        case BkFocusDirection::kUp:
+            along = -dy;
+            across = dx;
+            break;
+        case BkFocusDirection::kDown:
+            along = dy;
+            across = dx;
+            break;
+        }
+        if (along <= 0)
+            continue;
+        const long long score = along + 2 * std::llabs(across);
+        if (score < bestScore) {
+            bestScore = score;
+            best = candidate;
+        }
+    }
+    return best;
+}
+
+}  // namespace BkWin

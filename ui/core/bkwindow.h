@@ -143,8 +143,8 @@ public:
     // text, else 0, which leaves the element out of the tree and lets its
     // children stand in its place. A new element kind declares its role here.
     virtual DWORD GetAccessibleRole();
-    // The own text, else the tooltip, else the names of the visible children
-    // joined by spaces.
+    // The own text, else the tooltip, else (not for groups) the names of the
+    // visible children joined by spaces.
     virtual std::wstring GetAccessibleName();
     // The children a reader can reach through this element (also the source
     // of a derived name); a leaf role hides them from the tree.

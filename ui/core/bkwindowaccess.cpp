@@ -82,6 +82,11 @@ std::wstring CBkWindow::GetAccessibleName()
         return m_text;
     if (!m_tip.empty())
         return m_tip;
+    // A group is known by its own words: its members are read one by one,
+    // and all of their texts in one name would be read again on entering it.
+    const DWORD role = GetAccessibleRole();
+    if (role != 0 && !BkIsAccessibleLeafRole(role))
+        return std::wstring();
     std::wstring name;
     const size_t count = GetAccessibleChildCount();
     for (size_t i = 0; i < count; ++i) {

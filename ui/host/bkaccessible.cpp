@@ -99,9 +99,10 @@ LONG BkAccessibleState(IBkAccessibleHost& host, CBkWindow& element)
         state |= STATE_SYSTEM_CHECKED;
     if (role == ROLE_SYSTEM_LINK)
         state |= STATE_SYSTEM_LINKED;
+    // The element's own visibility; the client object tells whether the
+    // window is shown.
     const RECT& rect = element.GetRect();
-    HWND window = host.GetAccessibleWindow();
-    if (!element.IsVisibleDeep() || rect.right <= rect.left || rect.bottom <= rect.top || !::IsWindowVisible(window))
+    if (!element.IsVisibleDeep() || rect.right <= rect.left || rect.bottom <= rect.top)
         state |= STATE_SYSTEM_INVISIBLE;
     return state;
 }
@@ -150,11 +151,13 @@ void CBkAccessibleObject::Disconnect()
     m_host = nullptr;
 }
 
+// IID_IAccessible comes from oleacc.dll's import library as a data import,
+// which links to the import thunk instead of the GUID: __uuidof it is.
 HRESULT CBkAccessibleObject::QueryInterface(REFIID riid, void** object)
 {
     if (!object)
         return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IAccessible) {
+    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == __uuidof(IAccessible)) {
         *object = static_cast<IAccessible*>(this);
     } else if (riid == IID_IEnumVARIANT) {
         *object = static_cast<IEnumVARIANT*>(this);

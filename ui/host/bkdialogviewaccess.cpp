@@ -31,7 +31,7 @@ LRESULT CBkDialogViewCore::OnGetObject(UINT, WPARAM wParam, LPARAM lParam)
     if (!m_accessible)
         m_accessible = CBkAccessibleObject::CreateRoot(this);
     const LRESULT result =
-        m_accessible ? ::LresultFromObject(IID_IAccessible, wParam, static_cast<IAccessible*>(m_accessible)) : -1;
+        m_accessible ? ::LresultFromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible*>(m_accessible)) : -1;
     if (result < 0) {
         // The system's own description of the client is better than none.
         SetMsgHandled(false);

@@ -11,6 +11,7 @@
 #include <oleacc.h>
 
 #include <string>
+#include <vector>
 
 #include "base/bkstrconv.h"
 #include "tools/bkpreview/previewa11y.h"
@@ -99,10 +100,24 @@ const wchar_t* EventName(DWORD event)
     }
 }
 
+struct SeenEvent {
+    DWORD event;
+    LONG childId;
+};
+std::vector<SeenEvent> g_events;
+
+// Only noted here: asking the window about the object while it may still be
+// busy with what caused the event is left for after the watch.
 void CALLBACK OnEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG objectId, LONG childId, DWORD, DWORD)
 {
-    if (window != g_window || objectId != OBJID_CLIENT)
-        return;
+    if (window == g_window && objectId == OBJID_CLIENT)
+        g_events.push_back({event, childId});
+}
+
+void Describe(DWORD event, LONG childId)
+{
+    HWND window = g_window;
+    const LONG objectId = OBJID_CLIENT;
     IAccessible* object = nullptr;
     VARIANT child;
     ::VariantInit(&child);
@@ -136,6 +151,8 @@ int Events(DWORD milliseconds)
             ::DispatchMessageW(&msg);
     }
     ::UnhookWinEvent(hook);
+    for (const SeenEvent& seen : g_events)
+        Describe(seen.event, seen.childId);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 // with one line on standard error for bad arguments and unusable files.
 #include <windows.h>
 
+#include "tools/bkpreview/previewa11y.h"
 #include "tools/bkpreview/previewargs.h"
 #include "tools/bkpreview/previewconsole.h"
 #include "tools/bkpreview/previewdocs.h"
@@ -53,6 +54,27 @@ int RenderToPng(BkPreview::CPreviewWnd& window, const BkPreview::PreviewArgs& ar
     return written ? kExitOk : Fail(error);
 }
 
+// The tree a reader gets, from the window's own WM_GETOBJECT answer; the
+// window is created but never shown.
+int PrintAccessibleTree(BkPreview::CPreviewWnd& window, const BkPreview::PreviewArgs& args)
+{
+    if (!window.Create(nullptr))
+        return Fail(args.layout + L": the host window cannot be created");
+    IAccessible* client = nullptr;
+    const HRESULT hr = ::AccessibleObjectFromWindow(window.GetHwnd(), static_cast<DWORD>(OBJID_CLIENT),
+                                                    __uuidof(IAccessible), reinterpret_cast<void**>(&client));
+    if (FAILED(hr) || !client) {
+        ::DestroyWindow(window.GetHwnd());
+        return Fail(args.layout + L": the window gives no accessibility tree");
+    }
+    POINT origin = {0, 0};
+    ::ClientToScreen(window.GetHwnd(), &origin);
+    BkPreview::WriteOutput(BkPreview::DescribeAccessibleTree(client, origin));
+    client->Release();
+    ::DestroyWindow(window.GetHwnd());
+    return kExitOk;
+}
+
 int Run(const BkPreview::PreviewArgs& args)
 {
     // The scale must be in place before anything reads the DPI settings.
@@ -85,6 +107,8 @@ int Run(const BkPreview::PreviewArgs& args)
     window.SetRefusedCodes(args.refuse);
     if (!window.LoadLayout(documents.GetLayoutText()))
         return Fail(args.layout + L": the host does not take this document");
+    if (args.a11y)
+        return PrintAccessibleTree(window, args);
     if (!args.png.empty())
         return RenderToPng(window, args);
     window.EnableWatching(true);

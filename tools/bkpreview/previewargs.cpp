@@ -66,6 +66,10 @@ bool ParseArgs(const std::vector<std::wstring>& argv, PreviewArgs& args, std::ws
             args.layout = arg;
             continue;
         }
+        if (arg == L"--a11y") {
+            args.a11y = true;
+            continue;
+        }
         if (i + 1 >= argv.size()) {
             error = arg + L" needs a value";
             return false;
@@ -107,7 +111,7 @@ bool ParseArgs(const std::vector<std::wstring>& argv, PreviewArgs& args, std::ws
     }
     if (args.layout.empty()) {
         error = L"usage: bkpreview [--skins FILE] [--styles FILE] [--strings FILE] [--scale S] "
-                L"[--png OUT.png] [--events OUT.jsonl] [--refuse CODE,...] [--hover X,Y] [--press X,Y] LAYOUT.xml";
+                L"[--png OUT.png] [--events OUT.jsonl] [--refuse CODE,...] [--hover X,Y] [--press X,Y] [--a11y] LAYOUT.xml";
         return false;
     }
     if ((args.hover || args.press) && args.png.empty()) {

@@ -1,7 +1,7 @@
 // The command line of bkpreview:
 //   bkpreview.exe [--skins FILE] [--styles FILE] [--strings FILE] [--scale S]
 //                 [--png OUT.png] [--events OUT.jsonl] [--refuse CODE,...] [--hover X,Y] [--press X,Y]
-//                 LAYOUT.xml
+//                 [--a11y] LAYOUT.xml
 #pragma once
 
 #include <windows.h>
@@ -25,6 +25,8 @@ struct PreviewArgs {
     std::vector<UINT> refuse;
     std::optional<POINT> hover;
     std::optional<POINT> press;
+    // Print the accessibility tree to standard output instead of showing the window.
+    bool a11y = false;
 };
 
 // Parses argv (without the program name). On failure returns false and puts

@@ -49,4 +49,14 @@ void WriteErrorLine(const std::wstring& text)
     ::WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
+void WriteOutput(const std::wstring& text)
+{
+    HANDLE handle = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    if (!handle || handle == INVALID_HANDLE_VALUE)
+        return;
+    const std::string bytes = BkWin::BkWideToUtf8(text);
+    DWORD written = 0;
+    ::WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+}
+
 }  // namespace BkPreview

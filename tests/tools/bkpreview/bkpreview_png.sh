@@ -155,5 +155,12 @@ done
 preview "$work" --png "nodir\\out.png" blocks.xml
 check "unwritable image: exit code" 2 "$RC"
 
+# --a11y prints what a reader gets: the red block has no id and no words, so
+# only the button is there, as one object of the client.
+preview "$work" --styles styles.xml --a11y blocks.xml
+check "a11y: exit code" 0 "$RC"
+check "a11y: tree" 'client "blocks" [invisible, focusable] 0,0 100x60|  push button "" [] 50,10 40x40 action="Press"' \
+  "$(tr -d '\r' <"$work/stdout.txt" | paste -sd'|')"
+
 [ "$FAILURES" = 0 ] && echo "bkpreview png: all checks passed"
 exit $((FAILURES > 0))

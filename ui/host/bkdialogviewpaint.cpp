@@ -1,5 +1,7 @@
 // Host window: the off-screen bitmap, the pending region and presenting the
 // rendered bitmap (copied, or blended for layered windows).
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -162,6 +164,17 @@ void CBkDialogViewCore::DrawBorder(HDC dc)
     const int h = m_bitmap.GetHeight();
     const Gdiplus::Point points[] = {{3, 0},         {w - 4, 0},     {w - 1, 3}, {w - 1, h - 4}, {w - 4, h - 1},
                                      {3, h - 1},     {0, h - 4},     {0, 3},     {3, 0}};
+    // Wine's GDI+ spends over a millisecond on this translucent line whatever
+    // the clip, so a repaint whose region misses the frame's edge bands, where
+    // every pixel of the line lies, leaves it out.
+    constexpr int kBand = 8;
+    CBkRgn clip(::CreateRectRgn(0, 0, 0, 0));
+    if (clip && ::GetClipRgn(dc, clip.get()) == 1) {
+        const RECT bands[] = {{0, 0, w, kBand}, {0, h - kBand, w, h}, {0, 0, kBand, h}, {w - kBand, 0, w, h}};
+        if (std::none_of(std::begin(bands), std::end(bands),
+                         [&](const RECT& band) { return ::RectInRegion(clip.get(), &band); }))
+            return;
+    }
     Gdiplus::Graphics graphics(dc);
     Gdiplus::Pen pen(Gdiplus::Color(0x6E, 0, 0, 0), 1.0f);
     graphics.DrawLines(&pen, points, static_cast<INT>(std::size(points)));

@@ -285,6 +285,27 @@ TEST_F(HostWindowPaint, RepaintsOnlyThePendingRegion)
     EXPECT_EQ(OffscreenRgb(host, 150, 150), 0xFFFF00u);
 }
 
+// A partial repaint anywhere, at the edges and the cut corners included,
+// leaves the bitmap exactly as a full render makes it: the border comes back
+// wherever the region meets it.
+TEST_F(HostWindowPaint, PartialRepaintsKeepTheFullRendersPixels)
+{
+    const SIZE size = host.GetOffscreenSize();
+    const std::vector<DWORD> full(host.GetOffscreenBits(), host.GetOffscreenBits() + size.cx * size.cy);
+    // The edges, the insides of two cut corners (off the outer rows and
+    // columns), a corner, just inside the frame, the middle and everything.
+    const RECT cases[] = {{150, 0, 160, 2}, {150, 195, 160, 200}, {0, 100, 1, 110},      {299, 100, 300, 110},
+                          {297, 1, 299, 3}, {1, 197, 3, 199},     {294, 194, 300, 200}, {5, 50, 9, 60},
+                          {100, 100, 110, 110}, {0, 0, 300, 200}};
+    for (const RECT& rect : cases) {
+        SCOPED_TRACE(RectText(rect));
+        host.RedrawRect(rect);
+        ::UpdateWindow(window);
+        const std::vector<DWORD> now(host.GetOffscreenBits(), host.GetOffscreenBits() + size.cx * size.cy);
+        EXPECT_TRUE(now == full);
+    }
+}
+
 TEST_F(HostWindowPaint, ReloadingALiveWindowReplacesTheTree)
 {
     ASSERT_TRUE(host.LoadLayout(Doc(kWH, "<header height=\"full\" crbg=\"00FFFF\"/>")));

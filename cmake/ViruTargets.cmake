@@ -8,3 +8,14 @@ function(viru_unicode_entry target)
     target_link_options(${target} PRIVATE -municode)
   endif()
 endfunction()
+
+# viru_version_resource(<target> <description>): the file version resource of
+# a program, carrying the project version.
+function(viru_version_resource target description)
+  set(VIRU_RC_NAME ${target})
+  set(VIRU_RC_FILE ${target}.exe)
+  set(VIRU_RC_DESCRIPTION ${description})
+  set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/version.rc.in ${rc} @ONLY)
+  target_sources(${target} PRIVATE ${rc})
+endfunction()

@@ -8,6 +8,9 @@ VIRU_DEPS_VERSION=1
 VIRU_DEPS=$VIRU_CACHE/deps-v$VIRU_DEPS_VERSION
 VIRU_PREFIX=${VIRU_PREFIX:-$VIRU_CACHE/wineprefix-v1}
 VIRU_BUILD=${VIRU_BUILD:-$VIRU_ROOT/build/mingw}
+# The 32-bit x86 build: the program, the tools and the tests that depend on the
+# architecture.
+VIRU_BUILD32=${VIRU_BUILD32:-$VIRU_ROOT/build/mingw-i686}
 
 log() { printf '[viru] %s\n' "$*" >&2; }
 
@@ -35,3 +38,6 @@ apt_need() {
   apt_update_once
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
+
+# Wine runs 32-bit programs only with its 32-bit loader (Debian's wine32:i386).
+wine32_present() { [ -x /usr/lib/wine/wine ]; }

@@ -36,11 +36,6 @@ wine_font_substitutes() {
   wine reg add "$key" /v "Courier New" /d "Liberation Mono" /f >/dev/null 2>&1
 }
 
-# Whether Debian's wine wrapper will start programs through the 32-bit loader.
-wine32_loader_present() {
-  [ -x /usr/lib/wine/wine ]
-}
-
 # Creates the project's own prefix once; never touches ~/.wine.
 wine_prefix_ensure() {
   export WINEPREFIX=$VIRU_PREFIX
@@ -48,7 +43,7 @@ wine_prefix_ensure() {
     # A prefix made before Wine's 32-bit loader was installed has no 32-bit
     # system files, and with that loader present even 64-bit programs then fail
     # to start ("could not load kernel32.dll"): make it again.
-    wine32_loader_present && [ ! -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ] || return 0
+    wine32_present && [ ! -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ] || return 0
     log "the Wine prefix predates 32-bit Wine: making it again"
   fi
   log "creating the Wine prefix in $WINEPREFIX"

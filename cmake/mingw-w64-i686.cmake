@@ -1,0 +1,4 @@
+# Cross-compiling for 32-bit Windows with Debian's mingw-w64 (posix threads).
+set(CMAKE_SYSTEM_PROCESSOR x86)
+set(VIRU_MINGW_PREFIX i686-w64-mingw32)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-common.cmake)

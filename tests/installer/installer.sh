@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# viru-setup.exe under Wine, in a prefix of its own: silent installs per
+# machine and per user (with report settings given on the command line), the
+# shortcut, the uninstall entry and the file versions, the installed program
+# opening the tool box, silent uninstalls leaving the prefix as they found it
+# (but a file the user added), and a missing report settings file refused.
+set -uo pipefail
+source "$VIRU_SOURCE_DIR/tests/app/window-lib.sh"
+setup=$VIRU_BUILD_DIR/installer/viru-setup.exe
+probe=$VIRU_BUILD_DIR/tests/installer/install_probe.exe
+closer=$VIRU_BUILD_DIR/tools/close-window/close-window.exe
+if [ "$VIRU_TARGET_BITS" = 64 ]; then
+  machine_dir='C:\Program Files\viru' view=/reg:64
+else
+  machine_dir='C:\Program Files (x86)\viru' view=/reg:32
+fi
+uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\viru'
+
+failures=0
+check() { if [ "$2" = "$3" ]; then echo "ok   $1: $3"; else echo "FAIL $1: expected '$2', got '$3'"; failures=$((failures + 1)); fi; }
+
+# The registry (key times aside) and the files of drive C: (temporary folders
+# aside), written once the wineserver has saved the registry.
+snapshot() {
+  wineserver -k >/dev/null 2>&1; wineserver -w
+  { (cd "$WINEPREFIX/drive_c" && find . -path ./windows/temp -prune -o -ipath './users/*/temp' -prune -o -print | LC_ALL=C sort)
+    sed -e '/^\[/s/\] [0-9]*$/]/' -e '/^#time=/d' "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg"
+  } >"$1"
+  wineserver -p >/dev/null 2>&1; wine cmd /c exit </dev/null >/dev/null 2>&1
+}
+
+same_as() {  # same_as <label> <snapshot before>
+  local now; now=$(mktemp)
+  snapshot "$now"
+  if diff -u "$2" "$now" >"$now.diff"; then echo "ok   $1: nothing left behind"
+  else echo "FAIL $1: the prefix differs:"; head -n 40 "$now.diff"; failures=$((failures + 1)); fi
+  rm -f "$now" "$now.diff"
+}
+
+regval() {  # regval <root> <name> [view]: the value's data, empty when missing
+  wine reg query "$1\\$uninstall_key" /v "$2" ${3:-} </dev/null 2>/dev/null | tr -d '\r' |
+    sed -n "s/^ *$2 *REG_[A-Z_]* *//p"
+}
+
+# wait_uninstalled <root> [view]: the uninstaller runs from a copy of itself
+# in the temporary folder and returns at once; wait (30 s at most) for it to
+# remove the entry.
+wait_uninstalled() {
+  local n=0
+  while wine reg query "$1\\$uninstall_key" ${2:-} </dev/null >/dev/null 2>&1 && [ $n -lt 300 ]; do sleep 0.1; n=$((n + 1)); done
+}
+
+unix_path() { winepath -u "$1" 2>/dev/null; }
+
+# check_entry <label> <root> <install dir> <uninstall mode> [view]
+check_entry() {
+  local label=$1 root=$2 dir=$3 mode=$4 v=${5:-}
+  check "$label DisplayName" viru "$(regval "$root" DisplayName "$v")"
+  check "$label DisplayVersion" "$VIRU_VERSION" "$(regval "$root" DisplayVersion "$v")"
+  check "$label Publisher" "$VIRU_PUBLISHER" "$(regval "$root" Publisher "$v")"
+  check "$label DisplayIcon" "$dir\\viru.exe,0" "$(regval "$root" DisplayIcon "$v")"
+  check "$label InstallLocation" "$dir" "$(regval "$root" InstallLocation "$v")"
+  check "$label UninstallString" "\"$dir\\uninstall.exe\" $mode" "$(regval "$root" UninstallString "$v")"
+  check "$label QuietUninstallString" "\"$dir\\uninstall.exe\" $mode /S" "$(regval "$root" QuietUninstallString "$v")"
+  # The size in KiB of what was installed, within a few KiB of the files' sum.
+  local size want
+  size=$(( $(regval "$root" EstimatedSize "$v") ))
+  want=$(( $(cat "$(unix_path "$dir")"/* 2>/dev/null | wc -c) / 1024 ))
+  if [ "$size" -ge $((want - 8)) ] && [ "$size" -le $((want + 8)) ]; then echo "ok   $label EstimatedSize: $size KiB"
+  else echo "FAIL $label EstimatedSize: $size KiB, files hold $want KiB"; failures=$((failures + 1)); fi
+}
+
+check_shortcut() {  # check_shortcut <label> <.lnk unix path> <install dir>
+  if [ -f "$2" ]; then
+    check "$1 shortcut" "$3\\viru.exe||$3\\viru.exe|0" "$(wine "$probe" --link "$(winepath -w "$2")" </dev/null 2>/dev/null | tr -d '\r')"
+  else
+    echo "FAIL $1 shortcut: no $2"; failures=$((failures + 1))
+  fi
+}
+
+inner() {
+  failures=0
+  local base; base=$(mktemp)
+  snapshot "$base"
+  local programs_all="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
+
+  # Per machine, the default of an administrator.
+  wine "$setup" /S </dev/null >/dev/null 2>&1
+  check "per machine: exit code" 0 $?
+  local dir=$machine_dir udir; udir=$(unix_path "$dir")
+  check "per machine: files" "uninstall.exe viru.exe" "$(cd "$udir" 2>/dev/null && echo *)"
+  check_entry "per machine" HKLM "$dir" /AllUsers "$view"
+  check "per machine: no per-user entry" "" "$(regval HKCU DisplayName)"
+  check_shortcut "per machine" "$programs_all/viru.lnk" "$dir"
+  check "installed viru.exe version" "$VIRU_VERSION.0|$VIRU_VERSION|$VIRU_VERSION" \
+    "$(wine "$probe" --version "$dir\\viru.exe" </dev/null 2>/dev/null | tr -d '\r')"
+  check "installer version" "$VIRU_VERSION.0|$VIRU_VERSION|$VIRU_VERSION" \
+    "$(wine "$probe" --version "$(winepath -w "$setup")" </dev/null 2>/dev/null | tr -d '\r')"
+
+  # The installed program opens the tool box, and closes.
+  wine "$dir\\viru.exe" </dev/null >/dev/null 2>&1 &
+  local pid=$!
+  if window_find; then echo "ok   installed viru.exe opens the tool box"
+  else echo "FAIL installed viru.exe: no tool box window"; failures=$((failures + 1)); fi
+  wine "$closer" viru </dev/null >/dev/null 2>&1
+  local n=0
+  while kill -0 $pid 2>/dev/null && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 1)); done
+  kill $pid 2>/dev/null; wait $pid 2>/dev/null
+
+  wine "$dir\\uninstall.exe" /AllUsers /S </dev/null >/dev/null 2>&1
+  wait_uninstalled HKLM "$view"
+  same_as "per machine uninstall" "$base"
+
+  # Per user, with report settings; a file the user adds stays with its folder.
+  local ini; ini=$(mktemp --suffix=.ini)
+  printf '[report]\nurl=http://127.0.0.1:9/u/v0\nmask=0x5A\nkey=0123456789abcdef0123456789abcdef\n' >"$ini"
+  wine "$setup" /S /CurrentUser "/REPORTINI=$(winepath -w "$ini")" </dev/null >/dev/null 2>&1
+  check "per user: exit code" 0 $?
+  dir=$(regval HKCU InstallLocation); udir=$(unix_path "$dir")
+  check "per user: in the user's programs folder" 1 "$([[ "$dir" == 'C:\users\'*'\AppData\Local\Programs\viru' ]] && echo 1 || echo "$dir")"
+  check "per user: files" "data uninstall.exe viru.exe" "$(cd "$udir" 2>/dev/null && echo *)"
+  check "per user: report settings" "$(cat "$ini")" "$(cat "$udir/data/report.ini" 2>/dev/null)"
+  check_entry "per user" HKCU "$dir" /CurrentUser
+  check "per user: no per-machine entry" "" "$(regval HKLM DisplayName "$view")"
+  local appdata; appdata=$(wine cmd /c echo %APPDATA% </dev/null 2>/dev/null | tr -d '\r')
+  check_shortcut "per user" "$(unix_path "$appdata")/Microsoft/Windows/Start Menu/Programs/viru.lnk" "$dir"
+  echo mine >"$udir/notes.txt"
+  local quiet; quiet=$(regval HKCU QuietUninstallString)
+  wine cmd /c "$quiet" </dev/null >/dev/null 2>&1
+  wait_uninstalled HKCU
+  check "per user uninstall: the user's file stays" "notes.txt" "$(cd "$udir" 2>/dev/null && echo *)"
+  rm -rf "$udir"
+  same_as "per user uninstall" "$base"
+
+  # A report settings file that is not there: refused, nothing installed.
+  wine "$setup" /S "/REPORTINI=C:\\no\\such\\report.ini" </dev/null >/dev/null 2>&1
+  check "missing report settings: exit code" 2 $?
+  same_as "missing report settings" "$base"
+  rm -f "$base" "$ini"
+  return $((failures > 0))
+}
+
+# The file versions of the build's programs.
+for exe in "$VIRU_BUILD_DIR/app/viru.exe" "$VIRU_BUILD_DIR/app/bkpreview.exe"; do
+  [ -f "$exe" ] || continue   # the 32-bit build has no bkpreview.exe
+  check "$(basename "$exe") version" "$VIRU_VERSION.0|$VIRU_VERSION|$VIRU_VERSION" \
+    "$(wine "$probe" --version "$(winepath -w "$exe")" </dev/null 2>/dev/null | tr -d '\r')"
+done
+
+export setup probe closer machine_dir view uninstall_key
+export -f inner snapshot same_as regval wait_uninstalled unix_path check check_entry check_shortcut window_find
+"$VIRU_SOURCE_DIR/scripts/lib/wine-variant" -- bash -c inner || failures=$((failures + 1))
+exit $((failures > 0))

@@ -26,7 +26,8 @@ SetCompressor /SOLID lzma
 !insertmacro VIRU_REQUIRE OUTFILE
 
 !define APPNAME "viru"
-!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\viru"
+!define UNINSTALL_LIST "Software\Microsoft\Windows\CurrentVersion\Uninstall"
+!define UNINSTALL_KEY "${UNINSTALL_LIST}\viru"
 
 Name "${APPNAME}"
 OutFile "${OUTFILE}"
@@ -122,6 +123,14 @@ Section "viru"
   ${Else}
     StrCpy $1 "/CurrentUser"
   ${EndIf}
+  ; A fresh user's registry may have no list of installed programs yet: the
+  ; entry remembers that this installer made it, so that the uninstaller
+  ; takes it away again, and only then.
+  ClearErrors
+  EnumRegKey $2 SHCTX "${UNINSTALL_LIST}" 0
+  ${If} ${Errors}
+    WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "ViruMadeList" 1
+  ${EndIf}
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayName" "${APPNAME}"
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
@@ -147,7 +156,25 @@ Section "Uninstall"
   Delete "$INSTDIR\data\report.ini"
   RMDir "$INSTDIR\data"
   Delete "$INSTDIR\viru.exe"
-  Delete "$INSTDIR\uninstall.exe"
+  ; This runs from a temporary copy that the uninstall.exe the user started
+  ; has just launched: that one may not have ended yet.
+  StrCpy $0 0
+  ${Do}
+    Delete "$INSTDIR\uninstall.exe"
+    ${IfNot} ${FileExists} "$INSTDIR\uninstall.exe"
+      ${Break}
+    ${EndIf}
+    IntOp $0 $0 + 1
+    ${If} $0 >= 100
+      Delete /REBOOTOK "$INSTDIR\uninstall.exe"
+      ${Break}
+    ${EndIf}
+    Sleep 50
+  ${Loop}
   RMDir "$INSTDIR"
+  ReadRegDWORD $1 SHCTX "${UNINSTALL_KEY}" "ViruMadeList"
   DeleteRegKey SHCTX "${UNINSTALL_KEY}"
+  ${If} $1 == 1
+    DeleteRegKey /ifempty SHCTX "${UNINSTALL_LIST}"
+  ${EndIf}
 SectionEnd

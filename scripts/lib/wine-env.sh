@@ -23,17 +23,26 @@ wine_session_stop() {
   VIRU_SESSION_PREFIXES=()
 }
 
+# wine_reg_add <reg add arguments>: writes the value into both registry views.
+# With Wine's 32-bit support installed, "wine reg" is the 32-bit reg.exe, which
+# writes HKLM\Software into the 32-bit view alone, where 64-bit programs do
+# not look; 32-bit programs look there. HKCU keys are the same in both.
+wine_reg_add() {
+  wine reg add "$@" /reg:64 >/dev/null 2>&1
+  wine reg add "$@" /reg:32 >/dev/null 2>&1 || true
+}
+
 wine_font_substitutes() {
   local key='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
   local cjk="WenQuanYi Micro Hei" n
   for n in 微软雅黑 宋体 新宋体 黑体 SimSun NSimSun SimHei "Microsoft YaHei" "Microsoft YaHei UI"; do
-    wine reg add "$key" /v "$n" /d "$cjk" /f >/dev/null 2>&1
+    wine_reg_add "$key" /v "$n" /d "$cjk" /f
   done
   for n in Arial "Segoe UI" "Microsoft Sans Serif"; do
-    wine reg add "$key" /v "$n" /d "Liberation Sans" /f >/dev/null 2>&1
+    wine_reg_add "$key" /v "$n" /d "Liberation Sans" /f
   done
-  wine reg add "$key" /v "Times New Roman" /d "Liberation Serif" /f >/dev/null 2>&1
-  wine reg add "$key" /v "Courier New" /d "Liberation Mono" /f >/dev/null 2>&1
+  wine_reg_add "$key" /v "Times New Roman" /d "Liberation Serif" /f
+  wine_reg_add "$key" /v "Courier New" /d "Liberation Mono" /f
 }
 
 # Creates the project's own prefix once; never touches ~/.wine.
@@ -50,8 +59,8 @@ wine_prefix_ensure() {
   rm -rf "$WINEPREFIX"; mkdir -p "$(dirname "$WINEPREFIX")"
   wineboot -i </dev/null >/dev/null 2>&1
   wineserver -w
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
+  wine_reg_add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f
+  wine_reg_add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f
   local fonts=$WINEPREFIX/drive_c/windows/Fonts
   mkdir -p "$fonts"
   cp /usr/share/wine/fonts/*.ttf "$fonts/" 2>/dev/null || true

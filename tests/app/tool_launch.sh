@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Every entry of the tool table starts its tool with the right file, parameters
 # and show command: recorders stand in for the tools in a prefix of its own.
+# The 32-bit build, a WOW64 process, finds mrt.exe only in the native system
+# directory, so only with redirection off, and has it on again afterwards.
 set -uo pipefail
 source "$VIRU_SOURCE_DIR/tests/app/recorder-lib.sh"
 
@@ -25,7 +27,9 @@ check() { if [ "$2" = "$3" ]; then echo "ok   $1"; else echo "FAIL $1: expected 
 
 # Which ids report a usage event, and that ids beside the table start nothing.
 check "reporting" "322 reported|323 reported|324 reported|325 reported|326 unreported|327 unreported|328 reported|329 reported|330 reported|331 reported|321 none|332 none" \
-  "$(paste -sd'|' "$work/probe.out")"
+  "$(grep -v '^redirected' "$work/probe.out" | paste -sd'|')"
+check "redirection after the launches" "redirected $([ "${VIRU_TARGET_BITS:-64}" = 32 ] && echo 1 || echo 0)" \
+  "$(grep '^redirected' "$work/probe.out")"
 check "one launch per tile" 10 "$(wc -l <"$work/launches.log")"
 recorders_check_table "$work/launches.log" || failures=$((failures + 1))
 exit $((failures > 0))

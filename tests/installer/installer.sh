@@ -9,6 +9,9 @@ source "$VIRU_SOURCE_DIR/tests/app/window-lib.sh"
 setup=$VIRU_BUILD_DIR/installer/viru-setup.exe
 probe=$VIRU_BUILD_DIR/tests/installer/install_probe.exe
 closer=$VIRU_BUILD_DIR/tools/close-window/close-window.exe
+# Wine's menu builder would copy each shortcut into the desktop menus of this
+# machine's own home directory.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=};winemenubuilder.exe=d"
 if [ "$VIRU_TARGET_BITS" = 64 ]; then
   machine_dir='C:\Program Files\viru' view=/reg:64
 else
@@ -19,12 +22,19 @@ uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\viru'
 failures=0
 check() { if [ "$2" = "$3" ]; then echo "ok   $1: $3"; else echo "FAIL $1: expected '$2', got '$3'"; failures=$((failures + 1)); fi; }
 
-# The registry (key times aside) and the files of drive C: (temporary folders
-# aside), written once the wineserver has saved the registry.
+# The registry and the files of drive C:, written once the wineserver has
+# saved the registry. Left out: key times, the temporary folders, the date
+# Wine gives its display driver at every start, the user's programs folder
+# (a shell folder that per-user installs share, so it stays, as on Windows)
+# and the removal at restart of the uninstaller's temporary copy of itself
+# (how every NSIS uninstaller goes, on Windows too).
 snapshot() {
   wineserver -k >/dev/null 2>&1; wineserver -w
-  { (cd "$WINEPREFIX/drive_c" && find . -path ./windows/temp -prune -o -ipath './users/*/temp' -prune -o -print | LC_ALL=C sort)
-    sed -e '/^\[/s/\] [0-9]*$/]/' -e '/^#time=/d' "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg"
+  { (cd "$WINEPREFIX/drive_c" && find . -path ./windows/temp -prune -o -ipath './users/*/temp' -prune \
+       -o -ipath './users/*/AppData/Local/Programs' -prune -o -print | LC_ALL=C sort)
+    sed -e '/^\[/s/\] [0-9]*$/]/' -e '/^#time=/d' -e '/^"DriverDateData"=/d' \
+      -e '/^"PendingFileRenameOperations"=.*\\\\Temp\\\\~nsu[^"]*\\\\Un\.exe/d' \
+      "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg"
   } >"$1"
   wineserver -p >/dev/null 2>&1; wine cmd /c exit </dev/null >/dev/null 2>&1
 }
@@ -125,8 +135,11 @@ inner() {
   local appdata; appdata=$(wine cmd /c echo %APPDATA% </dev/null 2>/dev/null | tr -d '\r')
   check_shortcut "per user" "$(unix_path "$appdata")/Microsoft/Windows/Start Menu/Programs/viru.lnk" "$dir"
   echo mine >"$udir/notes.txt"
-  local quiet; quiet=$(regval HKCU QuietUninstallString)
-  wine cmd /c "$quiet" </dev/null >/dev/null 2>&1
+  # As "Apps and features" would: the quiet uninstall command as registered.
+  local quiet uninstaller args; quiet=$(regval HKCU QuietUninstallString)
+  uninstaller=${quiet#\"}; uninstaller=${uninstaller%%\"*}; args=${quiet#\"*\" }
+  # shellcheck disable=SC2086 # the registered arguments, word by word
+  wine "$uninstaller" $args </dev/null >/dev/null 2>&1
   wait_uninstalled HKCU
   check "per user uninstall: the user's file stays" "notes.txt" "$(cd "$udir" 2>/dev/null && echo *)"
   rm -rf "$udir"

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <string>
 
 namespace {
 
@@ -118,21 +119,49 @@ TEST(OsBits, OnlyThe64BitArchitecturesCountAs64Bit)
     EXPECT_EQ(SysInfoDetail::BitsForArchitecture(PROCESSOR_ARCHITECTURE_AMD64), 2);
 }
 
-TEST(OsProbes, A64BitProcessSeesA64BitSystemAndNoWow64)
+constexpr bool k32BitProcess = sizeof(void*) == 4;
+
+// The test prefix is 64-bit: a 32-bit build runs as a WOW64 process and must
+// still see a 64-bit system, through the native system information.
+TEST(OsProbes, TheSystemIs64BitForEitherBuildAndOnlyThe32BitOneIsWow64)
 {
     EXPECT_EQ(GetOsBits(), 2);
     EXPECT_EQ(GetOsCode(), SysInfoDetail::OsCodeFor(GetOsVersionClass(), 2));
-    BOOL wow64 = TRUE;
+    BOOL wow64 = !k32BitProcess;
     ASSERT_TRUE(IsWow64(GetCurrentProcess(), &wow64));
-    EXPECT_FALSE(wow64);
+    EXPECT_EQ(wow64 != FALSE, k32BitProcess);
+}
+
+// Whether the thread sees the 32-bit system directory under the native name:
+// a file put only into the 32-bit one is looked for through the native one.
+bool SystemDirectoryIsRedirected()
+{
+    wchar_t system[MAX_PATH] = {}, wow64[MAX_PATH] = {};
+    ::GetSystemDirectoryW(system, MAX_PATH);
+    ::GetSystemWow64DirectoryW(wow64, MAX_PATH);
+    const wchar_t* name = L"\\viru-redirect-marker.txt";
+    const std::wstring marker = std::wstring(wow64) + name;
+    ::CloseHandle(::CreateFileW(marker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    const bool redirected = ::GetFileAttributesW((std::wstring(system) + name).c_str()) != INVALID_FILE_ATTRIBUTES;
+    ::DeleteFileW(marker.c_str());
+    return redirected;
 }
 
 TEST(OsProbes, RedirectionSwitchesOffAndBackOn)
 {
     PVOID old = nullptr;
-    if (!DisableFsRedirection(&old))
-        GTEST_SKIP() << "no WOW64 redirection for this process";
+    if (!k32BitProcess) {
+        // A 64-bit process has no redirection to switch.
+        if (DisableFsRedirection(&old))
+            EXPECT_TRUE(RevertFsRedirection(old));
+        return;
+    }
+    ASSERT_TRUE(SystemDirectoryIsRedirected());
+    ASSERT_TRUE(DisableFsRedirection(&old));
+    const bool redirectedWhileOff = SystemDirectoryIsRedirected();
     EXPECT_TRUE(RevertFsRedirection(old));
+    EXPECT_FALSE(redirectedWhileOff);
+    EXPECT_TRUE(SystemDirectoryIsRedirected());
 }
 
 TEST(OsProbes, KernelFileVersionHasMajorAndMinorOnly)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The system probes under the Windows releases Wine can pretend to be, each in
-# a prefix of its own; and the clock fallback in two time zones.
+# a prefix of its own; and the clock fallback in two time zones. The prefix is
+# 64-bit: the 32-bit build (a WOW64 process) must give the same answers.
 set -uo pipefail
 probe=$VIRU_BUILD_DIR/tests/services/sysinfo_probe.exe
 variant=$VIRU_SOURCE_DIR/scripts/lib/wine-variant
@@ -23,6 +24,7 @@ while read -r winver class code; do
   check "$winver class" "$class" "$(field class <<<"$out")"
   check "$winver code" "$code" "$(field code <<<"$out")"
   check "$winver bits" 2 "$(field bits <<<"$out")"
+  check "$winver wow64" "$([ "${VIRU_TARGET_BITS:-64}" = 32 ] && echo 1 || echo 0)" "$(field wow64 <<<"$out")"
 done <<'TABLE'
 win7 8 6
 win81 11 12
@@ -40,7 +42,12 @@ check "fallback UTC-5" 946702800 "$(run_probe win10 TZ=EST5 | field fallback)"
 # The fallback for systems without the native version call reads the kernel
 # image's file version: major and minor from its first double word, no build.
 kernel_version() {
-  cp "$VIRU_BUILD_DIR/tests/services/kernel_version_stub.exe" "$WINEPREFIX/drive_c/windows/system32/ntoskrnl.exe"
+  # A 32-bit program reads the one in the 32-bit system directory.
+  local dir
+  for dir in system32 syswow64; do
+    [ -d "$WINEPREFIX/drive_c/windows/$dir" ] &&
+      cp "$VIRU_BUILD_DIR/tests/services/kernel_version_stub.exe" "$WINEPREFIX/drive_c/windows/$dir/ntoskrnl.exe"
+  done
   WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-};ntoskrnl.exe=n" wine "$probe" --kernel </dev/null 2>/dev/null | tr -d '\r'
 }
 export probe

@@ -105,6 +105,11 @@ FunctionEnd
 Section "viru"
   SetOutPath "$INSTDIR"
   File "/oname=viru.exe" "${PROGRAM}"
+  ; The display-scaling settings and the artwork made for each scale.
+  SetOutPath "$INSTDIR\data"
+  File "${DATADIR}/dpiconfig.ini"
+  File /r "${DATADIR}/dpiimg"
+  SetOutPath "$INSTDIR"
   ${If} $ReportIni != ""
     CreateDirectory "$INSTDIR\data"
     CopyFiles /SILENT "$ReportIni" "$INSTDIR\data\report.ini"
@@ -154,6 +159,8 @@ Section "Uninstall"
   ; keeps its folder.
   Delete "$SMPROGRAMS\${APPNAME}.lnk"
   Delete "$INSTDIR\data\report.ini"
+  Delete "$INSTDIR\data\dpiconfig.ini"
+  RMDir /r "$INSTDIR\data\dpiimg"
   RMDir "$INSTDIR\data"
   Delete "$INSTDIR\viru.exe"
   ; This runs from a temporary copy that the uninstall.exe the user started

@@ -98,7 +98,10 @@ inner() {
   wine "$setup" /S </dev/null >/dev/null 2>&1
   check "per machine: exit code" 0 $?
   local dir=$machine_dir udir; udir=$(unix_path "$dir")
-  check "per machine: files" "uninstall.exe viru.exe" "$(cd "$udir" 2>/dev/null && echo *)"
+  check "per machine: files" "data uninstall.exe viru.exe" "$(cd "$udir" 2>/dev/null && echo *)"
+  check "per machine: scaling settings" "$(cat "$VIRU_SOURCE_DIR/app/data/dpiconfig.ini")" "$(cat "$udir/data/dpiconfig.ini" 2>/dev/null)"
+  check "per machine: artwork of each scale" "$(cd "$VIRU_SOURCE_DIR/app/data/dpiimg" && find . -type f | sort)" \
+    "$(cd "$udir/data/dpiimg" 2>/dev/null && find . -type f | sort)"
   check_entry "per machine" HKLM "$dir" /AllUsers "$view"
   check "per machine: no per-user entry" "" "$(regval HKCU DisplayName)"
   check_shortcut "per machine" "$programs_all/viru.lnk" "$dir"

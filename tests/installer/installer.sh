@@ -75,7 +75,7 @@ check_entry() {
   # The size in KiB of what was installed, within a few KiB of the files' sum.
   local size want
   size=$(( $(regval "$root" EstimatedSize "$v") ))
-  want=$(( $(cat "$(unix_path "$dir")"/* 2>/dev/null | wc -c) / 1024 ))
+  want=$(( $(find "$(unix_path "$dir")" -type f -exec cat {} + 2>/dev/null | wc -c) / 1024 ))
   if [ "$size" -ge $((want - 8)) ] && [ "$size" -le $((want + 8)) ]; then echo "ok   $label EstimatedSize: $size KiB"
   else echo "FAIL $label EstimatedSize: $size KiB, files hold $want KiB"; failures=$((failures + 1)); fi
 }

@@ -95,12 +95,18 @@ std::wstring DescribeAccessible(IAccessible* object, LONG childId, POINT origin)
     object->get_accName(self, &name);
     BSTR action = nullptr;
     object->get_accDefaultAction(self, &action);
+    BSTR value = nullptr;
+    object->get_accValue(self, &value);
     LONG left = 0, top = 0, width = 0, height = 0;
     object->accLocation(&left, &top, &width, &height, self);
 
     std::wstring line = RoleText(role) + L" \"" + TakeString(name) + L"\" [" + StateText(state) + L"] " +
                         std::to_wstring(left - origin.x) + L"," + std::to_wstring(top - origin.y) + L" " +
                         std::to_wstring(width) + L"x" + std::to_wstring(height);
+    // Links' values are their targets, already seen in the layout.
+    const std::wstring valueText = TakeString(value);
+    if (!valueText.empty() && role.vt == VT_I4 && role.lVal != ROLE_SYSTEM_LINK)
+        line += L" value=\"" + valueText + L"\"";
     const std::wstring actionText = TakeString(action);
     if (!actionText.empty())
         line += L" action=\"" + actionText + L"\"";

@@ -35,6 +35,10 @@ CBkWindow* BkAccessibleOwner(CBkWindow* element);
 // role, and not inside a leaf.
 bool BkIsInAccessibleTree(CBkWindow* element);
 
+// The host window whose tree holds the element: its outermost ancestor's
+// (list items keep a message window of their list as their own).
+HWND BkAccessibleHostWindow(CBkWindow* element);
+
 // NotifyWinEvent for the object that stands for `element` (the client when
 // none does); nothing without a live host window.
 void BkNotifyAccessibleEvent(CBkWindow* element, DWORD event);

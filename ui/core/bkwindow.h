@@ -150,6 +150,15 @@ public:
     // of a derived name); a leaf role hides them from the tree.
     virtual size_t GetAccessibleChildCount();
     virtual CBkWindow* GetAccessibleChild(size_t index);
+    // What a value display or an editor shows (a percent, a position);
+    // empty for none. A link's value is its target, without asking this.
+    virtual std::wstring GetAccessibleValue();
+    // State bits the element kind knows beyond the common ones (a selected
+    // tab head); 0 by default.
+    virtual LONG GetAccessibleState();
+    // Where the element is in host client coordinates: its rectangle, unless
+    // it lives in a space of its own (list items); empty when out of view.
+    virtual RECT GetAccessibleRect();
 
     // IBkWindow:
     void RequestRelayout() override;

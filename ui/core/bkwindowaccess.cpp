@@ -59,9 +59,18 @@ bool BkIsInAccessibleTree(CBkWindow* element)
            BkAccessibleOwner(element) == element;
 }
 
+HWND BkAccessibleHostWindow(CBkWindow* element)
+{
+    CBkWindow* top = element;
+    int walked = 0;
+    for (CBkWindow* e = element; e && walked < kMaxWalk; e = e->GetParent(), ++walked)
+        top = e;
+    return top ? top->GetHostWindow() : nullptr;
+}
+
 void BkNotifyAccessibleEvent(CBkWindow* element, DWORD event)
 {
-    HWND host = element ? element->GetHostWindow() : nullptr;
+    HWND host = BkAccessibleHostWindow(element);
     if (!host || !::IsWindow(host))
         return;
     CBkWindow* owner = BkAccessibleOwner(element);
@@ -111,6 +120,21 @@ size_t CBkWindow::GetAccessibleChildCount()
 CBkWindow* CBkWindow::GetAccessibleChild(size_t)
 {
     return nullptr;
+}
+
+std::wstring CBkWindow::GetAccessibleValue()
+{
+    return std::wstring();
+}
+
+LONG CBkWindow::GetAccessibleState()
+{
+    return 0;
+}
+
+RECT CBkWindow::GetAccessibleRect()
+{
+    return m_rect;
 }
 
 }  // namespace BkWin

@@ -460,6 +460,11 @@ int BkComposeProgress::SetAttribute(const std::string& name, const std::string& 
     return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);
 }
 
+std::wstring BkComposeProgress::GetAccessibleValue()
+{
+    return std::to_wstring(static_cast<int>(GetRatio() * 100.0)) + L'%';
+}
+
 double BkComposeProgress::GetRatio() const noexcept
 {
     // A maximum of 0 or below has no fraction to show.

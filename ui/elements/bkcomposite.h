@@ -182,6 +182,7 @@ public:
     int SetAttribute(const std::string& name, const std::string& value, bool loading) override;
     // CBkWindow:
     DWORD GetAccessibleRole() override { return ROLE_SYSTEM_PROGRESSBAR; }
+    std::wstring GetAccessibleValue() override;
     // Clipped to the control's rectangle with `clip_region`.
     bool RedrawRegion(HDC dc, HRGN region) override;
     // CBkContainerWnd:

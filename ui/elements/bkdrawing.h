@@ -170,6 +170,7 @@ public:
     int SetAttribute(const std::string& name, const std::string& value, bool loading) override;
     // CBkWindow:
     bool NeedRedrawOnStateChange() override;
+    DWORD GetAccessibleRole() override { return ROLE_SYSTEM_SEPARATOR; }
 
     // The ARGB colour the line has in the current state.
     DWORD GetStateLineColor() const;

@@ -110,6 +110,11 @@ public:
     // CBkWindow:
     UINT HitTest(int x, int y, DWORD flag) override;
     bool RedrawRegion(HDC dc, HRGN region) override;
+    // Out of the tree while there is nothing to scroll.
+    DWORD GetAccessibleRole() override { return IsOff() ? 0 : ROLE_SYSTEM_SCROLLBAR; }
+    std::wstring GetAccessibleValue() override { return std::to_wstring(m_position); }
+    // In its list's space.
+    RECT GetAccessibleRect() override;
 
     BK_ELEMENT_BEGIN_MSG_MAP(CBkWindowScollBar, CBkWindow)
         BK_MSG_ELEMENT_NCCALCSIZE(OnMeasure)
@@ -201,6 +206,10 @@ public:
     UINT HitTest(int x, int y, DWORD flag) override;
     bool RedrawRegion(HDC dc, HRGN region) override;
     void SetCursor() override;
+    DWORD GetAccessibleRole() override { return ROLE_SYSTEM_LISTITEM; }
+    // In its list's space; empty (and off screen) while out of view.
+    RECT GetAccessibleRect() override;
+    LONG GetAccessibleState() override;
 
     // Points arrive in list space; children get them in item space.
     BK_ELEMENT_BEGIN_MSG_MAP(CBkListItem, CBkDialog)
@@ -295,6 +304,10 @@ public:
     // The host sees the list as one element; the list routes inside.
     UINT HitTest(int x, int y, DWORD flag) override;
     bool RedrawRegion(HDC dc, HRGN region) override;
+    DWORD GetAccessibleRole() override { return ROLE_SYSTEM_LIST; }
+    // Every item, resolved when asked for (a list may hold thousands), then the bar.
+    size_t GetAccessibleChildCount() override { return GetItemCount() + 1; }
+    CBkWindow* GetAccessibleChild(size_t index) override;
 
     // Points arrive in host coordinates; items and the bar get list space.
     BK_ELEMENT_BEGIN_MSG_MAP(CBkListWnd, CBkDialog)

@@ -123,6 +123,22 @@ void CBkListItem::OnPlaced(WINDOWPOS* pos)
         RepositionChildren();
 }
 
+RECT CBkListItem::GetAccessibleRect()
+{
+    CBkListWnd* list = GetList();
+    if (!list || !m_viewVisible)
+        return RECT{0, 0, 0, 0};
+    // Whole, as readers and magnifiers expect, even when the view cuts it.
+    RECT rect = m_rect;
+    ::OffsetRect(&rect, list->GetRect().left, list->GetRect().top);
+    return rect;
+}
+
+LONG CBkListItem::GetAccessibleState()
+{
+    return m_viewVisible ? 0 : STATE_SYSTEM_OFFSCREEN;
+}
+
 CBkListWnd* CBkListItem::GetList() const
 {
     return dynamic_cast<CBkListWnd*>(GetParent());

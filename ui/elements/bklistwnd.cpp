@@ -151,6 +151,11 @@ CBkListItem* CBkListWnd::GetItem(size_t index) const
     return index < m_children.size() ? static_cast<CBkListItem*>(m_children[index].get()) : nullptr;
 }
 
+CBkWindow* CBkListWnd::GetAccessibleChild(size_t index)
+{
+    return index < m_children.size() ? m_children[index].get() : m_scrollBar.get();
+}
+
 int CBkListWnd::GetItemIndex(UINT handle) const
 {
     for (size_t i = 0; i < m_children.size(); ++i) {

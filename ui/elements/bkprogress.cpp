@@ -56,6 +56,13 @@ double CBkProgress::UpdateRatio()
     return static_cast<double>(done) / static_cast<double>(range);
 }
 
+std::wstring CBkProgress::GetAccessibleValue()
+{
+    // The percent as the bar writes it, without the extended text of
+    // progressex: a reader says what follows it from the name.
+    return m_marquee ? std::wstring() : CBkProgress::FormatPercent(UpdateRatio());
+}
+
 std::wstring CBkProgress::FormatPercent(double ratio) const
 {
     wchar_t text[32];

@@ -97,6 +97,14 @@ void BkAppendMarkupText(const TiXmlNode& node, std::wstring& out)
 CBkRichText::CBkRichText() = default;
 CBkRichText::~CBkRichText() = default;
 
+std::wstring CBkRichText::GetAccessibleName()
+{
+    std::wstring text;
+    if (m_markup)
+        BkAppendMarkupText(*m_markup, text);
+    return text.empty() ? CBkWindow::GetAccessibleName() : text;
+}
+
 int CBkRichText::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
     static const BkAttributeRow<CBkRichText> kRows[] = {

@@ -43,6 +43,9 @@ public:
     // CBkWindow:
     // The hand over a link (or everywhere with `forcecursor`), else the arrow.
     void SetCursor() override;
+    // Read as one text, its links included: the markup's words in order.
+    DWORD GetAccessibleRole() override { return ROLE_SYSTEM_STATICTEXT; }
+    std::wstring GetAccessibleName() override;
 
     struct Link {
         std::wstring text;

@@ -40,6 +40,14 @@ bool IsTarget(const IBkRichtextObj& object)
 CBkRichText2Wnd::CBkRichText2Wnd() = default;
 CBkRichText2Wnd::~CBkRichText2Wnd() = default;
 
+std::wstring CBkRichText2Wnd::GetAccessibleName()
+{
+    std::wstring text;
+    for (const auto& object : m_objects)
+        text += object->GetText();
+    return text.empty() ? CBkWindow::GetAccessibleName() : text;
+}
+
 int CBkRichText2Wnd::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
     static const BkAttributeRow<CBkRichText2Wnd> kRows[] = {

@@ -266,6 +266,9 @@ public:
     // CBkWindow:
     // The hovered object's style cursor, else the element's.
     void SetCursor() override;
+    // Read as one text: the objects' words in order.
+    DWORD GetAccessibleRole() override { return ROLE_SYSTEM_STATICTEXT; }
+    std::wstring GetAccessibleName() override;
 
     // IBkRichtextContainerWnd:
     HWND GetContainerHostWnd() override { return m_hostWnd; }

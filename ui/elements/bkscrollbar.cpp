@@ -60,6 +60,12 @@ UINT CBkWindowScollBar::HitTest(int x, int y, DWORD)
     return !m_permanentHide && ::PtInRect(&m_track, point) ? m_handle : 0;
 }
 
+RECT CBkWindowScollBar::GetAccessibleRect()
+{
+    auto* list = dynamic_cast<CBkListWnd*>(GetParent());
+    return list ? list->ToHost(m_rect) : m_rect;
+}
+
 bool CBkWindowScollBar::RedrawRegion(HDC dc, HRGN region)
 {
     if (m_permanentHide || (region && !::RectInRegion(region, &m_rect)))

@@ -46,6 +46,41 @@ int CBkTab::SetAttribute(const std::string& name, const std::string& value, bool
 }
 
 // ---------------------------------------------------------------------------
+// tab heads
+
+CBkTabCtrl* CBkTabHead::GetTabs() const
+{
+    return dynamic_cast<CBkTabCtrl*>(GetParent());
+}
+
+DWORD CBkTabHead::GetAccessibleRole()
+{
+    CBkTabCtrl* tabs = GetTabs();
+    CBkTab* page = tabs ? tabs->GetPage(m_index) : nullptr;
+    return page && !page->IsHeadHidden() ? ROLE_SYSTEM_PAGETAB : 0;
+}
+
+std::wstring CBkTabHead::GetAccessibleName()
+{
+    CBkTabCtrl* tabs = GetTabs();
+    CBkTab* page = tabs ? tabs->GetPage(m_index) : nullptr;
+    return page ? page->GetTitle() : std::wstring();
+}
+
+LONG CBkTabHead::GetAccessibleState()
+{
+    CBkTabCtrl* tabs = GetTabs();
+    const bool selected = tabs && tabs->GetCurSel() == static_cast<int>(m_index);
+    return STATE_SYSTEM_SELECTABLE | (selected ? STATE_SYSTEM_SELECTED : 0);
+}
+
+void CBkTabHead::OnLButtonDown(UINT /*keys*/, POINT /*point*/)
+{
+    if (CBkTabCtrl* tabs = GetTabs())
+        tabs->SetCurSel(static_cast<int>(m_index));
+}
+
+// ---------------------------------------------------------------------------
 // tabctrl: pages and geometry
 
 CBkTabCtrl::~CBkTabCtrl()
@@ -59,6 +94,7 @@ void CBkTabCtrl::DestroyPages()
     pages.swap(m_pages);
     for (auto& page : pages)
         SendElementMessage(page.get(), WM_DESTROY);
+    m_heads.clear();
     m_hover = -1;
 }
 
@@ -132,6 +168,10 @@ bool CBkTabCtrl::Load(const TiXmlElement* xml)
                 m_curSel = index;
         }
         m_pages.push_back(std::move(page));
+        auto head = std::make_unique<CBkTabHead>(static_cast<size_t>(index));
+        head->SetParent(m_handle);
+        head->SetHostWindow(m_hostWnd);
+        m_heads.push_back(std::move(head));
     }
     const int count = static_cast<int>(m_pages.size());
     // A hidden page, or one that does not exist, cannot be the selection:
@@ -152,6 +192,8 @@ void CBkTabCtrl::SetHostWindow(HWND wnd)
     CBkWindow::SetHostWindow(wnd);
     for (auto& page : m_pages)
         page->SetHostWindow(wnd);
+    for (auto& head : m_heads)
+        head->SetHostWindow(wnd);
 }
 
 SIZE CBkTabCtrl::GetHeadSize() const
@@ -223,6 +265,27 @@ void CBkTabCtrl::RepositionChildren()
     m_frame = ComputeFrame(true);
     for (auto& page : m_pages)
         PlacePage(*page);
+    PlaceHeads();
+}
+
+void CBkTabCtrl::PlaceHeads()
+{
+    for (size_t i = 0; i < m_heads.size(); ++i) {
+        RECT head = {0, 0, 0, 0};
+        if (!GetHeadRect(static_cast<int>(i), head))
+            head = RECT{0, 0, 0, 0};
+        m_heads[i]->Place(head);
+    }
+}
+
+CBkWindow* CBkTabCtrl::GetAccessibleChild(size_t index)
+{
+    if (index < m_heads.size()) {
+        // Head geometry follows the titles and skins; placed afresh for the reader.
+        PlaceHeads();
+        return m_heads[index].get();
+    }
+    return m_curSel >= 0 ? GetPage(static_cast<size_t>(m_curSel)) : nullptr;
 }
 
 void CBkTabCtrl::RepositionChild(CBkWindow* child)

@@ -33,6 +33,35 @@ private:
     int m_hide = 0;        // `hide`
 };
 
+// What a reader and the keyboard reach for one page's head. The control
+// paints the heads and takes their presses itself; this element only stands
+// in for a head in the tree: its rectangle is the head's, a press on it
+// selects the page as a press on the head does, and it is out of the tree
+// while the page's head is hidden.
+class CBkTabHead : public CBkWindow {
+public:
+    explicit CBkTabHead(size_t index) : m_index(index) {}
+
+    // CBkWindow:
+    DWORD GetAccessibleRole() override;
+    std::wstring GetAccessibleName() override;
+    LONG GetAccessibleState() override;
+
+    size_t GetIndex() const noexcept { return m_index; }
+    // Takes the head's rectangle (empty when it has none).
+    void Place(const RECT& head) noexcept { m_rect = head; }
+
+    BK_ELEMENT_BEGIN_MSG_MAP(CBkTabHead, CBkWindow)
+        BK_MSG_WM_LBUTTONDOWN(OnLButtonDown)
+    BK_ELEMENT_END_MSG_MAP()
+
+private:
+    CBkTabCtrl* GetTabs() const;
+    void OnLButtonDown(UINT keys, POINT point);
+
+    size_t m_index;
+};
+
 // Head states handed to skins and to the owner-draw hook.
 enum BkTabHeadState { kBkTabHeadNormal = 0, kBkTabHeadHover = 1, kBkTabHeadSelected = 2 };
 
@@ -69,6 +98,10 @@ public:
     UINT HitTest(int x, int y, DWORD flag) override;
     // The control, then the selected page only.
     bool RedrawRegion(HDC dc, HRGN region) override;
+    // The heads as page tabs, then the selected page, as hit tests see it.
+    DWORD GetAccessibleRole() override { return ROLE_SYSTEM_PAGETABLIST; }
+    size_t GetAccessibleChildCount() override { return m_heads.size() + (m_pages.empty() ? 0 : 1); }
+    CBkWindow* GetAccessibleChild(size_t index) override;
 
     // CBkContainerWnd:
     CBkWindow* FindChildById(int id) override;
@@ -122,7 +155,11 @@ private:
     void OnShowTabs(bool show, UINT status);
     void DestroyPages();
 
+    // Where the heads' stand-ins are; after every placement.
+    void PlaceHeads();
+
     std::vector<std::unique_ptr<CBkTab>> m_pages;
+    std::vector<std::unique_ptr<CBkTabHead>> m_heads;  // one per page
     int m_curSel = 0;          // `cursel`
     int m_hover = -1;
     RECT m_frame = {0, 0, 0, 0};

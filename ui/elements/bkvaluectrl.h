@@ -24,6 +24,10 @@ class CBkProgress : public CBkWindow {
 public:
     // CBkObject:
     int SetAttribute(const std::string& name, const std::string& value, bool loading) override;
+    // CBkWindow:
+    DWORD GetAccessibleRole() override { return ROLE_SYSTEM_PROGRESSBAR; }
+    // The filled percent; none for a marquee.
+    std::wstring GetAccessibleValue() override;
 
     // Normalises the bounds and the value as a paint does (max below min is
     // swapped, value clamped into them) and returns the filled fraction.
@@ -124,6 +128,8 @@ class CBkCheckBox : public CBkGlyphBox {
 public:
     // CBkObject:
     int SetAttribute(const std::string& name, const std::string& value, bool loading) override;
+    // CBkWindow: checked from the element's checked state, as the glyph is.
+    DWORD GetAccessibleRole() override { return ROLE_SYSTEM_CHECKBUTTON; }
 
     // `unique_id`: list items report it with their check box's events.
     int GetUniqueId() const noexcept { return m_uniqueId; }
@@ -162,6 +168,8 @@ public:
     // CBkObject:
     bool Load(const TiXmlElement* xml) override;
     int SetAttribute(const std::string& name, const std::string& value, bool loading) override;
+    // CBkWindow:
+    DWORD GetAccessibleRole() override { return ROLE_SYSTEM_RADIOBUTTON; }
 
     const std::string& GetGroup() const noexcept { return m_group; }
 
@@ -206,6 +214,8 @@ public:
     int SetAttribute(const std::string& name, const std::string& value, bool loading) override;
     // CBkWindow:
     DWORD ModifyState(DWORD add, DWORD remove) override;
+    DWORD GetAccessibleRole() override { return ROLE_SYSTEM_SLIDER; }
+    std::wstring GetAccessibleValue() override { return std::to_wstring(m_position); }
 
     int GetPosition() const noexcept { return m_position; }
     // Clamped to 0-100; the thumb follows.
@@ -263,6 +273,8 @@ class CBkLine : public CBkWindow {
 public:
     // CBkObject:
     int SetAttribute(const std::string& name, const std::string& value, bool loading) override;
+    // CBkWindow:
+    DWORD GetAccessibleRole() override { return ROLE_SYSTEM_SEPARATOR; }
 
     int GetPenStyle() const noexcept { return m_penStyle; }
     int GetPenWidth() const noexcept { return m_penWidth; }
@@ -290,6 +302,8 @@ class CBkRealWnd : public CBkWindow {
 public:
     // CBkWindow:
     bool NeedRedrawOnStateChange() override { return false; }
+    // The native window answers a reader for itself.
+    DWORD GetAccessibleRole() override { return 0; }
 
     // The host's child window of this element's id, or null.
     virtual HWND GetRealWindow() const;

@@ -86,7 +86,10 @@ LONG BkAccessibleState(IBkAccessibleHost& host, CBkWindow& element)
     const bool disabled = element.IsDisabledDeep();
     if (disabled)
         state |= STATE_SYSTEM_UNAVAILABLE;
-    if (BkIsAccessibleActionRole(role) && !disabled && host.IsKeyboardEnabled()) {
+    // Elements in a space of their own (list items) are not reached by the
+    // host's keyboard.
+    if (BkIsAccessibleActionRole(role) && !disabled && host.IsKeyboardEnabled() &&
+        element.GetHostWindow() == host.GetAccessibleWindow()) {
         state |= STATE_SYSTEM_FOCUSABLE;
         if (host.GetAccessibleFocus() == element.GetHandle())
             state |= STATE_SYSTEM_FOCUSED;
@@ -99,9 +102,10 @@ LONG BkAccessibleState(IBkAccessibleHost& host, CBkWindow& element)
         state |= STATE_SYSTEM_CHECKED;
     if (role == ROLE_SYSTEM_LINK)
         state |= STATE_SYSTEM_LINKED;
+    state |= element.GetAccessibleState();
     // The element's own visibility; the client object tells whether the
     // window is shown.
-    const RECT& rect = element.GetRect();
+    const RECT rect = element.GetAccessibleRect();
     if (!element.IsVisibleDeep() || rect.right <= rect.left || rect.bottom <= rect.top)
         state |= STATE_SYSTEM_INVISIBLE;
     return state;
@@ -216,7 +220,7 @@ HRESULT CBkAccessibleObject::Target(const VARIANT& child, CBkWindow*& element) c
     CBkWindow* self = nullptr;
     if (m_element) {
         self = FindElement(m_element);
-        if (!self || self->GetHostWindow() != host->GetAccessibleWindow() || !BkIsInAccessibleTree(self))
+        if (!self || BkAccessibleHostWindow(self) != host->GetAccessibleWindow() || !BkIsInAccessibleTree(self))
             return CO_E_OBJNOTCONNECTED;
     }
     if (child.vt != VT_I4)
@@ -234,7 +238,7 @@ HRESULT CBkAccessibleObject::Target(const VARIANT& child, CBkWindow*& element) c
         return S_OK;
     }
     CBkWindow* found = FindElement(BkHandleFromAccessibleChildId(id));
-    if (!found || found->GetHostWindow() != host->GetAccessibleWindow() || !BkIsInAccessibleTree(found))
+    if (!found || BkAccessibleHostWindow(found) != host->GetAccessibleWindow() || !BkIsInAccessibleTree(found))
         return E_INVALIDARG;
     element = found;
     return S_OK;
@@ -347,7 +351,7 @@ HRESULT CBkAccessibleObject::get_accValue(VARIANT child, BSTR* value)
     // A link's value is where it leads, as for the system's own links.
     if (element && element->GetAccessibleRole() == ROLE_SYSTEM_LINK)
         return PutString(element->GetHref(), value);
-    return S_FALSE;
+    return element ? PutString(element->GetAccessibleValue(), value) : S_FALSE;
 }
 
 HRESULT CBkAccessibleObject::get_accDescription(VARIANT child, BSTR* description)
@@ -482,7 +486,8 @@ HRESULT CBkAccessibleObject::get_accDefaultAction(VARIANT child, BSTR* action)
     if (!element)
         return S_FALSE;
     const DWORD role = element->GetAccessibleRole();
-    if (!BkIsAccessibleActionRole(role))
+    // Elements in a space of their own take no click from the host.
+    if (!BkIsAccessibleActionRole(role) || element->GetHostWindow() != Host()->GetAccessibleWindow())
         return S_FALSE;
     return PutString(BkDefaultActionName(role, (element->GetState() & kBkStateChecked) != 0), action);
 }
@@ -510,7 +515,7 @@ HRESULT CBkAccessibleObject::accLocation(LONG* left, LONG* top, LONG* width, LON
     const HWND window = Host()->GetAccessibleWindow();
     RECT client;
     if (element)
-        client = element->GetRect();
+        client = element->GetAccessibleRect();
     else
         ::GetClientRect(window, &client);
     const RECT screen = ScreenRect(window, client);
@@ -586,7 +591,7 @@ HRESULT CBkAccessibleObject::accHitTest(LONG left, LONG top, VARIANT* child)
     ::ScreenToClient(window, &point);
     RECT area;
     if (self)
-        area = self->GetRect();
+        area = self->GetAccessibleRect();
     else
         ::GetClientRect(window, &area);
     if (!::PtInRect(&area, point))

@@ -2,6 +2,7 @@
 // events (SendInput, delivered by the X server), with an owner that refuses
 // what it is told to; and native windows of realwnd over many host windows.
 #include <windows.h>
+#include <oleacc.h>
 
 #include <gtest/gtest.h>
 
@@ -216,6 +217,101 @@ int ThreadWindows()
     int count = 0;
     ::EnumThreadWindows(::GetCurrentThreadId(), &CountWindow, reinterpret_cast<LPARAM>(&count));
     return count;
+}
+
+// The same controls under the keyboard: Enter and Space go the way of a
+// click (the box is toggled before its command arrives), and a reader sees
+// the checked state and the selected tab head through the window's
+// accessible object.
+const char* const kKeyboardDocument = R"(<layer width="320" height="220" keyboard="1">
+  <body>
+    <check id="1" pos="10,10,110,30">Check</check>
+    <tabctrl id="5" pos="10,100,310,210" tabwidth="60" tabheight="20">
+      <tab title="A"><dlg id="51" pos="0,0,-0,-0" crbg="FF0000"/></tab>
+      <tab title="C"><dlg id="53" pos="0,0,-0,-0" crbg="0000FF"/></tab>
+    </tabctrl>
+  </body>
+</layer>)";
+
+class ValueControlsByKeyboard : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The client object travels through COM marshalling, even in-process.
+        ASSERT_HRESULT_SUCCEEDED(::CoInitialize(nullptr));
+        BkInstallElementTags();
+        ASSERT_TRUE(host.LoadLayout(kKeyboardDocument));
+        window = host.Create(nullptr);
+        ASSERT_NE(window, nullptr);
+        ::ShowWindow(window, SW_SHOWNOACTIVATE);
+        ASSERT_HRESULT_SUCCEEDED(::AccessibleObjectFromWindow(window, OBJID_CLIENT, __uuidof(IAccessible),
+                                                              reinterpret_cast<void**>(&client)));
+        host.events.clear();
+    }
+    void TearDown() override
+    {
+        if (client)
+            client->Release();
+        CloseTestWindow(window);
+        ::CoUninitialize();
+    }
+    void Key(WPARAM key) { ::SendMessageW(window, WM_KEYDOWN, key, 1); }
+    LONG State(CBkWindow* element)
+    {
+        VARIANT child;
+        child.vt = VT_I4;
+        child.lVal = -static_cast<LONG>(element->GetHandle());
+        VARIANT state;
+        ::VariantInit(&state);
+        EXPECT_HRESULT_SUCCEEDED(client->get_accState(child, &state));
+        return state.vt == VT_I4 ? state.lVal : 0;
+    }
+
+    ValueHost host;
+    HWND window = nullptr;
+    IAccessible* client = nullptr;
+};
+
+TEST_F(ValueControlsByKeyboard, EnterAndSpaceToggleTheCheckBoxAsAClickAndTheReaderSeesIt)
+{
+    CBkWindow* box = host.FindElementByCmdId(1);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(State(box) & STATE_SYSTEM_CHECKED, 0);
+    Key(VK_TAB);
+    ASSERT_EQ(host.GetKeyboardFocus(), box);
+    EXPECT_TRUE(State(box) & STATE_SYSTEM_FOCUSED);
+
+    Key(VK_RETURN);
+    ASSERT_TRUE(host.Has(BKNM_COMMAND, 1));
+    EXPECT_TRUE(host.checkStateAtCommand & kBkStateChecked);
+    EXPECT_TRUE(State(box) & STATE_SYSTEM_CHECKED);
+    host.events.clear();
+    Key(VK_SPACE);
+    ASSERT_TRUE(host.Has(BKNM_COMMAND, 1));
+    EXPECT_FALSE(host.checkStateAtCommand & kBkStateChecked);
+    EXPECT_EQ(State(box) & STATE_SYSTEM_CHECKED, 0);
+}
+
+TEST_F(ValueControlsByKeyboard, ATabHeadIsReachedAndSelectedByTheKeyboard)
+{
+    auto* tabs = static_cast<CBkTabCtrl*>(host.FindElementByCmdId(5));
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->GetCurSel(), 0);
+    // Document order: the box, then the heads A and C.
+    Key(VK_TAB);
+    Key(VK_TAB);
+    Key(VK_TAB);
+    CBkWindow* head = host.GetKeyboardFocus();
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->GetAccessibleRole(), static_cast<DWORD>(ROLE_SYSTEM_PAGETAB));
+    EXPECT_EQ(head->GetAccessibleName(), L"C");
+    EXPECT_EQ(State(head) & STATE_SYSTEM_SELECTED, 0);
+    Key(VK_SPACE);
+    EXPECT_EQ(tabs->GetCurSel(), 1);
+    EXPECT_TRUE(State(head) & STATE_SYSTEM_SELECTED);
+    // The reader now reaches the second page's content and not the first's.
+    EXPECT_TRUE(BkIsInAccessibleTree(host.FindElementByCmdId(53)));
+    EXPECT_FALSE(BkIsInAccessibleTree(host.FindElementByCmdId(51)));
 }
 
 TEST(RealWindowHosts, AThousandHostWindowsLeaveNoWindowAndNoElementBehind)

@@ -152,8 +152,9 @@ TEST(OsProbes, RedirectionSwitchesOffAndBackOn)
     PVOID old = nullptr;
     if (!k32BitProcess) {
         // A 64-bit process has no redirection to switch.
-        if (DisableFsRedirection(&old))
+        if (DisableFsRedirection(&old)) {
             EXPECT_TRUE(RevertFsRedirection(old));
+        }
         return;
     }
     ASSERT_TRUE(SystemDirectoryIsRedirected());

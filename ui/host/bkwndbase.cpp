@@ -1,5 +1,7 @@
 #include "ui/host/bkwndbase.h"
 
+#include <unordered_map>
+
 namespace BkWin {
 
 namespace {
@@ -9,14 +11,32 @@ HINSTANCE ThisModule() noexcept
     return ::GetModuleHandleW(nullptr);
 }
 
+// The object of each window of this thread (a window's messages always run on
+// the thread that made it). Not GWLP_USERDATA: any process on the desktop can
+// rewrite a window's long values, and the procedure would then call through
+// whatever address it was given.
+std::unordered_map<HWND, CBkWndBase*>& WindowObjects()
+{
+    thread_local std::unordered_map<HWND, CBkWndBase*> objects;
+    return objects;
+}
+
+CBkWndBase* FindWindowObject(HWND window)
+{
+    const auto& objects = WindowObjects();
+    const auto found = objects.find(window);
+    return found == objects.end() ? nullptr : found->second;
+}
+
 }  // namespace
 
 CBkWndBase::~CBkWndBase()
 {
     // A window must not outlive the object that answers its messages.
-    if (m_hWnd && ::IsWindow(m_hWnd)) {
-        ::SetWindowLongPtrW(m_hWnd, GWLP_USERDATA, 0);
-        ::DestroyWindow(m_hWnd);
+    if (m_hWnd) {
+        WindowObjects().erase(m_hWnd);
+        if (::IsWindow(m_hWnd))
+            ::DestroyWindow(m_hWnd);
     }
 }
 
@@ -49,12 +69,12 @@ HWND CBkWndBase::CreateWindowObject(const CBkWndClassInfo& info, HWND parent, co
 
 LRESULT CALLBACK CBkWndBase::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto* self = reinterpret_cast<CBkWndBase*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    CBkWndBase* self = FindWindowObject(window);
     if (!self && message == WM_NCCREATE) {
         auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
         self = static_cast<CBkWndBase*>(create->lpCreateParams);
         if (self) {
-            ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+            WindowObjects()[window] = self;
             self->m_hWnd = window;
             self->OnWindowHandleCreated();
         }
@@ -71,7 +91,7 @@ LRESULT CALLBACK CBkWndBase::WindowProc(HWND window, UINT message, WPARAM wParam
         result = ::CallWindowProcW(self->GetWindowProc(), window, message, wParam, lParam);
 
     if (message == WM_NCDESTROY) {
-        ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        WindowObjects().erase(window);
         if (self->m_hWnd == window) {
             self->m_hWnd = nullptr;
             self->OnFinalMessage(window);

@@ -294,6 +294,37 @@ TEST_F(HostInput, MessagesCarryingAddressesAreIgnoredFromAnotherProcess)
     EXPECT_NE(host.GetPendingRegion(), nullptr);
 }
 
+// Any program can rewrite a window's GWLP_USERDATA; the window must still find
+// its own object and answer as before.
+TEST_F(HostInput, AWindowLongRewrittenByAnotherProcessChangesNothing)
+{
+    Open();
+    wchar_t path[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring exe = path;
+    exe = exe.substr(0, exe.find_last_of(L'\\') + 1) + L"foreign_sender.exe";
+    wchar_t arguments[80];
+    std::swprintf(arguments, 80, L" %llx userdata 10",
+                  static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(window)));
+    std::wstring command = L"\"" + exe + L"\"" + arguments;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process = {};
+    ASSERT_TRUE(::CreateProcessW(exe.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                                 &process));
+    CBkKernelHandle processHandle(process.hProcess);
+    CBkKernelHandle threadHandle(process.hThread);
+    ASSERT_TRUE(PumpUntil([&] { return ::WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0; }, 15000));
+    DWORD code = 1;
+    ASSERT_TRUE(::GetExitCodeProcess(process.hProcess, &code));
+    ASSERT_EQ(code, 0u) << "the value was not set";
+    ASSERT_EQ(::GetWindowLongPtrW(window, GWLP_USERDATA), 0x10);
+
+    Mouse(WM_MOUSEMOVE, kOne);
+    EXPECT_EQ(ToolTipText(), L"first tip");
+    EXPECT_EQ(CTestRecElement::Log(), (Log{{1, WM_MOUSEMOVE}}));
+}
+
 struct HitCodeCase {
     POINT point;
     int code;

@@ -139,6 +139,10 @@ void CBkDialogViewCore::RunModalLoop()
             ::PostQuitMessage(static_cast<int>(msg.wParam));
             break;
         }
+        // WM_NOTIFY carries an address and is only ever sent: a posted one
+        // comes from another program and would be read as a record.
+        if (msg.message == WM_NOTIFY)
+            continue;
         if (!PreTranslateMessage(msg)) {
             ::TranslateMessage(&msg);
             ::DispatchMessageW(&msg);

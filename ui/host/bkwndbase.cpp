@@ -2,6 +2,8 @@
 
 #include <unordered_map>
 
+#include "base/bkinflight.h"
+
 namespace BkWin {
 
 namespace {
@@ -81,6 +83,12 @@ LRESULT CALLBACK CBkWndBase::WindowProc(HWND window, UINT message, WPARAM wParam
     }
     if (!self)
         return ::DefWindowProcW(window, message, wParam, lParam);
+    // A record sent from another thread is honoured only when this process
+    // has it in flight: no other thread of ours sends notifications, and the
+    // address of another program's record means nothing here.
+    if (message == WM_NOTIFY && (::InSendMessageEx(nullptr) & ISMEX_SEND) &&
+        !BkHostMessageAddresses().Contains(reinterpret_cast<const void*>(lParam)))
+        return 0;
 
     // Handlers send messages to their own window; each message keeps its own flag.
     const bool outerHandled = self->m_msgHandled;

@@ -2,14 +2,21 @@
 // process and exits. Usage: foreign_sender <window> <message> <wParam> <lParam>,
 // all hexadecimal, with "post" to post it instead; or
 // foreign_sender <window> userdata <value> to overwrite the window's
-// GWLP_USERDATA. Exit code 0 when the message was delivered or the value set.
+// GWLP_USERDATA. The window "viru" is the tool box's host window, found by its
+// class and title. Exit code 0 when the message was delivered or the value set.
 #include <windows.h>
 
 #include <cwchar>
 
+#include "ui/host/bkhostclass.h"
+
 int wmain(int argc, wchar_t** argv)
 {
-    const auto number = [](const wchar_t* text) { return static_cast<ULONG_PTR>(std::wcstoull(text, nullptr, 16)); };
+    const auto number = [](const wchar_t* text) {
+        if (std::wcscmp(text, L"viru") == 0)
+            return reinterpret_cast<ULONG_PTR>(::FindWindowW(BkWin::kBkHostWndClassName, L"viru"));
+        return static_cast<ULONG_PTR>(std::wcstoull(text, nullptr, 16));
+    };
     if (argc == 4 && std::wcscmp(argv[2], L"userdata") == 0) {
         ::SetLastError(0);
         ::SetWindowLongPtrW(reinterpret_cast<HWND>(number(argv[1])), GWLP_USERDATA, static_cast<LONG_PTR>(number(argv[3])));

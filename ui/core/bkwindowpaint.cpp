@@ -33,12 +33,7 @@ void BuildStringFormat(Gdiplus::StringFormat& format, UINT textFormat, UINT text
         format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
     if (textModeEx & 0x08)
         format.SetLineAlignment(Gdiplus::StringAlignmentFar);
-    if (textFormat & DT_END_ELLIPSIS)
-        format.SetTrimming(Gdiplus::StringTrimmingEllipsisCharacter);
-    if (textFormat & DT_WORD_ELLIPSIS)
-        format.SetTrimming(Gdiplus::StringTrimmingEllipsisWord);
-    if (textFormat & DT_PATH_ELLIPSIS)
-        format.SetTrimming(Gdiplus::StringTrimmingEllipsisPath);
+    BkSetEllipsisTrimming(format, textFormat);
 }
 
 using DrawShadowTextFn = int(WINAPI*)(HDC, LPCWSTR, UINT, RECT*, DWORD, COLORREF, COLORREF, int, int);

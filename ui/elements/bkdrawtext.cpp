@@ -24,12 +24,7 @@ void BuildGlowFormat(Gdiplus::StringFormat& format, UINT textFormat)
         format.SetAlignment(Gdiplus::StringAlignmentCenter);
     if (textFormat & DT_VCENTER)
         format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
-    if (textFormat & DT_END_ELLIPSIS)
-        format.SetTrimming(Gdiplus::StringTrimmingEllipsisCharacter);
-    if (textFormat & DT_WORD_ELLIPSIS)
-        format.SetTrimming(Gdiplus::StringTrimmingEllipsisWord);
-    if (textFormat & DT_PATH_ELLIPSIS)
-        format.SetTrimming(Gdiplus::StringTrimmingEllipsisPath);
+    BkSetEllipsisTrimming(format, textFormat);
 }
 
 // The em size of a GDI+ font in pixels of `dc`, as a path needs it.

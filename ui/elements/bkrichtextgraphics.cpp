@@ -107,12 +107,7 @@ public:
             m_format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
         if (mode & DT_SINGLELINE)
             m_format.SetFormatFlags(m_format.GetFormatFlags() | Gdiplus::StringFormatFlagsLineLimit);
-        if (mode & DT_END_ELLIPSIS)
-            m_format.SetTrimming(Gdiplus::StringTrimmingEllipsisCharacter);
-        if (mode & DT_WORD_ELLIPSIS)
-            m_format.SetTrimming(Gdiplus::StringTrimmingEllipsisWord);
-        if (mode & DT_PATH_ELLIPSIS)
-            m_format.SetTrimming(Gdiplus::StringTrimmingEllipsisPath);
+        BkSetEllipsisTrimming(m_format, mode);
     }
 
     void DrawText(const wchar_t* chars, int count, const BkRectF& rect) override

@@ -19,4 +19,14 @@ void BkSetAlphaMatrix(Gdiplus::ImageAttributes& attributes, float factor)
     attributes.SetColorMatrix(&matrix, Gdiplus::ColorMatrixFlagsDefault, Gdiplus::ColorAdjustTypeBitmap);
 }
 
+void BkSetEllipsisTrimming(Gdiplus::StringFormat& format, UINT textFormat)
+{
+    if (textFormat & DT_END_ELLIPSIS)
+        format.SetTrimming(Gdiplus::StringTrimmingEllipsisCharacter);
+    if (textFormat & DT_WORD_ELLIPSIS)
+        format.SetTrimming(Gdiplus::StringTrimmingEllipsisWord);
+    if (textFormat & DT_PATH_ELLIPSIS)
+        format.SetTrimming(Gdiplus::StringTrimmingEllipsisPath);
+}
+
 }  // namespace BkWin

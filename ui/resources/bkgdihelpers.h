@@ -28,4 +28,8 @@ inline Gdiplus::Rect BkGdiPlusRect(const RECT& rect)
 // scales by `factor` (above 1 draws opaque).
 void BkSetAlphaMatrix(Gdiplus::ImageAttributes& attributes, float factor);
 
+// The ellipsis of DrawText flags (`textmode`) as the trimming of a GDI+ string
+// format; the last one set wins, as the flags are tested in this order.
+void BkSetEllipsisTrimming(Gdiplus::StringFormat& format, UINT textFormat);
+
 }  // namespace BkWin

@@ -8,23 +8,8 @@
 set -uo pipefail
 source "$VIRU_SOURCE_DIR/tests/app/recorder-lib.sh"
 source "$VIRU_SOURCE_DIR/tests/app/window-lib.sh"
+source "$VIRU_SOURCE_DIR/tests/support/collector-lib.sh"
 
-# collector_start <program dir>: the statistics collector on a free loopback
-# port, with a key made for this run, and the program's settings file.
-collector_start() {
-  local key
-  key=$(head -c 16 /dev/urandom | od -An -tx1 | tr -d ' \n')
-  printf '%s' "$key" >"$1/collector.key"
-  python3 "$VIRU_SOURCE_DIR/tools/collector/collector.py" --host 127.0.0.1 --port 0 \
-    --port-file "$1/collector.port" --key-file "$1/collector.key" --mask 0x5A --db "$1/reports.db" \
-    >"$1/collector.log" 2>&1 &
-  COLLECTOR_PID=$!
-  local n=0
-  while [ ! -s "$1/collector.port" ] && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 1)); done
-  printf '[report]\r\nurl=http://127.0.0.1:%s/u/v0\r\nmask=0x5A\r\nkey=%s\r\n' \
-    "$(cat "$1/collector.port")" "$key" >"$1/data/report.ini"
-}
-collector_stop() { kill "$COLLECTOR_PID" 2>/dev/null; wait "$COLLECTOR_PID" 2>/dev/null; }
 # collector_events <program dir>: "funcname opertype" of every report received, in order, joined by |.
 collector_events() {
   python3 - "$1/reports.db" <<'PY'
@@ -197,23 +182,10 @@ export -f scenario collector_start collector_stop collector_events recorders_ins
   window_visible window_minimised pixel wait_pixel point focus_window
 export RECORDER_TABLE
 
-# Screenshots must see only this program: other tests open windows on the
-# shared display, so this one gets a display (and compositor) of its own.
-private_display() {
-  local fdfile n=0
-  fdfile=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
-  XVFB_PID=$!
-  while [ ! -s "$fdfile" ] && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 1)); done
-  export DISPLAY=:$(head -n1 "$fdfile")
-  rm -f "$fdfile"
-  n=0
-  until xdpyinfo >/dev/null 2>&1 || [ $n -ge 100 ]; do sleep 0.1; n=$((n + 1)); done
-  xcompmgr -n >/dev/null 2>&1 &
-  XCOMP_PID=$!
-}
-private_display
-trap 'kill $XCOMP_PID $XVFB_PID 2>/dev/null; wait $XCOMP_PID $XVFB_PID 2>/dev/null; rm -rf "$work"' EXIT
+# Screenshots, keys and clicks must reach only this program: a display (and
+# compositor) of its own.
+display_private compositor
+trap 'kill "${DISPLAY_PIDS[@]}" 2>/dev/null; wait "${DISPLAY_PIDS[@]}" 2>/dev/null; rm -rf "$work"' EXIT
 
 status=0
 variant=$VIRU_SOURCE_DIR/scripts/lib/wine-variant

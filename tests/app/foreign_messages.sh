@@ -1,38 +1,45 @@
 #!/usr/bin/env bash
 # The real viru.exe while another program posts it a WM_NOTIFY whose record
 # address means nothing here and rewrites its window's GWLP_USERDATA: the tool
-# box keeps answering the pointer and exits with code 0 when closed.
+# box keeps answering the pointer and exits with code 0 when closed. In a
+# prefix and on a display of its own, so no other program's instance or
+# window stands in for it.
 set -uo pipefail
 source "$VIRU_SOURCE_DIR/tests/app/window-lib.sh"
-display_private
 work=$(mktemp -d "${TMPDIR:-/tmp}/viru-foreign.XXXXXX")
-trap 'rm -rf "$work"; kill "${DISPLAY_PIDS[@]}" 2>/dev/null' EXIT
-cp -r "$VIRU_BUILD_DIR/app/." "$work/"
-sender=$VIRU_BUILD_DIR/tests/ui/host/foreign_sender.exe
-failures=0
-check() {  # check <what> <expected> <actual>
-  if [ "$2" = "$3" ]; then echo "ok   $1"; else echo "FAIL $1: expected '$2', got '$3'"; failures=$((failures + 1)); fi
-}
+export work
 
-wine "$work/viru.exe" </dev/null >/dev/null 2>&1 &
-pid=$!
-window_find || { echo "FAIL no tool box window"; exit 1; }
-# WM_NOTIFY (0x4E) posted with a record at address 0x10, then the window long.
-timeout 20 wine "$sender" viru 4e 0 10 post </dev/null >/dev/null 2>&1
-check "posted WM_NOTIFY delivered" 0 $?
-timeout 20 wine "$sender" viru userdata 10 </dev/null >/dev/null 2>&1
-check "GWLP_USERDATA rewritten" 0 $?
-# Tile 323 (磁盘清理) still turns to its hover colour under the pointer.
-window_geometry
-point 420 120
-if wait_pixel 420 120 E3EBF4 50; then echo "ok   the tile still follows the pointer"
-else echo "FAIL the tile does not follow the pointer (now $(pixel 420 120))"; failures=$((failures + 1)); fi
-timeout 20 wine "$VIRU_BUILD_DIR/tools/close-window/close-window.exe" viru </dev/null >/dev/null 2>&1
-n=0
-while kill -0 $pid 2>/dev/null && [ $n -lt 150 ]; do sleep 0.1; n=$((n + 1)); done
-if kill -0 $pid 2>/dev/null; then
-  echo "FAIL the program did not end after the close request"; kill $pid; failures=$((failures + 1))
-else
-  wait $pid; check "exit code" 0 $?
-fi
-exit $((failures > 0))
+scenario() {
+  local failures=0 sender=$VIRU_BUILD_DIR/tests/ui/host/foreign_sender.exe pid n
+  check() {  # check <what> <expected> <actual>
+    if [ "$2" = "$3" ]; then echo "ok   $1"; else echo "FAIL $1: expected '$2', got '$3'"; failures=$((failures + 1)); fi
+  }
+  cp -r "$VIRU_BUILD_DIR/app/." "$work/"
+  wine "$work/viru.exe" </dev/null >/dev/null 2>&1 &
+  pid=$!
+  window_find || { echo "FAIL no tool box window"; return 1; }
+  window_geometry
+  # WM_NOTIFY (0x4E) posted with a record at address 0x10, then the window long.
+  timeout 20 wine "$sender" viru 4e 0 10 post </dev/null >/dev/null 2>&1
+  check "posted WM_NOTIFY delivered" 0 $?
+  timeout 20 wine "$sender" viru userdata 10 </dev/null >/dev/null 2>&1
+  check "GWLP_USERDATA rewritten" 0 $?
+  # Tile 323 (磁盘清理) still turns to its hover colour under the pointer.
+  point 420 120
+  if wait_pixel 420 120 E3EBF4 50; then echo "ok   the tile still follows the pointer"
+  else echo "FAIL the tile does not follow the pointer (now $(pixel 420 120))"; failures=$((failures + 1)); fi
+  timeout 20 wine "$VIRU_BUILD_DIR/tools/close-window/close-window.exe" viru </dev/null >/dev/null 2>&1
+  n=0
+  while kill -0 $pid 2>/dev/null && [ $n -lt 150 ]; do sleep 0.1; n=$((n + 1)); done
+  if kill -0 $pid 2>/dev/null; then
+    echo "FAIL the program did not end after the close request"; kill $pid; failures=$((failures + 1))
+  else
+    wait $pid; check "exit code" 0 $?
+  fi
+  return $((failures > 0))
+}
+export -f scenario window_find window_geometry pixel wait_pixel point
+
+display_private
+trap 'kill "${DISPLAY_PIDS[@]}" 2>/dev/null; wait "${DISPLAY_PIDS[@]}" 2>/dev/null; rm -rf "$work"' EXIT
+"$VIRU_SOURCE_DIR/scripts/lib/wine-variant" -- bash -c scenario

@@ -192,18 +192,4 @@ XML
 }
 export -f scenario
 
-# Screenshots and the pointer must see only these windows: a display of its own.
-fdfile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
-XVFB_PID=$!
-n=0; while [ ! -s "$fdfile" ] && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 1)); done
-export DISPLAY=:$(head -n1 "$fdfile"); rm -f "$fdfile"
-n=0; until xdpyinfo >/dev/null 2>&1 || [ $n -ge 100 ]; do sleep 0.1; n=$((n + 1)); done
-xcompmgr -n >/dev/null 2>&1 &
-XCOMP_PID=$!
-trap 'kill $XCOMP_PID $XVFB_PID 2>/dev/null; wait $XCOMP_PID $XVFB_PID 2>/dev/null; rm -rf "$work"' EXIT
-
-"$VIRU_SOURCE_DIR/scripts/lib/wine-variant" --winver win10 -- bash -c scenario
-status=$?
-[ "$status" = 0 ] && echo "bkpreview pointer: all checks passed"
-exit $status
+run_window_scenario "bkpreview pointer"

@@ -128,11 +128,4 @@ XML
 }
 export -f scenario window_geometry pixel wait_pixel point
 
-private_display
-# shellcheck disable=SC2086
-trap 'kill $DISPLAY_PIDS 2>/dev/null; wait $DISPLAY_PIDS 2>/dev/null; rm -rf "$work"' EXIT
-
-"$VIRU_SOURCE_DIR/scripts/lib/wine-variant" --winver win10 -- bash -c scenario
-status=$?
-[ "$status" = 0 ] && echo "bkpreview window: all checks passed"
-exit $status
+run_window_scenario "bkpreview window"

@@ -40,3 +40,16 @@ private_display() {
   xcompmgr -n >/dev/null 2>&1 &
   DISPLAY_PIDS="$! $DISPLAY_PIDS"
 }
+
+# run_window_scenario <label>: runs the exported function `scenario` in a
+# throw-away Windows 10 prefix on a private display, removes $work afterwards,
+# and exits with its status (saying so when every check passed).
+run_window_scenario() {
+  private_display
+  # shellcheck disable=SC2086
+  trap 'kill $DISPLAY_PIDS 2>/dev/null; wait $DISPLAY_PIDS 2>/dev/null; rm -rf "$work"' EXIT
+  "$VIRU_SOURCE_DIR/scripts/lib/wine-variant" --winver win10 -- bash -c scenario
+  local status=$?
+  [ "$status" = 0 ] && echo "$1: all checks passed"
+  exit $status
+}

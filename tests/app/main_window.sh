@@ -65,22 +65,6 @@ scenario() {
   trap collector_stop EXIT
   cd "$app"
 
-  start_viru() {
-    wine ./viru.exe </dev/null >/dev/null 2>&1 &
-    VIRU_PID=$!
-    window_find && window_geometry
-  }
-  # stop_viru <label>: waits for the program to end by itself; checks exit code 0.
-  stop_viru() {
-    local n=0
-    while kill -0 "$VIRU_PID" 2>/dev/null && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 1)); done
-    if kill -0 "$VIRU_PID" 2>/dev/null; then
-      echo "FAIL $1: the program is still running"; failures=$((failures + 1))
-      kill "$VIRU_PID" 2>/dev/null; wait "$VIRU_PID" 2>/dev/null
-      return
-    fi
-    wait "$VIRU_PID"; check "$1: exit code" 0 "$?"
-  }
 
   if [ "$1" = win10 ]; then
     start_viru || { echo "FAIL no window"; return 1; }
@@ -178,7 +162,7 @@ scenario() {
   return $((failures > 0))
 }
 export TILES NORMAL HOVER PANEL EMPTY_X EMPTY_Y
-export -f scenario collector_start collector_stop collector_events recorders_install recorders_wait recorders_check_table window_find window_geometry \
+export -f scenario collector_start collector_stop collector_events recorders_install recorders_wait recorders_check_table start_viru stop_viru window_find window_geometry \
   window_visible window_minimised pixel wait_pixel point focus_window
 export RECORDER_TABLE
 

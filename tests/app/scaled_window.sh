@@ -63,21 +63,6 @@ scenario() {
   recorders_install "$app"
   cd "$app"
 
-  start_viru() {
-    wine ./viru.exe </dev/null >/dev/null 2>&1 &
-    VIRU_PID=$!
-    window_find && window_geometry
-  }
-  stop_viru() {
-    local n=0
-    while kill -0 "$VIRU_PID" 2>/dev/null && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 1)); done
-    if kill -0 "$VIRU_PID" 2>/dev/null; then
-      echo "FAIL $1: the program is still running"; failures=$((failures + 1))
-      kill "$VIRU_PID" 2>/dev/null; wait "$VIRU_PID" 2>/dev/null
-      return
-    fi
-    wait "$VIRU_PID"; check "$1: exit code" 0 "$?"
-  }
   # shadow_geometry: "WxH+X+Y" of the program's visible untitled window as
   # large as the tool box grown by the shadow size.
   shadow_geometry() {
@@ -251,7 +236,7 @@ scenario() {
   stop_viru "close button"
   return $((failures > 0))
 }
-export -f scenario recorders_install recorders_wait recorders_check_table window_find window_geometry pixel wait_pixel point
+export -f scenario recorders_install recorders_wait recorders_check_table start_viru stop_viru window_find window_geometry pixel wait_pixel point
 export RECORDER_TABLE
 
 # Screenshots must see only this program, and the window at 2.0 (1700x1160)

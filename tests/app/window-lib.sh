@@ -13,6 +13,26 @@ window_find() {
   [ -n "$WID" ]
 }
 
+# start_viru: starts ./viru.exe, waits for its window and its geometry; sets VIRU_PID.
+start_viru() {
+  wine ./viru.exe </dev/null >/dev/null 2>&1 &
+  VIRU_PID=$!
+  window_find && window_geometry
+}
+
+# stop_viru <label>: waits (10 s at most) for the program to end by itself and
+# checks exit code 0, through the caller's `check` and `failures`.
+stop_viru() {
+  local n=0
+  while kill -0 "$VIRU_PID" 2>/dev/null && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 1)); done
+  if kill -0 "$VIRU_PID" 2>/dev/null; then
+    echo "FAIL $1: the program is still running"; failures=$((failures + 1))
+    kill "$VIRU_PID" 2>/dev/null; wait "$VIRU_PID" 2>/dev/null
+    return
+  fi
+  wait "$VIRU_PID"; check "$1: exit code" 0 "$?"
+}
+
 # window_geometry: sets WX WY WW WH from the X window.
 window_geometry() {
   local X Y WIDTH HEIGHT SCREEN WINDOW

@@ -6,6 +6,8 @@
 #include <windows.h>
 #include <oleacc.h>
 
+#include <functional>
+
 namespace BkWin {
 
 class CBkWindow;
@@ -34,6 +36,11 @@ CBkWindow* BkAccessibleOwner(CBkWindow* element);
 // Whether the element is an object of its own in the tree: visible, with a
 // role, and not inside a leaf.
 bool BkIsInAccessibleTree(CBkWindow* element);
+
+// Walks the visible accessible children of `parent` in order and calls
+// `visit(child)` for each; a true answer walks into the child too. The walk
+// stops descending at the framework's nesting limit.
+void BkWalkAccessibleChildren(CBkWindow& parent, const std::function<bool(CBkWindow& child)>& visit);
 
 // The host window whose tree holds the element: its outermost ancestor's
 // (list items keep a message window of their list as their own).

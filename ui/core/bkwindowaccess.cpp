@@ -59,6 +59,28 @@ bool BkIsInAccessibleTree(CBkWindow* element)
            BkAccessibleOwner(element) == element;
 }
 
+namespace {
+
+void WalkAccessibleChildren(CBkWindow& parent, const std::function<bool(CBkWindow& child)>& visit, int depth)
+{
+    constexpr int kMaxDepth = 256;  // containers refuse deeper nesting anyway
+    const size_t count = parent.GetAccessibleChildCount();
+    for (size_t i = 0; i < count; ++i) {
+        CBkWindow* child = parent.GetAccessibleChild(i);
+        if (!child || (child->GetState() & kBkStateHidden))
+            continue;
+        if (visit(*child) && depth < kMaxDepth)
+            WalkAccessibleChildren(*child, visit, depth + 1);
+    }
+}
+
+}  // namespace
+
+void BkWalkAccessibleChildren(CBkWindow& parent, const std::function<bool(CBkWindow& child)>& visit)
+{
+    WalkAccessibleChildren(parent, visit, 0);
+}
+
 HWND BkAccessibleHostWindow(CBkWindow* element)
 {
     CBkWindow* top = element;

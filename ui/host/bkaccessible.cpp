@@ -10,22 +10,15 @@ namespace BkWin {
 
 namespace {
 
-// Nesting below this is refused by containers anyway (kBkMaxElementDepth);
-// the walk stops there too.
-constexpr int kMaxFlattenDepth = 256;
-
-void AppendChildren(CBkWindow& parent, std::vector<CBkWindow*>& out, int depth)
+// The children's objects: elements without a role give way to their own children.
+void AppendChildren(CBkWindow& parent, std::vector<CBkWindow*>& out)
 {
-    const size_t count = parent.GetAccessibleChildCount();
-    for (size_t i = 0; i < count; ++i) {
-        CBkWindow* child = parent.GetAccessibleChild(i);
-        if (!child || (child->GetState() & kBkStateHidden))
-            continue;
-        if (child->GetAccessibleRole() != 0)
-            out.push_back(child);
-        else if (depth < kMaxFlattenDepth)
-            AppendChildren(*child, out, depth + 1);
-    }
+    BkWalkAccessibleChildren(parent, [&](CBkWindow& child) {
+        if (child.GetAccessibleRole() == 0)
+            return true;
+        out.push_back(&child);
+        return false;
+    });
 }
 
 BSTR AllocString(const std::wstring& text)
@@ -69,12 +62,12 @@ std::vector<CBkWindow*> BkAccessibleChildren(IBkAccessibleHost& host, CBkWindow*
             if (root->GetAccessibleRole() != 0)
                 children.push_back(root);
             else
-                AppendChildren(*root, children, 0);
+                AppendChildren(*root, children);
         }
         return children;
     }
     if (!BkIsAccessibleLeafRole(element->GetAccessibleRole()))
-        AppendChildren(*element, children, 0);
+        AppendChildren(*element, children);
     return children;
 }
 

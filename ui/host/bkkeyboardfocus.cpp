@@ -10,23 +10,18 @@ namespace BkWin {
 
 namespace {
 
-constexpr int kMaxDepth = 256;
-
-void Collect(CBkWindow& element, std::vector<CBkWindow*>& out, int depth)
+// The enabled elements with an action role; leaves keep their children out.
+void Collect(CBkWindow& element, std::vector<CBkWindow*>& out)
 {
-    const size_t count = element.GetAccessibleChildCount();
-    for (size_t i = 0; i < count; ++i) {
-        CBkWindow* child = element.GetAccessibleChild(i);
-        if (!child || (child->GetState() & kBkStateHidden))
-            continue;
-        const DWORD role = child->GetAccessibleRole();
+    BkWalkAccessibleChildren(element, [&](CBkWindow& child) {
+        const DWORD role = child.GetAccessibleRole();
         if (BkIsAccessibleActionRole(role)) {
-            if (!child->IsDisabledDeep())
-                out.push_back(child);
-        } else if (!BkIsAccessibleLeafRole(role) && depth < kMaxDepth) {
-            Collect(*child, out, depth + 1);
+            if (!child.IsDisabledDeep())
+                out.push_back(&child);
+            return false;
         }
-    }
+        return !BkIsAccessibleLeafRole(role);
+    });
 }
 
 POINT Centre(const CBkWindow& element)
@@ -47,7 +42,7 @@ std::vector<CBkWindow*> BkCollectFocusable(const std::vector<CBkWindow*>& roots)
             if (!root->IsDisabledDeep())
                 order.push_back(root);
         } else {
-            Collect(*root, order, 0);
+            Collect(*root, order);
         }
     }
     return order;

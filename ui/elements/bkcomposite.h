@@ -1,18 +1,24 @@
 // Composite containers: a container that routes the mouse to its own
 // children and reports them to a listener (ownereventdlg), the slider built
-// from children of fixed ids on it (sliderviewex), and the progress bar built
-// from children of fixed ids (composeprogress), and the native window that
-// follows a scrolling parent (realwndex).
+// from children of fixed ids on it (sliderviewex), the progress bar built
+// from children of fixed ids (composeprogress), the scrolling viewport over
+// one content element (scrollwnd) and the native window that follows a
+// scrolling parent (realwndex).
 #pragma once
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 #include "ui/core/bkdialog.h"
 #include "ui/core/bkmsgmap.h"
 #include "ui/elements/bkchildview.h"
+#include "ui/elements/bklist.h"
+#include "ui/elements/bklistmouse.h"
 #include "ui/elements/bkvaluectrl.h"
+#include "ui/host/bkmsgwnd.h"
+#include "ui/resources/bkbitmap.h"
 
 namespace BkWin {
 
@@ -205,6 +211,121 @@ private:
     int m_value = 0;        // `value`
     int m_maxValue = 100;   // `max_value`
     int m_clipRegion = 1;   // `clip_region`
+};
+
+// ---------------------------------------------------------------------------
+// Scrolling viewport
+
+// A view over one content element, scrolled by a vertical and a horizontal
+// bar and the wheel. The content and the bars live in the window's own space
+// ((0, 0) at its corner; the content shifted by the scroll position) and are
+// hosted by a hidden message window, which turns their repaint requests into
+// the scroll window's and passes everything else to the real host.
+class CBkScrollWindow : public CBkDialog,
+                        public IProcessMsgBack,
+                        public BkChildViewImpl,
+                        private IBkMsgWndHandler,
+                        private IBkListMouseOwner {
+    BKOBJ_DECLARE_CLASS_NAME("scrollwnd")
+public:
+    // A notch scrolls this many pixels when `wheelmove` is 0.
+    static constexpr int kPixelsPerNotch = 65;
+
+    CBkScrollWindow();
+    ~CBkScrollWindow() override;
+
+    // CBkObject:
+    // The dialog's loading (the content only), then the bars of `scrollclass`.
+    bool Load(const TiXmlElement* xml) override;
+    int SetAttribute(const std::string& name, const std::string& value, bool loading) override;
+
+    // CBkWindow:
+    // The host sees one element; the scroll window routes inside.
+    UINT HitTest(int x, int y, DWORD flag) override;
+    bool RedrawRegion(HDC dc, HRGN region) override;
+    void SetCursor() override;
+    std::wstring GetToolTipText() override;
+    // Only the scroll window itself: the content and the bars keep the
+    // message window.
+    void SetHostWindow(HWND wnd) override;
+    void OnBroadcast(DWORD notice, WPARAM wParam, LPARAM lParam) override;
+
+    // Points arrive in host coordinates.
+    BK_ELEMENT_BEGIN_MSG_MAP(CBkScrollWindow, CBkDialog)
+        BK_MSG_ENTRY(BkIsElementMouseMessage(uMsg), lResult = 0)
+        BK_MSG_WM_WINDOWPOSCHANGED(OnPositioned)
+        BK_MESSAGE_HANDLER(WM_MOUSEWHEEL, OnMouseWheel)
+        BK_MSG_ENTRY(CBkListMouseRouter::Routes(uMsg), lResult = OnRoutedMouse(uMsg, wParam, lParam))
+        BK_MESSAGE_HANDLER(WM_BK_LIST_SCROLLCHANGED, OnScrollChanged)
+        BK_MSG_WM_DESTROY(OnDestroy)
+    BK_ELEMENT_END_MSG_MAP()
+
+    // CBkContainerWnd: the content is placed by the scroll window's layout.
+    void RepositionChildren() override { Relayout(); }
+    void RepositionChild(CBkWindow* child) override;
+    void OnChildAttributeChanged(CBkWindow* child, const char* name) override;
+
+    // CBkDialog: the first child the tag tables can create is the content.
+    bool LoadChildren(const TiXmlElement* first) override;
+
+    // IProcessMsgBack: the message window's messages.
+    bool ProcessMsgBack(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+    // Measures the content, shows the bars it needs, places them and the
+    // content, then repaints. Nothing without both bars.
+    void Relayout();
+    // Scrolls to the position (clamped to each bar's range); true when it
+    // changed.
+    bool ScrollTo(int x, int y);
+    // (horizontal, vertical) scroll position.
+    POINT GetScrollPos() const noexcept;
+    // The window's rectangle without the bars that show (host coordinates).
+    RECT GetViewRect() const;
+
+    CBkWindow* GetContent() const { return GetChild(0); }
+    CBkWindowScollBar* GetVerticalBar() const noexcept { return m_verticalBar.get(); }
+    CBkWindowScollBar* GetHorizontalBar() const noexcept { return m_horizontalBar.get(); }
+    HWND GetMessageWindow() const noexcept { return m_msgWnd.GetHwnd(); }
+    int GetWheelMove() const noexcept { return m_wheelMove; }
+    int GetExternLine() const noexcept { return m_externLine; }
+    CBkWindow* GetHoveredElement() const;
+    CBkWindow* GetPressedElement() const;
+
+private:
+    // IBkMsgWndHandler:
+    LRESULT OnMsgWndMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+
+    // IBkListMouseOwner: the bars, then the content, in the window's space.
+    UINT MouseHitTest(POINT point) override;
+    void MouseNotify(BkListMouseEvent, CBkWindow&) override {}
+    void MouseStateChanged(CBkWindow& element) override;
+    HWND MouseHostWindow() const override { return m_hostWnd; }
+    // The content gets points shifted by the scroll position, the bars not.
+    POINT MouseElementPoint(const CBkWindow& element, POINT point) const override;
+
+    std::unique_ptr<CBkWindowScollBar> CreateBar(bool horizontal);
+    bool IsBar(const CBkWindow* element) const;
+    // The element's (or its ancestor bar's) rectangle in host coordinates,
+    // cut to the window.
+    RECT ToHost(const CBkWindow* element, RECT rect) const;
+    // Repaint and tell the content where it shows now.
+    void Scrolled();
+    void BroadcastPosition();
+    void OnPositioned(WINDOWPOS* pos);
+    LRESULT OnMouseWheel(UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT OnRoutedMouse(UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT OnScrollChanged(UINT msg, WPARAM wParam, LPARAM lParam);
+    void OnDestroy();
+    void Paint(HDC dc, HRGN region);
+
+    CBkMsgWnd m_msgWnd;
+    std::unique_ptr<CBkWindowScollBar> m_verticalBar;
+    std::unique_ptr<CBkWindowScollBar> m_horizontalBar;
+    std::string m_scrollClass = "listscrollbar";  // `scrollclass`
+    int m_wheelMove = 0;                          // `wheelmove`
+    int m_externLine = 1;                         // `externline`, kept for layouts that set it
+    CBkListMouseRouter m_mouse{*this};
+    CBkBitmap m_surface;
 };
 
 // ---------------------------------------------------------------------------

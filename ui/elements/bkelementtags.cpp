@@ -75,6 +75,7 @@ void BkInstallElementTags()
         {"syncstatusbtn", &BkCreateElement<CBkSyncStatusDlgBtn>, true},
         {"sliderviewex", &BkCreateElement<CBkSliderViewEx>, true},
         {"linearlayout", &BkCreateElement<BkLinearLayout>, true},
+        {"scrollwnd", &BkCreateElement<CBkScrollWindow>, true},
         {"composeprogress", &BkCreateElement<BkComposeProgress>, true},
         {"roundrectdlgbtn", &BkCreateElement<BkRoundRectDlgBtn>, true},
         {"lineargradient", &BkCreateElement<LinearGradientCtrl>, false},

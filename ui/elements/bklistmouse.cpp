@@ -8,14 +8,12 @@
 #include "ui/host/bkhostnotify.h"
 
 namespace BkWin {
-namespace {
 
-LPARAM Pack(POINT point)
+LPARAM CBkListMouseRouter::Pack(const CBkWindow& element, POINT point) const
 {
-    return BkPackPoint(point.x, point.y);
+    const POINT at = m_owner.MouseElementPoint(element, point);
+    return BkPackPoint(at.x, at.y);
 }
-
-}  // namespace
 
 bool CBkListMouseRouter::Routes(UINT msg) noexcept
 {
@@ -87,7 +85,7 @@ void CBkListMouseRouter::LeaveHovered()
 void CBkListMouseRouter::Move(UINT keys, POINT point)
 {
     if (CBkWindow* pressed = FindElement(m_pressed)) {
-        SendElementMessage(pressed, WM_MOUSEMOVE, keys, Pack(point));
+        SendElementMessage(pressed, WM_MOUSEMOVE, keys, Pack(*pressed, point));
         return;
     }
     const UINT hit = m_owner.MouseHitTest(point);
@@ -98,7 +96,7 @@ void CBkListMouseRouter::Move(UINT keys, POINT point)
     }
     const bool disabled = element->IsDisabledDeep();
     if (!disabled)
-        SendElementMessage(element, WM_MOUSEMOVE, keys, Pack(point));
+        SendElementMessage(element, WM_MOUSEMOVE, keys, Pack(*element, point));
     if (hit == m_hovered)
         return;
     LeaveHovered();
@@ -125,7 +123,7 @@ void CBkListMouseRouter::LButtonDown(UINT keys, POINT point)
     m_pressed = hit;
     SetState(*element, kBkStatePushed, 0);
     if ((element = FindElement(hit)) != nullptr)
-        SendElementMessage(element, WM_LBUTTONDOWN, keys, Pack(point));
+        SendElementMessage(element, WM_LBUTTONDOWN, keys, Pack(*element, point));
     if ((element = FindElement(hit)) != nullptr)
         m_owner.MouseNotify(BkListMouseEvent::kDown, *element);
 }
@@ -139,7 +137,7 @@ void CBkListMouseRouter::LButtonUp(UINT keys, POINT point)
         return;
     SetState(*pressed, 0, kBkStatePushed);
     if ((pressed = FindElement(handle)) != nullptr)
-        SendElementMessage(pressed, WM_LBUTTONUP, keys, Pack(point));
+        SendElementMessage(pressed, WM_LBUTTONUP, keys, Pack(*pressed, point));
     if ((pressed = FindElement(handle)) == nullptr)
         return;
     if (m_owner.MouseHitTest(point) == handle) {
@@ -175,7 +173,7 @@ void CBkListMouseRouter::RButtonDown(UINT keys, POINT point)
     const UINT hit = m_owner.MouseHitTest(point);
     m_rightPressed = hit;
     if (CBkWindow* element = FindElement(hit)) {
-        SendElementMessage(element, WM_RBUTTONDOWN, keys, Pack(point));
+        SendElementMessage(element, WM_RBUTTONDOWN, keys, Pack(*element, point));
         if ((element = FindElement(hit)) != nullptr)
             m_owner.MouseNotify(BkListMouseEvent::kRightDown, *element);
     }
@@ -188,7 +186,7 @@ void CBkListMouseRouter::RButtonUp(UINT keys, POINT point)
     CBkWindow* element = FindElement(handle);
     if (!element || m_owner.MouseHitTest(point) != handle)
         return;
-    SendElementMessage(element, WM_RBUTTONUP, keys, Pack(point));
+    SendElementMessage(element, WM_RBUTTONUP, keys, Pack(*element, point));
     if ((element = FindElement(handle)) != nullptr)
         m_owner.MouseNotify(BkListMouseEvent::kRightUp, *element);
 }
@@ -197,7 +195,7 @@ void CBkListMouseRouter::DoubleClick(UINT keys, POINT point)
 {
     const UINT hit = m_owner.MouseHitTest(point);
     if (CBkWindow* element = FindElement(hit)) {
-        SendElementMessage(element, WM_LBUTTONDBLCLK, keys, Pack(point));
+        SendElementMessage(element, WM_LBUTTONDBLCLK, keys, Pack(*element, point));
         if ((element = FindElement(hit)) != nullptr)
             m_owner.MouseNotify(BkListMouseEvent::kDoubleClick, *element);
     }
@@ -236,13 +234,13 @@ void CBkListMouseRouter::ElementMouse(UINT msg, WPARAM wParam, POINT point, LPAR
         }
         m_tracked = hit;
         if (CBkWindow* element = FindElement(hit))
-            SendElementMessage(element, msg, static_cast<WPARAM>(Pack(point)), 0);
+            SendElementMessage(element, msg, static_cast<WPARAM>(Pack(*element, point)), 0);
         return;
     }
     const UINT tracked = m_tracked;
     m_tracked = 0;
     if (CBkWindow* element = FindElement(tracked)) {
-        const WPARAM sent = msg == messages.mouseHoverEnd ? static_cast<WPARAM>(Pack(point)) : wParam;
+        const WPARAM sent = msg == messages.mouseHoverEnd ? static_cast<WPARAM>(Pack(*element, point)) : wParam;
         SendElementMessage(element, msg, sent, lParam);
     }
 }

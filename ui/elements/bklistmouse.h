@@ -22,6 +22,13 @@ public:
     virtual void MouseStateChanged(CBkWindow& element) = 0;
     // The window that shows tool tips.
     virtual HWND MouseHostWindow() const = 0;
+    // The point an element gets for a point of the owner's space: the same,
+    // unless the owner shows parts of its space shifted (a scrolled view).
+    virtual POINT MouseElementPoint(const CBkWindow& element, POINT point) const
+    {
+        (void)element;
+        return point;
+    }
 
 protected:
     ~IBkListMouseOwner() = default;
@@ -58,6 +65,7 @@ public:
     UINT GetPressed() const noexcept { return m_pressed; }
 
 private:
+    LPARAM Pack(const CBkWindow& element, POINT point) const;
     void LeaveHovered();
     void SetState(CBkWindow& element, DWORD add, DWORD remove);
 

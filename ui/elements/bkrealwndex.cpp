@@ -1,6 +1,7 @@
 // realwndex: an attached native window that follows a scrolling parent and
 // is cut to its view.
 #include "base/bkhandle.h"
+#include "base/bkinflight.h"
 #include "ui/elements/bkcomposite.h"
 #include "ui/elements/bkelementnotify.h"
 #include "ui/host/bkhostnotify.h"
@@ -46,7 +47,8 @@ HWND CBkRealWndEx::RealHost() const
     if (!m_hostWnd)
         return nullptr;
     HWND host = nullptr;
-    if (::SendMessageW(m_hostWnd, WM_BK_GETHOSTWINDOW, 0, reinterpret_cast<LPARAM>(&host)) && host)
+    // The host fills in only addresses this process has in flight.
+    if (BkSendHostMessage(m_hostWnd, WM_BK_GETHOSTWINDOW, 0, reinterpret_cast<LPARAM>(&host), &host) && host)
         return host;
     return m_hostWnd;
 }

@@ -357,76 +357,56 @@ struct TagOrder {
     bool takesCreator;
 };
 
-// Every row of `table` names a tag of `order`, in that order, with the
-// creator rule of its tag, and creates an element that answers to the tag.
-void ExpectRowsFollow(BkTagTableId table, const std::vector<TagOrder>& order)
+// `table` holds exactly the rows of `order`, in that order, each with the
+// creator rule of its tag and creating an element that answers to the tag.
+void ExpectRows(BkTagTableId table, const std::vector<TagOrder>& order)
 {
+    const std::vector<BkTagRow>& rows = BkGetTagRows(table);
+    std::vector<std::string> tags;
+    for (const BkTagRow& row : rows)
+        tags.emplace_back(row.tag);
+    std::vector<std::string> expected;
+    for (const TagOrder& tag : order)
+        expected.emplace_back(tag.tag);
+    ASSERT_EQ(tags, expected);
+
     BkTestCreator creator;
-    size_t next = 0;
-    for (const BkTagRow& tableRow : BkGetTagRows(table)) {
-        const BkTagRow* row = &tableRow;
-        size_t index = next;
-        while (index < order.size() && std::strcmp(order[index].tag, row->tag) != 0)
-            ++index;
-        ASSERT_LT(index, order.size()) << row->tag << " is unknown or out of order";
-        EXPECT_EQ(row->takesCreator, order[index].takesCreator) << row->tag;
-        next = index + 1;
-        ASSERT_NE(row->create, nullptr) << row->tag;
-        std::unique_ptr<CBkWindow> element = row->create(&creator);
-        ASSERT_NE(element, nullptr) << row->tag;
-        EXPECT_TRUE(element->IsClass(row->tag)) << row->tag;
-        EXPECT_STREQ(element->GetObjectClass(), row->tag);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const BkTagRow& row = rows[i];
+        EXPECT_EQ(row.takesCreator, order[i].takesCreator) << row.tag;
+        ASSERT_NE(row.create, nullptr) << row.tag;
+        std::unique_ptr<CBkWindow> element = row.create(&creator);
+        ASSERT_NE(element, nullptr) << row.tag;
+        EXPECT_TRUE(element->IsClass(row.tag)) << row.tag;
+        EXPECT_STREQ(element->GetObjectClass(), row.tag);
         if (auto* dialog = dynamic_cast<CBkDialog*>(element.get())) {
-            EXPECT_EQ(dialog->GetCreator(), &creator) << row->tag;
+            EXPECT_EQ(dialog->GetCreator(), &creator) << row.tag;
         }
     }
 }
 
-std::vector<std::string> TagsOf(BkTagTableId table)
-{
-    std::vector<std::string> tags;
-    for (const BkTagRow& row : BkGetTagRows(table))
-        tags.emplace_back(row.tag);
-    return tags;
-}
-
 TEST(TagTables, RowsKeepTheLookupOrder)
 {
-    // Exactly the rows of the element classes built so far, so that a row that
-    // goes missing fails; add a tag here when its class is built. The full
-    // lists below check the order and the creator rule of every row.
-    EXPECT_EQ(TagsOf(BkTagTableId::kBuiltin),
-              (std::vector<std::string>{"dlg", "text", "button", "img", "imgbg", "scrollimg", "progress", "progressex",
-                                        "imgbtn", "skinbtn", "realwnd", "realwnd2", "hr", "check", "icon", "tabctrl",
-                                        "radio", "customradio", "richtext", "link", "memimage", "storageimage",
-                                        "storageimageex", "imgbtnsized", "imggray", "imgex", "imgrotale", "slider",
-                                        "dlgbtn", "hicon"}));
-    EXPECT_EQ(TagsOf(BkTagTableId::kExtension),
-              (std::vector<std::string>{"listwnd", "listitem", "rundrect", "rundrectpath", "expendimg", "realwndex",
-                                        "shadowtext", "richtextex", "imgex2", "hrex", "listscrollbar", "dlgbtnEx2",
-                                        "richtext2", "lineviewex", "drawableview", "ownereventdlg", "syncstatusbtn",
-                                        "sliderviewex", "linearlayout", "composeprogress", "roundrectdlgbtn",
-                                        "lineargradient", "rotateimg", "rotatescaleimg"}));
-    ExpectRowsFollow(BkTagTableId::kBuiltin,
-                     {{"dlg", true}, {"text", false}, {"button", false}, {"img", false},
-                      {"imgbg", false}, {"scrollimg", false}, {"progress", false},
-                      {"progressex", false}, {"imgbtn", false}, {"skinbtn", false},
-                      {"realwnd", false}, {"realwnd2", false}, {"hr", false}, {"check", false},
-                      {"icon", false}, {"tabctrl", false}, {"radio", false},
-                      {"customradio", false}, {"richtext", false}, {"link", false},
-                      {"memimage", false}, {"storageimage", false}, {"storageimageex", false},
-                      {"imgbtnsized", false}, {"imggray", false}, {"imgex", false},
-                      {"imgrotale", false}, {"slider", false}, {"dlgbtn", true}, {"hicon", false}});
-    ExpectRowsFollow(BkTagTableId::kExtension,
-                     {{"listwnd", true}, {"listitem", true}, {"rundrect", false},
-                      {"rundrectpath", false}, {"expendimg", false}, {"realwndex", false},
-                      {"shadowtext", false}, {"richtextex", false}, {"imgex2", false},
-                      {"hrex", false}, {"listscrollbar", false}, {"dlgbtnEx2", false},
-                      {"richtext2", false}, {"lineviewex", false}, {"drawableview", false},
-                      {"ownereventdlg", true}, {"syncstatusbtn", true}, {"sliderviewex", true},
-                      {"linearlayout", true}, {"scrollwnd", true}, {"composeprogress", true},
-                      {"roundrectdlgbtn", true}, {"lineargradient", false}, {"rotateimg", false},
-                      {"rotatescaleimg", false}});
+    ExpectRows(BkTagTableId::kBuiltin,
+               {{"dlg", true}, {"text", false}, {"button", false}, {"img", false},
+                {"imgbg", false}, {"scrollimg", false}, {"progress", false},
+                {"progressex", false}, {"imgbtn", false}, {"skinbtn", false},
+                {"realwnd", false}, {"realwnd2", false}, {"hr", false}, {"check", false},
+                {"icon", false}, {"tabctrl", false}, {"radio", false},
+                {"customradio", false}, {"richtext", false}, {"link", false},
+                {"memimage", false}, {"storageimage", false}, {"storageimageex", false},
+                {"imgbtnsized", false}, {"imggray", false}, {"imgex", false},
+                {"imgrotale", false}, {"slider", false}, {"dlgbtn", true}, {"hicon", false}});
+    ExpectRows(BkTagTableId::kExtension,
+               {{"listwnd", true}, {"listitem", true}, {"rundrect", false},
+                {"rundrectpath", false}, {"expendimg", false}, {"realwndex", false},
+                {"shadowtext", false}, {"richtextex", false}, {"imgex2", false},
+                {"hrex", false}, {"listscrollbar", false}, {"dlgbtnEx2", false},
+                {"richtext2", false}, {"lineviewex", false}, {"drawableview", false},
+                {"ownereventdlg", true}, {"syncstatusbtn", true}, {"sliderviewex", true},
+                {"linearlayout", true}, {"scrollwnd", true}, {"composeprogress", true},
+                {"roundrectdlgbtn", true}, {"lineargradient", false}, {"rotateimg", false},
+                {"rotatescaleimg", false}});
 }
 
 TEST(TagTables, HostCreatorHandsItselfToContainersThatTakeIt)

@@ -17,6 +17,7 @@
 #include "tools/benchmark/object_counts.h"
 #include "tools/benchmark/reference_scene.h"
 #include "tools/benchmark/scene_layout.h"
+#include "tools/benchmark/scroll_benchmark.h"
 #include "tools/benchmark/stopwatch.h"
 #include "ui/host/bkwinmodule.h"
 #include "ui/resources/bkgdiplus.h"
@@ -338,6 +339,8 @@ int RunAll(int runs, int cycles)
     }
     if (!Bench::RunListBenchmark(runs))
         std::printf("\nthe list window could not be created\n");
+    if (!Bench::RunScrollBenchmark(runs))
+        std::printf("\nthe scroll window could not be created\n");
     BkWin::CBkWinModule::Get().Term();
     ::CoUninitialize();
     return 0;

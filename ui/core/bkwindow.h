@@ -156,9 +156,15 @@ public:
     // State bits the element kind knows beyond the common ones (a selected
     // tab head); 0 by default.
     virtual LONG GetAccessibleState();
-    // Where the element is in host client coordinates: its rectangle, unless
-    // it lives in a space of its own (list items); empty when out of view.
+    // Where the element is in host client coordinates: its rectangle taken
+    // through every ancestor that shows its children in a space of its own
+    // (MapChildRect), unless the element kind knows better (list items);
+    // empty when out of view.
     virtual RECT GetAccessibleRect();
+    // Takes a rectangle of `child`'s space into this element's space:
+    // unchanged, unless this element shows its children shifted or cut (a
+    // scrolled view).
+    virtual void MapChildRect(const CBkWindow& child, RECT& rect) const;
 
     // IBkWindow:
     void RequestRelayout() override;

@@ -1,6 +1,7 @@
 // The accessibility defaults of CBkWindow and the helpers every element kind
 // shares.
 #include "ui/core/bkaccessible.h"
+#include "ui/core/bkdialog.h"
 #include "ui/core/bkwindow.h"
 
 namespace BkWin {
@@ -156,7 +157,17 @@ LONG CBkWindow::GetAccessibleState()
 
 RECT CBkWindow::GetAccessibleRect()
 {
-    return m_rect;
+    RECT rect = m_rect;
+    const CBkWindow* child = this;
+    const CBkWindow* parent = GetParent();
+    for (int depth = 0; parent && depth < kBkMaxElementDepth; ++depth) {
+        parent->MapChildRect(*child, rect);
+        child = parent;
+        parent = parent->GetParent();
+    }
+    return rect;
 }
+
+void CBkWindow::MapChildRect(const CBkWindow&, RECT&) const {}
 
 }  // namespace BkWin

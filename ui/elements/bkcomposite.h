@@ -249,6 +249,12 @@ public:
     // message window.
     void SetHostWindow(HWND wnd) override;
     void OnBroadcast(DWORD notice, WPARAM wParam, LPARAM lParam) override;
+    // The content, then the vertical and the horizontal bar.
+    size_t GetAccessibleChildCount() override { return m_children.size() + 2; }
+    CBkWindow* GetAccessibleChild(size_t index) override;
+    // The content shifted by the scroll and cut to the view; the bars as
+    // they are.
+    void MapChildRect(const CBkWindow& child, RECT& rect) const override;
 
     // Points arrive in host coordinates.
     BK_ELEMENT_BEGIN_MSG_MAP(CBkScrollWindow, CBkDialog)

@@ -63,7 +63,7 @@ UINT CBkWindowScollBar::HitTest(int x, int y, DWORD)
 RECT CBkWindowScollBar::GetAccessibleRect()
 {
     auto* list = dynamic_cast<CBkListWnd*>(GetParent());
-    return list ? list->ToHost(m_rect) : m_rect;
+    return list ? list->ToHost(m_rect) : CBkWindow::GetAccessibleRect();
 }
 
 bool CBkWindowScollBar::RedrawRegion(HDC dc, HRGN region)

@@ -374,6 +374,29 @@ RECT CBkScrollWindow::ToHost(const CBkWindow* element, RECT rect) const
     return rect;
 }
 
+void CBkScrollWindow::MapChildRect(const CBkWindow& child, RECT& rect) const
+{
+    rect = ToHost(&child, rect);
+    if (!IsBar(&child)) {
+        const RECT view = GetViewRect();
+        ::IntersectRect(&rect, &rect, &view);
+    }
+}
+
+CBkWindow* CBkScrollWindow::GetAccessibleChild(size_t index)
+{
+    if (index < m_children.size())
+        return m_children[index].get();
+    switch (index - m_children.size()) {
+    case 0:
+        return m_verticalBar.get();
+    case 1:
+        return m_horizontalBar.get();
+    default:
+        return nullptr;
+    }
+}
+
 bool CBkScrollWindow::ProcessMsgBack(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
     result = 0;

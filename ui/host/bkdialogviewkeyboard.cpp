@@ -149,7 +149,7 @@ LRESULT CBkDialogViewCore::OnKeyDown(UINT, WPARAM wParam, LPARAM lParam)
 
 void CBkDialogViewCore::RedrawFocusArea(CBkWindow* element)
 {
-    RECT area = element->GetRect();
+    RECT area = element->GetAccessibleRect();
     const int reach = 2 * element->ScaleValue(kFocusWidth) + 1;
     ::InflateRect(&area, reach, reach);
     RedrawRect(area);
@@ -162,7 +162,10 @@ void CBkDialogViewCore::DrawKeyboardFocus(HDC dc)
         return;
     // Just outside the element, so that its own face stays as it is.
     const int width = focused->ScaleValue(kFocusWidth);
-    RECT outer = focused->GetRect();
+    // Where it shows: an element in a scrolled view is shifted and cut.
+    RECT outer = focused->GetAccessibleRect();
+    if (::IsRectEmpty(&outer))
+        return;
     ::InflateRect(&outer, 2 * width, 2 * width);
     RECT inner = outer;
     ::InflateRect(&inner, -width, -width);

@@ -271,6 +271,14 @@ TEST_F(ScrollWindowTest, PointerAndRepaintsOfTheContentAreShiftedByTheScroll)
     ASSERT_TRUE(LastRepaint(window, repaint));
     EXPECT_TRUE(Same(repaint, RECT{199, 10, 210, 99}));
 
+    // Readers and the keyboard focus see the content where it shows.
+    EXPECT_TRUE(Same(Get<CBkWindow>(102)->GetAccessibleRect(), RECT{10, 45, 199, 95}));
+    const RECT hidden = Get<CBkWindow>(100)->GetAccessibleRect();
+    EXPECT_TRUE(::IsRectEmpty(&hidden)) << "scrolled out of view";
+    EXPECT_TRUE(Same(window->GetVerticalBar()->GetAccessibleRect(), RECT{199, 10, 210, 99}));
+    ASSERT_EQ(window->GetAccessibleChildCount(), 3u);
+    EXPECT_EQ(window->GetAccessibleChild(2), window->GetHorizontalBar());
+
     // Dragging the vertical bar's thumb down scrolls the content down.
     const RECT thumb = window->GetVerticalBar()->GetThumbRect();
     const int x = 10 + (thumb.left + thumb.right) / 2;

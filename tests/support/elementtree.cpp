@@ -4,6 +4,7 @@
 
 #include "ui/core/bkcontrolcreator.h"
 #include "ui/core/bkelementregistry.h"
+#include "ui/host/bkhostnotify.h"
 #include "ui/resources/bkstring.h"
 #include "ui/resources/bkstyle.h"
 #include "ui/resources/bkxmlparse.h"
@@ -145,6 +146,21 @@ void BkTestAddStyles(const std::string& classes)
 void BkTestAddStrings(const std::string& strings)
 {
     BkString::ReadDocument("<string>" + strings + "</string>");
+}
+
+bool BkTestNativeHost::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    if (message == WM_BK_ISALPHAWINDOW) {
+        result = alpha ? 1 : 0;
+        return true;
+    }
+    if (message == WM_BK_GETHOSTWINDOW) {
+        if (lParam)
+            *reinterpret_cast<HWND*>(lParam) = Get();
+        result = 1;
+        return true;
+    }
+    return BkTestHostWindow::OnMessage(message, wParam, lParam, result);
 }
 
 }  // namespace BkWin

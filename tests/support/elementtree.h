@@ -120,6 +120,17 @@ private:
     std::vector<Record> m_records;
 };
 
+// A host window that answers as the framework's host does where native
+// windows ask for the window that shows them, and that may claim to draw
+// with per-pixel alpha, as a layered host does.
+class BkTestNativeHost : public BkTestHostWindow {
+public:
+    bool alpha = false;
+
+protected:
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+};
+
 // A plain element that paints background and text ("testleaf"), and a
 // stand-in for a native-window host ("realwnd").
 class BkTestLeaf : public CBkWindow {

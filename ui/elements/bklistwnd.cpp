@@ -530,14 +530,8 @@ bool CBkListWnd::ProcessMsgBack(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT&
                 NotifyInvalidate(ToHost(rect));
             return true;
         }
-        result = m_hostWnd ? ::SendMessageW(m_hostWnd, msg, wParam, lParam) : 0;
-        return true;
     }
-    if (msg == WM_BK_SETTOOLTIPTEXT || msg == WM_BK_GETHOSTWINDOW || msg == WM_BK_ISALPHAWINDOW) {
-        result = m_hostWnd ? ::SendMessageW(m_hostWnd, msg, wParam, lParam) : 0;
-        return true;
-    }
-    return false;
+    return BkRelayToHost(m_hostWnd, msg, wParam, lParam, result);
 }
 
 }  // namespace BkWin

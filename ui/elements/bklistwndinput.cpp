@@ -8,6 +8,7 @@
 #include "base/bkhandle.h"
 #include "ui/core/bkelementregistry.h"
 #include "ui/elements/bklist.h"
+#include "ui/elements/bkviewsurface.h"
 #include "ui/host/bkhostnotify.h"
 #include "ui/resources/bkgdiscope.h"
 
@@ -228,52 +229,30 @@ bool CBkListWnd::RedrawRegion(HDC dc, HRGN region)
 
 void CBkListWnd::Paint(HDC dc, HRGN region)
 {
-    const int width = m_rect.right - m_rect.left;
-    const int height = m_rect.bottom - m_rect.top;
-    if ((m_surface.GetWidth() != width || m_surface.GetHeight() != height) && !m_surface.Create(width, height))
+    CBkViewSurface surface(m_surface, dc, m_rect, region);
+    if (!surface.IsReady())
         return;
-    CBkMemDC memory(::CreateCompatibleDC(dc));
-    if (!memory)
-        return;
-    CBkSelectObject selected(memory.get(), m_surface.GetHandle());
-    // What lies behind the list shows through its translucent parts.
-    ::BitBlt(memory.get(), 0, 0, width, height, dc, m_rect.left, m_rect.top, SRCCOPY);
-    ::SetBkMode(memory.get(), TRANSPARENT);
-    CBkSelectObject font(memory.get(), ::GetCurrentObject(dc, OBJ_FONT));
-
-    CBkRgn clip(::CreateRectRgn(0, 0, width, height));
-    if (clip && region) {
-        CBkRgn shifted(::CreateRectRgn(0, 0, 0, 0));
-        if (shifted) {
-            ::CombineRgn(shifted.get(), region, nullptr, RGN_COPY);
-            ::OffsetRgn(shifted.get(), -m_rect.left, -m_rect.top);
-            ::CombineRgn(clip.get(), clip.get(), shifted.get(), RGN_AND);
-        }
-    }
-    ::SelectClipRgn(memory.get(), clip.get());
+    HDC memory = surface.GetDC();
     {
         // The list's own rectangle is in host space.
-        CBkSaveDC saved(memory.get());
-        ::SetViewportOrgEx(memory.get(), -m_rect.left, -m_rect.top, nullptr);
-        DrawBackground(memory.get());
+        CBkSaveDC saved(memory);
+        ::SetViewportOrgEx(memory, -m_rect.left, -m_rect.top, nullptr);
+        DrawBackground(memory);
     }
     BkDCState state;
-    PrepareDC(memory.get(), state);
+    PrepareDC(memory, state);
     // Only the items that met the view at the last layout can be painted.
     if (m_firstVisible >= 0) {
         for (int i = m_firstVisible; i <= m_lastVisible && static_cast<size_t>(i) < m_children.size(); ++i) {
             CBkWindow* item = m_children[static_cast<size_t>(i)].get();
             if (!(item->GetState() & kBkStateHidden))
-                item->RedrawRegion(memory.get(), clip.get());
+                item->RedrawRegion(memory, surface.GetClip());
         }
     }
-    RestoreDC(memory.get(), state);
+    RestoreDC(memory, state);
     if (m_scrollBar && !m_scrollBar->IsOff())
-        m_scrollBar->RedrawRegion(memory.get(), clip.get());
-
-    ::SelectClipRgn(memory.get(), nullptr);
-    // The host's context is clipped to its repaint region already.
-    ::BitBlt(dc, m_rect.left, m_rect.top, width, height, memory.get(), 0, 0, SRCCOPY);
+        m_scrollBar->RedrawRegion(memory, surface.GetClip());
+    surface.Present();
 }
 
 }  // namespace BkWin

@@ -13,6 +13,7 @@
 #include "base/bkhandle.h"
 #include "ui/core/bkelementregistry.h"
 #include "ui/elements/bkcomposite.h"
+#include "ui/elements/bkviewsurface.h"
 #include "ui/host/bkhostnotify.h"
 #include "ui/resources/bkattributes.h"
 #include "ui/resources/bkgdiscope.h"
@@ -409,13 +410,9 @@ bool CBkScrollWindow::ProcessMsgBack(UINT msg, WPARAM wParam, LPARAM lParam, LRE
                 NotifyInvalidate(rect);
             return true;
         }
-        result = m_hostWnd ? ::SendMessageW(m_hostWnd, msg, wParam, lParam) : 0;
-        return true;
     }
-    if (msg == WM_BK_SETTOOLTIPTEXT || msg == WM_BK_GETHOSTWINDOW || msg == WM_BK_ISALPHAWINDOW) {
-        result = m_hostWnd ? ::SendMessageW(m_hostWnd, msg, wParam, lParam) : 0;
+    if (BkRelayToHost(m_hostWnd, msg, wParam, lParam, result))
         return true;
-    }
     // The content's timers would fire on a window that cannot run them.
     return msg == WM_TIMER;
 }
@@ -433,37 +430,15 @@ bool CBkScrollWindow::RedrawRegion(HDC dc, HRGN region)
 
 void CBkScrollWindow::Paint(HDC dc, HRGN region)
 {
-    const int width = m_rect.right - m_rect.left;
-    const int height = m_rect.bottom - m_rect.top;
-    if ((m_surface.GetWidth() != width || m_surface.GetHeight() != height) && !m_surface.Create(width, height))
+    CBkViewSurface surface(m_surface, dc, m_rect, region);
+    if (!surface.IsReady())
         return;
-    CBkMemDC memory(::CreateCompatibleDC(dc));
-    if (!memory)
-        return;
-    CBkSelectObject selected(memory.get(), m_surface.GetHandle());
-    // What lies behind the window shows through its translucent parts.
-    ::BitBlt(memory.get(), 0, 0, width, height, dc, m_rect.left, m_rect.top, SRCCOPY);
-    ::SetBkMode(memory.get(), TRANSPARENT);
-    CBkSelectObject font(memory.get(), ::GetCurrentObject(dc, OBJ_FONT));
-
-    // The update region in the window's space.
-    CBkRgn clip(::CreateRectRgn(0, 0, width, height));
-    if (!clip)
-        return;
-    if (region) {
-        CBkRgn shifted(::CreateRectRgn(0, 0, 0, 0));
-        if (shifted) {
-            ::CombineRgn(shifted.get(), region, nullptr, RGN_COPY);
-            ::OffsetRgn(shifted.get(), -m_rect.left, -m_rect.top);
-            ::CombineRgn(clip.get(), clip.get(), shifted.get(), RGN_AND);
-        }
-    }
-    ::SelectClipRgn(memory.get(), clip.get());
+    HDC memory = surface.GetDC();
     {
         // The window's own rectangle is in host space.
-        CBkSaveDC saved(memory.get());
-        ::SetViewportOrgEx(memory.get(), -m_rect.left, -m_rect.top, nullptr);
-        CBkWindow::RedrawRegion(memory.get(), region);
+        CBkSaveDC saved(memory);
+        ::SetViewportOrgEx(memory, -m_rect.left, -m_rect.top, nullptr);
+        CBkWindow::RedrawRegion(memory, region);
     }
     CBkWindow* content = GetContent();
     if (content && !(content->GetState() & kBkStateHidden)) {
@@ -472,23 +447,21 @@ void CBkScrollWindow::Paint(HDC dc, HRGN region)
         // content's space; the device clip stays the window's.
         CBkRgn contentClip(::CreateRectRgn(0, 0, 0, 0));
         if (contentClip) {
-            ::CombineRgn(contentClip.get(), clip.get(), nullptr, RGN_COPY);
+            ::CombineRgn(contentClip.get(), surface.GetClip(), nullptr, RGN_COPY);
             ::OffsetRgn(contentClip.get(), scroll.x, scroll.y);
-            CBkSaveDC saved(memory.get());
-            ::SetViewportOrgEx(memory.get(), -scroll.x, -scroll.y, nullptr);
+            CBkSaveDC saved(memory);
+            ::SetViewportOrgEx(memory, -scroll.x, -scroll.y, nullptr);
             BkDCState state;
-            PrepareDC(memory.get(), state);
-            content->RedrawRegion(memory.get(), contentClip.get());
-            RestoreDC(memory.get(), state);
+            PrepareDC(memory, state);
+            content->RedrawRegion(memory, contentClip.get());
+            RestoreDC(memory, state);
         }
     }
     for (CBkWindowScollBar* bar : {m_verticalBar.get(), m_horizontalBar.get()}) {
         if (bar && !bar->IsOff())
-            bar->RedrawRegion(memory.get(), clip.get());
+            bar->RedrawRegion(memory, surface.GetClip());
     }
-    ::SelectClipRgn(memory.get(), nullptr);
-    // The host's context is clipped to its repaint region already.
-    ::BitBlt(dc, m_rect.left, m_rect.top, width, height, memory.get(), 0, 0, SRCCOPY);
+    surface.Present();
 }
 
 }  // namespace BkWin

@@ -2,6 +2,8 @@
 
 #include <cwchar>
 
+#include "ui/host/bkhostnotify.h"
+
 namespace BkWin {
 
 namespace {
@@ -49,6 +51,15 @@ bool CBkMsgWnd::ProcessWindowMessage(HWND /*window*/, UINT message, WPARAM wPara
     bool handled = true;
     result = m_handler->OnMsgWndMessage(message, wParam, lParam, handled);
     return handled;
+}
+
+bool BkRelayToHost(HWND host, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    if (message != WM_NOTIFY && message != WM_BK_SETTOOLTIPTEXT && message != WM_BK_GETHOSTWINDOW &&
+        message != WM_BK_ISALPHAWINDOW)
+        return false;
+    result = host ? ::SendMessageW(host, message, wParam, lParam) : 0;
+    return true;
 }
 
 }  // namespace BkWin

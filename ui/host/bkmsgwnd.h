@@ -42,4 +42,10 @@ private:
     IBkMsgWndHandler* m_handler = nullptr;
 };
 
+// What a message window of elements hosted inside another element passes on
+// unchanged to the real host: notifications other than repaint requests (the
+// owner translates those first), the tooltip text and the host questions.
+// True (with the host's answer, 0 without a host) for those messages.
+bool BkRelayToHost(HWND host, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
 }  // namespace BkWin

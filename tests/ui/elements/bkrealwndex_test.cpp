@@ -17,28 +17,6 @@
 namespace BkWin {
 namespace {
 
-// A host that may claim to draw with per-pixel alpha, as a layered host does.
-class AlphaHost : public BkTestHostWindow {
-public:
-    bool alpha = false;
-
-protected:
-    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override
-    {
-        if (message == WM_BK_ISALPHAWINDOW) {
-            result = alpha ? 1 : 0;
-            return true;
-        }
-        if (message == WM_BK_GETHOSTWINDOW) {
-            if (lParam)
-                *reinterpret_cast<HWND*>(lParam) = Get();
-            result = 1;
-            return true;
-        }
-        return BkTestHostWindow::OnMessage(message, wParam, lParam, result);
-    }
-};
-
 class AttachedRealWindow : public ::testing::Test, public BkTestScene {
 protected:
     void SetUp() override
@@ -72,7 +50,7 @@ protected:
     static bool IsEmpty(const RECT& r) { return ::IsRectEmpty(&r) != 0; }
     static bool Same(const RECT& a, const RECT& b) { return ::EqualRect(&a, &b) != 0; }
 
-    AlphaHost m_host;
+    BkTestNativeHost m_host;
 };
 
 TEST_F(AttachedRealWindow, FollowsItsElementAndTheParentsOffsetCutToTheView)

@@ -48,22 +48,6 @@ LPARAM HostPoint(int x, int y)
     return MAKELPARAM(x, y);
 }
 
-// A host window that answers as the framework's host does where native
-// windows ask for the window that shows them.
-class NativeHost : public BkTestHostWindow {
-protected:
-    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override
-    {
-        if (message == WM_BK_GETHOSTWINDOW) {
-            if (lParam)
-                *reinterpret_cast<HWND*>(lParam) = Get();
-            result = 1;
-            return true;
-        }
-        return BkTestHostWindow::OnMessage(message, wParam, lParam, result);
-    }
-};
-
 class ScrollWindowTest : public ::testing::Test, public BkTestScene {
 protected:
     void SetUp() override
@@ -106,7 +90,7 @@ protected:
     }
     static bool Same(const RECT& a, const RECT& b) { return ::EqualRect(&a, &b) != 0; }
 
-    NativeHost m_host;
+    BkTestNativeHost m_host;
 };
 
 TEST_F(ScrollWindowTest, TallWideContentShowsBothBarsAndLeavesTheCornerFree)

@@ -233,12 +233,7 @@ void CBkListWnd::Paint(HDC dc, HRGN region)
     if (!surface.IsReady())
         return;
     HDC memory = surface.GetDC();
-    {
-        // The list's own rectangle is in host space.
-        CBkSaveDC saved(memory);
-        ::SetViewportOrgEx(memory, -m_rect.left, -m_rect.top, nullptr);
-        DrawBackground(memory);
-    }
+    surface.DrawInTargetSpace([this](HDC target) { DrawBackground(target); });
     BkDCState state;
     PrepareDC(memory, state);
     // Only the items that met the view at the last layout can be painted.

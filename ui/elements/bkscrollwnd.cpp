@@ -434,12 +434,7 @@ void CBkScrollWindow::Paint(HDC dc, HRGN region)
     if (!surface.IsReady())
         return;
     HDC memory = surface.GetDC();
-    {
-        // The window's own rectangle is in host space.
-        CBkSaveDC saved(memory);
-        ::SetViewportOrgEx(memory, -m_rect.left, -m_rect.top, nullptr);
-        CBkWindow::RedrawRegion(memory, region);
-    }
+    surface.DrawInTargetSpace([&](HDC target) { CBkWindow::RedrawRegion(target, region); });
     CBkWindow* content = GetContent();
     if (content && !(content->GetState() & kBkStateHidden)) {
         const POINT scroll = GetScrollPos();

@@ -30,6 +30,15 @@ public:
     HDC GetDC() const noexcept { return m_dc.get(); }
     // The update region in the element's space ((0, 0) at its corner).
     HRGN GetClip() const noexcept { return m_clip.get(); }
+    // Draws with the DC's origin moved so that `draw(dc)` works in the
+    // target's space: the element's own background and text.
+    template <typename Draw>
+    void DrawInTargetSpace(Draw&& draw)
+    {
+        CBkSaveDC saved(m_dc.get());
+        ::SetViewportOrgEx(m_dc.get(), -m_rect.left, -m_rect.top, nullptr);
+        draw(m_dc.get());
+    }
     // Copies the picture back to the target at the element's place; the
     // target is clipped to its own update region already.
     void Present();

@@ -116,6 +116,9 @@ TEST_F(ScrollWindowTest, TallWideContentShowsBothBarsAndLeavesTheCornerFree)
     EXPECT_TRUE(Same(window->GetViewRect(), RECT{10, 10, 199, 99}));
     EXPECT_EQ(window->GetMessageWindow(), window->GetContent()->GetHostWindow());
     EXPECT_EQ(window->GetHostWindow(), m_host.Get());
+    // The content grown at run time is measured again.
+    window->GetContent()->SetAttribute("pos", "0,0,400,2000", false);
+    EXPECT_EQ(vertical->GetMaximum(), 2000 - 89);
 }
 
 TEST_F(ScrollWindowTest, BarsShowOnlyForTheDirectionThatDoesNotFit)

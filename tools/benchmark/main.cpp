@@ -1,7 +1,10 @@
 // Prints how the framework compares with plain Win32/GDI+ code doing the same
 // job: start-up, full and hover repaints, object and memory growth over many
-// hover-and-press cycles, and whether timers run while the pointer rests.
-//   viru-benchmark.exe [--runs N] [--cycles N]
+// hover-and-press cycles, and whether timers run while the pointer rests;
+// then the targets: start-up and memory against the bare window, the JSON
+// library against RapidJSON, and the latency of usage reports.
+//   viru-benchmark.exe [--runs N] [--cycles N] [--json]
+// --json prints only the targets, one JSON object per line.
 // All figures are medians in milliseconds unless stated otherwise.
 #include <windows.h>
 
@@ -12,10 +15,14 @@
 #include <vector>
 
 #include "tools/benchmark/bare_window.h"
+#include "tools/benchmark/child_process.h"
+#include "tools/benchmark/figures.h"
 #include "tools/benchmark/framework_window.h"
+#include "tools/benchmark/json_benchmark.h"
 #include "tools/benchmark/list_benchmark.h"
 #include "tools/benchmark/object_counts.h"
 #include "tools/benchmark/reference_scene.h"
+#include "tools/benchmark/report_latency.h"
 #include "tools/benchmark/scene_layout.h"
 #include "tools/benchmark/scroll_benchmark.h"
 #include "tools/benchmark/stopwatch.h"
@@ -26,16 +33,21 @@
 
 namespace {
 
+using Bench::Figures;
 using Bench::Median;
 using Bench::NowMs;
 
-using Figures = std::map<std::string, double>;
-
 void PrintFigures(const Figures& figures)
 {
-    for (const auto& [name, value] : figures)
-        std::printf("%s=%.3f\n", name.c_str(), value);
-    std::fflush(stdout);
+    Bench::PrintChildFigures(figures);
+}
+
+// The process's memory once the first frame is up.
+void AddMemory(Figures& figures)
+{
+    const Bench::ObjectCounts counts = Bench::CountObjects();
+    figures["memory_kib"] = static_cast<double>(counts.privateKiB);
+    figures["memory_from_commit"] = counts.privateFromCommit ? 1 : 0;
 }
 
 // One start-up of the framework window in a fresh process: the phases up to
@@ -66,6 +78,7 @@ int StartupFramework()
         figures["first_frame"] = painted - created;
         figures["total"] = painted - begin;
         figures["process_to_frame"] = Bench::MsSinceProcessStart();
+        AddMemory(figures);
         window.DestroyWindow();
     }
     PrintFigures(figures);
@@ -90,76 +103,72 @@ int StartupBare()
     figures["first_frame"] = painted - created;
     figures["total"] = painted - begin;
     figures["process_to_frame"] = Bench::MsSinceProcessStart();
+    AddMemory(figures);
     PrintFigures(figures);
     return 0;
 }
 
-// Runs this program again with the given arguments and reads its figures.
-bool RunChild(const std::wstring& arguments, Figures& figures)
+// Start-up of the framework and the bare window, alternating, each run in a
+// fresh process, so that both see the same state of the machine.
+void MedianStartup(int runs, Figures& framework, Figures& bare)
 {
-    wchar_t self[MAX_PATH] = {};
-    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring commandLine = L"\"" + std::wstring(self) + L"\" " + arguments;
-
-    SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
-    HANDLE readEnd = nullptr, writeEnd = nullptr;
-    if (!::CreatePipe(&readEnd, &writeEnd, &inherit, 0))
-        return false;
-    ::SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = writeEnd;
-    startup.hStdError = writeEnd;
-    startup.hStdInput = nullptr;
-    PROCESS_INFORMATION process = {};
-    const BOOL started = ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                          nullptr, &startup, &process);
-    ::CloseHandle(writeEnd);
-    if (!started) {
-        ::CloseHandle(readEnd);
-        return false;
+    std::map<std::string, std::vector<double>> samples[2];
+    for (int i = 0; i < runs; ++i) {
+        for (int kind = 0; kind < 2; ++kind) {
+            Figures figures;
+            if (!Bench::RunChild(Bench::SelfPath(), kind == 0 ? L"--startup framework" : L"--startup bare", figures))
+                continue;
+            for (const auto& [name, value] : figures)
+                samples[kind][name].push_back(value);
+        }
     }
-    std::string output;
-    char buffer[512];
-    DWORD read = 0;
-    while (::ReadFile(readEnd, buffer, sizeof(buffer), &read, nullptr) && read > 0)
-        output.append(buffer, read);
-    ::CloseHandle(readEnd);
-    ::WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD exitCode = 1;
-    ::GetExitCodeProcess(process.hProcess, &exitCode);
-    ::CloseHandle(process.hProcess);
-    ::CloseHandle(process.hThread);
-
-    size_t start = 0;
-    while (start < output.size()) {
-        size_t end = output.find('\n', start);
-        if (end == std::string::npos)
-            end = output.size();
-        const std::string line = output.substr(start, end - start);
-        const size_t equals = line.find('=');
-        if (equals != std::string::npos)
-            figures[line.substr(0, equals)] = std::atof(line.c_str() + equals + 1);
-        start = end + 1;
+    for (int kind = 0; kind < 2; ++kind) {
+        Figures& medians = kind == 0 ? framework : bare;
+        for (const auto& [name, values] : samples[kind])
+            medians[name] = Median(values);
     }
-    return exitCode == 0 && !figures.empty();
 }
 
-std::map<std::string, double> MedianStartup(const wchar_t* mode, int runs)
+double Get(const Figures& figures, const char* name)
 {
-    std::map<std::string, std::vector<double>> samples;
-    for (int i = 0; i < runs; ++i) {
-        Figures figures;
-        if (!RunChild(std::wstring(L"--startup ") + mode, figures))
-            continue;
-        for (const auto& [name, value] : figures)
-            samples[name].push_back(value);
+    const auto found = figures.find(name);
+    return found == figures.end() ? -1.0 : found->second;
+}
+
+void PrintStartupTargets(const Bench::FigureSheet& sheet, const Figures& framework, const Figures& bare)
+{
+    using Bench::Figure;
+    sheet.Heading("start-up and memory (framework window with the tool box's layout against the bare window)");
+    const auto ratioFigure = [&](const char* name, const char* phase, double limit, const char* target) {
+        Figure figure{name, Get(framework, phase), "ms", target};
+        const double base = Get(bare, phase);
+        if (figure.value >= 0 && base > 0) {
+            figure.outcome = Bench::AtMost(figure.value, limit * base);
+            char note[80];
+            std::snprintf(note, sizeof(note), "bare %.2f ms, %.2fx", base, figure.value / base);
+            figure.note = note;
+        }
+        sheet.Print(figure);
+    };
+    ratioFigure("process start to first frame", "process_to_frame", 1.3, "<= 1.3x bare");
+    ratioFigure("first frame (paint, present, shadow)", "first_frame", 2.0, "<= 2x bare");
+    Figure bootstrap{"bootstrap", Get(framework, "bootstrap"), "ms", "<= 6 ms"};
+    if (bootstrap.value >= 0)
+        bootstrap.outcome = Bench::AtMost(bootstrap.value, 6.0);
+    sheet.Print(bootstrap);
+
+    const double ours = Get(framework, "memory_kib");
+    const double base = Get(bare, "memory_kib");
+    Figure memory{"memory after the first frame", ours / 1024.0, "MB", "<= bare + 4 MB"};
+    if (ours > 0 && base > 0) {
+        memory.outcome = Bench::AtMost(ours, base + 4 * 1024);
+        char note[200];
+        std::snprintf(note, sizeof(note), "bare %.1f MB, +%.1f MB; %s of one executable, whose debug sections count in both",
+                      base / 1024.0, (ours - base) / 1024.0,
+                      Get(framework, "memory_from_commit") > 0 ? "committed memory (no private figure here)" : "private bytes");
+        memory.note = note;
     }
-    std::map<std::string, double> medians;
-    for (const auto& [name, values] : samples)
-        medians[name] = Median(values);
-    return medians;
+    sheet.Print(memory);
 }
 
 // Moves the real pointer to a client point of the window and tells the
@@ -226,21 +235,10 @@ double MedianOf(int runs, Repaint repaint)
     return Median(samples);
 }
 
-int RunAll(int runs, int cycles)
+// Repaints, object growth, resting timers and the list: the comparisons that
+// have no target.
+int RunInteractive(int runs, int cycles)
 {
-    std::printf("viru benchmark (medians of %d runs, milliseconds)\n\n", runs);
-
-    // Start-up, each run in a fresh process.
-    const auto framework = MedianStartup(L"framework", runs);
-    const auto bare = MedianStartup(L"bare", runs);
-    std::printf("start-up                      framework       bare window\n");
-    for (const char* phase : {"bootstrap", "load", "create", "first_frame", "total", "process_to_frame"}) {
-        const auto f = framework.find(phase);
-        const auto b = bare.find(phase);
-        std::printf("  %-26s %10.2f %17.2f\n", phase, f == framework.end() ? -1.0 : f->second,
-                    b == bare.end() ? -1.0 : b->second);
-    }
-
     ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     BkWin::CBkWinModule::Get().Init(::GetModuleHandleW(nullptr));
     BkWin::BkGdiPlusStartup();
@@ -346,22 +344,49 @@ int RunAll(int runs, int cycles)
     return 0;
 }
 
+int RunAll(int runs, int cycles, bool json)
+{
+    const Bench::FigureSheet sheet(json);
+    Figures framework, bare;
+    MedianStartup(runs, framework, bare);
+    if (!json) {
+        std::printf("viru benchmark (medians of %d runs, milliseconds)\n\n", runs);
+        std::printf("start-up                      framework       bare window\n");
+        for (const char* phase : {"bootstrap", "load", "create", "first_frame", "total", "process_to_frame"})
+            std::printf("  %-26s %10.2f %17.2f\n", phase, Get(framework, phase), Get(bare, phase));
+        std::printf("  %-26s %10.0f %17.0f\n", "memory (KiB)", Get(framework, "memory_kib"), Get(bare, "memory_kib"));
+        std::fflush(stdout);
+        if (RunInteractive(runs, cycles) != 0)
+            return 1;
+        std::printf("\n\ntargets\n");
+    }
+    PrintStartupTargets(sheet, framework, bare);
+    Bench::RunJsonBenchmark(sheet, runs);
+    Bench::RunReportLatency(sheet, runs);
+    return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
     int runs = 15;
     int cycles = 10000;
+    bool json = false;
     for (int i = 1; i < argc; ++i) {
         const std::wstring arg = argv[i];
         if (arg == L"--startup" && i + 1 < argc) {
             const std::wstring mode = argv[++i];
             return mode == L"framework" ? StartupFramework() : StartupBare();
         }
+        if (arg == L"--report-latency" && i + 1 < argc)
+            return Bench::ReportLatencyChild(std::max(1, static_cast<int>(std::wcstol(argv[++i], nullptr, 10))));
+        if (arg == L"--json")
+            json = true;
         if (arg == L"--runs" && i + 1 < argc)
             runs = std::max(1, static_cast<int>(std::wcstol(argv[++i], nullptr, 10)));
         else if (arg == L"--cycles" && i + 1 < argc)
             cycles = std::max(1, static_cast<int>(std::wcstol(argv[++i], nullptr, 10)));
     }
-    return RunAll(runs, cycles);
+    return RunAll(runs, cycles, json);
 }

@@ -268,11 +268,31 @@ bool CBkBitmap::DrawNineGrid(HDC dc, const RECT& dest, const RECT& source, int l
     if (IsEmpty() || !dc)
         return false;
     CBkBitmapDC sourceDc(m_bitmap.get());
+    ::GdiFlush();  // what GDI drew into the pixels is there before they are read
     BkForEachGridCell(BkCellRectOf(dest), BkCellRectOf(source), BkGridMargins{left, top, right, bottom},
                       [&](const BkCellRect& to, const BkCellRect& from) {
+                          // Blending nothing leaves the target as it is; a shadow's
+                          // empty middle stretched over the whole window took most
+                          // of its first paint under Wine.
+                          if (IsClear(from.x, from.y, from.width, from.height))
+                              return;
                           Blend(dc, to.x, to.y, to.width, to.height, sourceDc.get(), from.x, from.y, from.width,
                                 from.height, alpha);
                       });
+    return true;
+}
+
+bool CBkBitmap::IsClear(int x, int y, int width, int height) const noexcept
+{
+    if (!m_bits || x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > m_width || y + height > m_height)
+        return false;
+    for (int row = y; row < y + height; ++row) {
+        const DWORD* line = m_bits + IndexOf(x, row);
+        for (int column = 0; column < width; ++column) {
+            if (line[column] != 0)
+                return false;
+        }
+    }
     return true;
 }
 

@@ -72,6 +72,9 @@ public:
     Gdiplus::Bitmap GetGdiPlusView() const;
 
 private:
+    // True when every pixel of the rectangle (inside the bitmap) is 0: fully
+    // transparent, premultiplied, so blending it changes nothing.
+    bool IsClear(int x, int y, int width, int height) const noexcept;
     // Applies `change` to every pixel of `rect` clipped to the bitmap.
     void ForEachPixel(const RECT& rect, void (*change)(DWORD& pixel)) noexcept;
     size_t ByteCount() const noexcept { return static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * 4; }

@@ -141,6 +141,33 @@ TEST(Bitmap, NineGridSkipsEmptyCells)
     EXPECT_EQ(target.Pixel(15, 25), 0xFFFFFF00u);
 }
 
+TEST(Bitmap, NineGridLeavesTheTargetUnderTransparentCells)
+{
+    // A frame of opaque red around a middle that is fully transparent except
+    // for one pixel of colour without alpha, which a premultiplied blend
+    // still adds: that cell is drawn, the clear ones are not touched.
+    CBkBitmap source;
+    ASSERT_TRUE(source.Create(30, 30));
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x)
+            if (x < 10 || x >= 20 || y < 10 || y >= 20)
+                source.SetPixel(x, y, kRed);
+    DrawTarget target(100, 60);
+    target.Fill(kBlue);
+    ASSERT_TRUE(source.DrawNineGrid(target.dc(), RECT{0, 0, 100, 60}, RECT{0, 0, 30, 30}, 10, 10, 10, 10, 255));
+    EXPECT_EQ(target.Pixel(5, 5), kRed);
+    EXPECT_EQ(target.Pixel(50, 5), kRed);
+    EXPECT_EQ(target.Pixel(95, 55), kRed);
+    EXPECT_EQ(target.Pixel(50, 30), kBlue);
+    EXPECT_EQ(target.Pixel(10, 10), kBlue);
+    EXPECT_EQ(target.Pixel(89, 49), kBlue);
+
+    source.SetPixel(15, 15, 0x00400000);
+    target.Fill(kBlue);
+    ASSERT_TRUE(source.DrawNineGrid(target.dc(), RECT{0, 0, 100, 60}, RECT{0, 0, 30, 30}, 10, 10, 10, 10, 255));
+    EXPECT_NE(target.Pixel(50, 30), kBlue) << Hex(target.Pixel(50, 30));
+}
+
 struct ScaledCase {
     float scale;
     int width, height, state;

@@ -63,7 +63,7 @@ void FigureSheet::Print(const Figure& figure) const
         char value[64] = "-";
         if (measured)
             std::snprintf(value, sizeof(value), figure.value < 1 ? "%.4f %s" : "%.2f %s", figure.value, figure.unit.c_str());
-        std::printf("  %-34s %14s   target %-22s %s", figure.name.c_str(), value, figure.target.c_str(),
+        std::printf("  %-38s %14s   target %-18s %s", figure.name.c_str(), value, figure.target.c_str(),
                     OutcomeText(figure.outcome));
         if (!figure.note.empty())
             std::printf("  (%s)", figure.note.c_str());

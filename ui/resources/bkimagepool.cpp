@@ -1,5 +1,9 @@
 #include "ui/resources/bkimagepool.h"
 
+#include <wincodec.h>
+#include <wrl/client.h>
+
+#include <cstdint>
 #include <cstring>
 
 #include "base/bkpath.h"
@@ -50,6 +54,87 @@ std::unique_ptr<Gdiplus::Image> Detach(Gdiplus::Bitmap& loaded)
     return copy;
 }
 
+// An 8-bit RGB or RGBA PNG without gamma, chromaticity, sRGB or ICC chunks:
+// nothing in it asks a decoder to correct colours, so every decoder gives
+// the same pixels.
+bool IsPlainPng(const BkResBuffer& bytes)
+{
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t size = bytes.size();
+    if (size < 33 || std::memcmp(data, kSignature, sizeof(kSignature)) != 0)
+        return false;
+    auto read32 = [data](size_t at) {
+        return (uint32_t{data[at]} << 24) | (uint32_t{data[at + 1]} << 16) | (uint32_t{data[at + 2]} << 8) |
+               uint32_t{data[at + 3]};
+    };
+    // IHDR first: width, height, bit depth, colour type.
+    if (read32(8) != 13 || std::memcmp(data + 12, "IHDR", 4) != 0)
+        return false;
+    const unsigned depth = data[24];
+    const unsigned colourType = data[25];
+    if (depth != 8 || (colourType != 2 && colourType != 6))
+        return false;
+    // Every chunk before the image data.
+    for (size_t at = 33; at + 8 <= size;) {
+        const uint32_t length = read32(at);
+        const unsigned char* type = data + at + 4;
+        if (std::memcmp(type, "IDAT", 4) == 0)
+            return true;
+        if (std::memcmp(type, "gAMA", 4) == 0 || std::memcmp(type, "cHRM", 4) == 0 ||
+            std::memcmp(type, "sRGB", 4) == 0 || std::memcmp(type, "iCCP", 4) == 0)
+            return false;
+        if (length > size - at - 8 || size - at - 8 - length < 4)
+            return false;
+        at += 12 + static_cast<size_t>(length);
+    }
+    return false;
+}
+
+// Decodes a plain PNG with WIC's PNG decoder, created directly: GDI+ (and
+// WIC's own decoder lookup) searches every installed codec for each image,
+// which under Wine costs more than the decoding itself. Null when anything
+// fails (no COM on this thread, a broken file); the caller then asks GDI+.
+std::unique_ptr<Gdiplus::Image> DecodePlainPng(IStream* stream)
+{
+    using Microsoft::WRL::ComPtr;
+    ComPtr<IWICBitmapDecoder> decoder;
+    if (FAILED(::CoCreateInstance(CLSID_WICPngDecoder, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&decoder))) ||
+        FAILED(decoder->Initialize(stream, WICDecodeMetadataCacheOnDemand)))
+        return nullptr;
+    ComPtr<IWICBitmapFrameDecode> frame;
+    UINT width = 0;
+    UINT height = 0;
+    WICPixelFormatGUID format = {};
+    if (FAILED(decoder->GetFrame(0, &frame)) || FAILED(frame->GetSize(&width, &height)) ||
+        FAILED(frame->GetPixelFormat(&format)) || width == 0 || height == 0 || width > 0x7FFF || height > 0x7FFF)
+        return nullptr;
+    ComPtr<IWICBitmapSource> source = frame;
+    if (!IsEqualGUID(format, GUID_WICPixelFormat32bppBGRA)) {
+        ComPtr<IWICFormatConverter> converter;
+        if (FAILED(::CoCreateInstance(CLSID_WICDefaultFormatConverter, nullptr, CLSCTX_INPROC_SERVER,
+                                      IID_PPV_ARGS(&converter))) ||
+            FAILED(converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone,
+                                         nullptr, 0.0, WICBitmapPaletteTypeCustom)))
+            return nullptr;
+        source = converter;
+    }
+    // The same layout GDI+ calls 32-bit ARGB: straight alpha, B G R A in memory.
+    auto image = std::make_unique<Gdiplus::Bitmap>(static_cast<INT>(width), static_cast<INT>(height),
+                                                   PixelFormat32bppARGB);
+    if (image->GetLastStatus() != Gdiplus::Ok)
+        return nullptr;
+    Gdiplus::Rect all(0, 0, static_cast<INT>(width), static_cast<INT>(height));
+    Gdiplus::BitmapData pixels{};
+    if (image->LockBits(&all, Gdiplus::ImageLockModeWrite, PixelFormat32bppARGB, &pixels) != Gdiplus::Ok)
+        return nullptr;
+    const UINT stride = static_cast<UINT>(pixels.Stride);
+    const HRESULT copied =
+        source->CopyPixels(nullptr, stride, stride * height, static_cast<BYTE*>(pixels.Scan0));
+    image->UnlockBits(&pixels);
+    return SUCCEEDED(copied) ? std::move(image) : nullptr;
+}
+
 // The image stored for bytes that did not decode: draws nothing, measures 0 x 0.
 std::unique_ptr<Gdiplus::Image> EmptyImage()
 {
@@ -75,6 +160,12 @@ std::unique_ptr<Gdiplus::Image> BkDecodeImage(const BkResBuffer& bytes)
     if (FAILED(::CreateStreamOnHGlobal(block.get(), FALSE, &raw)) || !raw)
         return nullptr;
     StreamOwner stream(raw);
+    if (IsPlainPng(bytes)) {
+        if (std::unique_ptr<Gdiplus::Image> image = DecodePlainPng(stream.get()))
+            return image;
+        const LARGE_INTEGER start = {};
+        stream.get()->Seek(start, STREAM_SEEK_SET, nullptr);
+    }
     Gdiplus::Bitmap loaded(stream.get());
     return Detach(loaded);
 }

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "tests/ui/resources/bkresfixture.h"
 #include "ui/resources/bkimagepool.h"
 
@@ -22,6 +27,107 @@ std::unique_ptr<Gdiplus::Image> Embedded(WORD id)
     if (!BkResLoadData(id, "png", bytes))
         return nullptr;
     return BkDecodeImage(bytes);
+}
+
+// The pixels of an image as GDI+ reads them back (straight ARGB).
+std::vector<Gdiplus::ARGB> PixelsOf(Gdiplus::Image* image)
+{
+    std::vector<Gdiplus::ARGB> pixels;
+    auto* bitmap = dynamic_cast<Gdiplus::Bitmap*>(image);
+    if (!bitmap)
+        return pixels;
+    for (UINT y = 0; y < bitmap->GetHeight(); ++y)
+        for (UINT x = 0; x < bitmap->GetWidth(); ++x) {
+            Gdiplus::Color colour;
+            bitmap->GetPixel(static_cast<INT>(x), static_cast<INT>(y), &colour);
+            pixels.push_back(colour.GetValue());
+        }
+    return pixels;
+}
+
+// GDI+'s own decoding of the bytes, as the framework did it before.
+std::vector<Gdiplus::ARGB> GdiPlusPixels(const BkResBuffer& bytes)
+{
+    std::vector<Gdiplus::ARGB> pixels;
+    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    std::memcpy(::GlobalLock(block), bytes.data(), bytes.size());
+    ::GlobalUnlock(block);
+    IStream* stream = nullptr;
+    if (FAILED(::CreateStreamOnHGlobal(block, TRUE, &stream)))
+        return pixels;
+    {
+        Gdiplus::Bitmap bitmap(stream);
+        if (bitmap.GetLastStatus() == Gdiplus::Ok)
+            pixels = PixelsOf(&bitmap);
+    }
+    stream->Release();
+    return pixels;
+}
+
+uint32_t Crc32(const char* data, size_t size)
+{
+    uint32_t crc = 0xFFFFFFFF;
+    for (size_t i = 0; i < size; ++i) {
+        crc ^= static_cast<unsigned char>(data[i]);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+// The PNG with a chunk inserted after its header chunk.
+BkResBuffer WithChunk(const BkResBuffer& png, const char* type, const std::string& data)
+{
+    std::string chunk;
+    const uint32_t length = static_cast<uint32_t>(data.size());
+    for (int shift = 24; shift >= 0; shift -= 8)
+        chunk += static_cast<char>((length >> shift) & 0xFF);
+    chunk += std::string(type, 4) + data;
+    const uint32_t crc = Crc32(chunk.data() + 4, chunk.size() - 4);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        chunk += static_cast<char>((crc >> shift) & 0xFF);
+    BkResBuffer out(png.begin(), png.begin() + 33);
+    out.insert(out.end(), chunk.begin(), chunk.end());
+    out.insert(out.end(), png.begin() + 33, png.end());
+    return out;
+}
+
+TEST(ImageDecoding, EveryPathGivesGdiPlusPixels)
+{
+    // As on the UI thread of every framework program.
+    ASSERT_TRUE(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    struct ComScope {
+        ~ComScope() { ::CoUninitialize(); }
+    } com;
+    BkResBuffer grid;
+    BkResBuffer half;
+    ASSERT_TRUE(BkResLoadData(902, "png", grid));
+    ASSERT_TRUE(BkResLoadData(903, "png", half));
+    struct Case {
+        const char* name;
+        BkResBuffer bytes;
+    };
+    // Plain ones go through WIC's PNG decoder, the others through GDI+.
+    const Case cases[] = {
+        {"plain", grid},
+        {"straight alpha 128", half},
+        {"gamma chunk", WithChunk(grid, "gAMA", std::string("\x00\x00\xB1\x8F", 4))},
+        {"text chunk", WithChunk(grid, "tEXt", std::string("Comment\0made for the test", 25))},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Gdiplus::ARGB> expected = GdiPlusPixels(c.bytes);
+        ASSERT_EQ(expected.size(), c.name == std::string("straight alpha 128") ? 100u : 900u) << c.name;
+        std::unique_ptr<Gdiplus::Image> image = BkDecodeImage(c.bytes);
+        ASSERT_NE(image, nullptr) << c.name;
+        EXPECT_EQ(PixelsOf(image.get()), expected) << c.name;
+    }
+    EXPECT_EQ(PixelsOf(BkDecodeImage(grid).get())[0], 0xFFFF0000u);
+    EXPECT_EQ(PixelsOf(BkDecodeImage(half).get())[0], 0x80FF0000u) << "alpha stays straight";
+    // Cut short: neither decoder makes an image of it.
+    const BkResBuffer cut(grid.begin(), grid.begin() + 60);
+    EXPECT_EQ(BkDecodeImage(cut), nullptr);
+    const BkResBuffer headerOnly(grid.begin(), grid.begin() + 33);
+    EXPECT_EQ(BkDecodeImage(headerOnly), nullptr);
 }
 
 TEST(Bitmap, CreateRejectsEmptySizes)

@@ -1,6 +1,9 @@
 #include "ui/resources/bkfontpool.h"
 
+#include <algorithm>
+#include <cstring>
 #include <cwchar>
+#include <iterator>
 
 #include "ui/resources/bkdpiconfig.h"
 #include "ui/resources/bkimagepool.h"
@@ -124,10 +127,32 @@ std::unique_ptr<Gdiplus::Font> BkFontPool::CreateGdiPlusFont(HDC dc, HFONT font)
     LOGFONTW logFont{};
     if (!font || ::GetObjectW(font, sizeof(logFont), &logFont) == 0 || !BkGdiPlusStartup())
         return nullptr;
-    auto result = std::make_unique<Gdiplus::Font>(dc, &logFont);
-    if (result->GetLastStatus() != Gdiplus::Ok)
+    // One GDI+ font per description and device resolution: making one looks
+    // its family up among the installed fonts, which under Wine scans the
+    // font folder every time; a clone shares the family.
+    GdiPlusFontKey key{};
+    key.logFont = logFont;
+    std::fill(std::begin(key.logFont.lfFaceName), std::end(key.logFont.lfFaceName), L'\0');
+    std::wcsncpy(key.logFont.lfFaceName, logFont.lfFaceName, LF_FACESIZE - 1);
+    key.pixelsPerInch = dc ? ::GetDeviceCaps(dc, LOGPIXELSY) : 0;
+    auto found = m_gdiPlusFonts.find(key);
+    if (found == m_gdiPlusFonts.end()) {
+        auto made = std::make_unique<Gdiplus::Font>(dc, &logFont);
+        if (made->GetLastStatus() != Gdiplus::Ok)
+            return nullptr;
+        found = m_gdiPlusFonts.emplace(key, std::move(made)).first;
+    }
+    std::unique_ptr<Gdiplus::Font> copy(found->second->Clone());
+    if (!copy || copy->GetLastStatus() != Gdiplus::Ok)
         return nullptr;
-    return result;
+    return copy;
+}
+
+bool BkFontPool::GdiPlusFontKey::operator<(const GdiPlusFontKey& other) const noexcept
+{
+    if (pixelsPerInch != other.pixelsPerInch)
+        return pixelsPerInch < other.pixelsPerInch;
+    return std::memcmp(&logFont, &other.logFont, sizeof(logFont)) < 0;
 }
 
 }  // namespace BkWin

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -45,6 +46,15 @@ private:
     int m_baseHeight;
     LOGFONTW m_baseLogFont;
     std::unordered_map<DWORD, CBkFont> m_fonts;
+
+    // A LOGFONT with its unused name characters cleared, and the resolution
+    // of the device context the GDI+ font was made for.
+    struct GdiPlusFontKey {
+        LOGFONTW logFont;
+        int pixelsPerInch;
+        bool operator<(const GdiPlusFontKey& other) const noexcept;
+    };
+    std::map<GdiPlusFontKey, std::unique_ptr<Gdiplus::Font>> m_gdiPlusFonts;
 };
 
 }  // namespace BkWin

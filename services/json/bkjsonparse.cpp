@@ -1,6 +1,7 @@
 // The parser: the reader's cursor operations and each value type's Parse.
 #include "services/json/bkjsonreader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cwchar>
 #include <string>
@@ -294,37 +295,56 @@ bool ValueString::ParseText(Reader& reader, std::wstring& text)
         reader.SetError(kErrorQuoteExpected);
         return false;
     }
-    reader.Advance();
+    const wchar_t* const base = reader.Text();
+    const size_t end = reader.Length();
+    size_t at = reader.Position() + 1;
     text.clear();
+    bool reserved = false;
     for (;;) {
-        if (reader.AtEnd()) {
+        // Plain characters go in one run: appending them one by one cost an
+        // allocation per growth step and a call per character.
+        const size_t run = at;
+        while (at < end && base[at] != L'"' && base[at] != L'\\' && base[at] != L'\0')
+            ++at;
+        if (at == end) {
+            reader.Seek(end);
             reader.SetError(kErrorStringNotClosed);
             return false;
         }
-        const wchar_t c = reader.Peek();
+        const wchar_t c = base[at];
+        if (c == L'"' && !reserved) {
+            text.assign(base + run, at - run);
+            reader.Seek(at + 1);
+            return true;
+        }
+        if (!reserved) {
+            // An escape: the raw text up to the closing quotation mark is an
+            // upper bound of the decoded length, so the text grows only once.
+            size_t close = at;
+            while (close < end && base[close] != L'"')
+                close += base[close] == L'\\' ? 2 : 1;
+            text.reserve(std::min(close, end) - run);
+            reserved = true;
+        }
+        text.append(base + run, at - run);
         if (c == L'"') {
-            reader.Advance();
+            reader.Seek(at + 1);
             return true;
         }
         // No string holds code unit 0: the escape for it is refused and the
         // writer ends a string there, so a raw one would not read back.
         if (c == L'\0') {
+            reader.Seek(at);
             reader.SetError(kErrorBadEscape);
             return false;
         }
-        if (c != L'\\') {
-            text += c;
-            reader.Advance();
-            continue;
-        }
-        const size_t escape = reader.Position();
-        reader.Advance();
-        if (reader.AtEnd()) {
+        const size_t escape = at++;
+        if (at == end) {
+            reader.Seek(end);
             reader.SetError(kErrorStringNotClosed);
             return false;
         }
-        const wchar_t letter = reader.Peek();
-        reader.Advance();
+        const wchar_t letter = base[at++];
         switch (letter) {
         case L'"': text += L'"'; break;
         case L'/': text += L'/'; break;
@@ -337,13 +357,13 @@ bool ValueString::ParseText(Reader& reader, std::wstring& text)
         case L'u': {
             unsigned unit = 0;
             for (size_t i = 0; i < 4; ++i) {
-                const int digit = reader.AtEnd() ? -1 : HexDigit(reader.Peek());
+                const int digit = at < end ? HexDigit(base[at]) : -1;
                 if (digit < 0) {
                     reader.SetErrorAt(kErrorBadEscape, escape);
                     return false;
                 }
                 unit = unit * 16 + static_cast<unsigned>(digit);
-                reader.Advance();
+                ++at;
             }
             // A NUL would cut the text short when it is written again.
             if (unit == 0) {

@@ -21,6 +21,11 @@ public:
         return offset < Remaining() ? m_text[m_position + offset] : L'\0';
     }
     void Advance(size_t count = 1) { m_position = count < Remaining() ? m_position + count : m_length; }
+    // The text itself, for scanning runs of characters without a call per
+    // character; `Seek` moves the cursor to an absolute position.
+    [[nodiscard]] const wchar_t* Text() const { return m_text; }
+    [[nodiscard]] size_t Length() const { return m_length; }
+    void Seek(size_t position) { m_position = position < m_length ? position : m_length; }
 
     // Tab, line feed, carriage return and space.
     void SkipWhitespace();

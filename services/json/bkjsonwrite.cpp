@@ -74,10 +74,30 @@ bool ValueDOUBLE::Write(std::wstring& out, bool, int, int) const
     return true;
 }
 
+namespace {
+
+// Code units the writer copies as they are.
+bool IsPlain(wchar_t c)
+{
+    return c >= 32 && c != L'"' && c != L'/' && c != L'\\' && (c < 127 || c > 255);
+}
+
+}  // namespace
+
 void ValueString::WriteText(std::wstring& out, const std::wstring& text)
 {
     out += L'"';
-    for (wchar_t c : text) {
+    const wchar_t* p = text.data();
+    const wchar_t* const end = p + text.size();
+    while (p < end) {
+        // Plain runs are appended whole, not a call per character.
+        const wchar_t* run = p;
+        while (p < end && IsPlain(*p))
+            ++p;
+        out.append(run, static_cast<size_t>(p - run));
+        if (p == end)
+            break;
+        const wchar_t c = *p++;
         if (c == L'\0')
             break;
         switch (c) {
@@ -91,13 +111,10 @@ void ValueString::WriteText(std::wstring& out, const std::wstring& text)
         case L'\\': out += L"\\\\"; continue;
         default: break;
         }
-        if (c < 32 || (c >= 127 && c <= 255)) {
-            wchar_t escape[8] = {};
-            std::swprintf(escape, 8, L"\\u%04x", static_cast<unsigned>(c));
-            out += escape;
-        } else {
-            out += c;
-        }
+        static const wchar_t kHex[] = L"0123456789abcdef";
+        const wchar_t escape[6] = {L'\\', L'u', kHex[(c >> 12) & 15], kHex[(c >> 8) & 15],
+                                   kHex[(c >> 4) & 15], kHex[c & 15]};
+        out.append(escape, 6);
     }
     out += L'"';
 }

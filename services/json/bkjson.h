@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -139,15 +138,16 @@ protected:
 private:
     friend class ValueObject;
     friend class ValueArray;
-    void Attach(Value* container, size_t index, const std::wstring& key)
+    void Attach(Value* container, size_t index)
     {
         m_container = container;
         m_index = index;
-        m_key = key;
     }
 
     const int m_type;
     size_t m_index = 0;
+    // A member's key lives in the member itself, so an object is one array
+    // of values in key order rather than a tree of nodes.
     std::wstring m_key;
 };
 
@@ -171,12 +171,18 @@ public:
     [[nodiscard]] Value* Find(const std::wstring& key) const;
     // Stores the value under the key, destroying a value already there.
     Value* Set(const std::wstring& key, std::unique_ptr<Value> value);
-    [[nodiscard]] const std::map<std::wstring, std::unique_ptr<Value>>& Members() const { return m_members; }
+    // The members in key order; each knows its key.
+    [[nodiscard]] const std::vector<std::unique_ptr<Value>>& Members() const { return m_members; }
 
 private:
     void TakeChildren(std::vector<std::unique_ptr<Value>>& into) override;
+    // The first member whose key is not less than `key`.
+    [[nodiscard]] std::vector<std::unique_ptr<Value>>::const_iterator LowerBound(const std::wstring& key) const;
+    // Takes the parsed members from the end of `parsed` (from `first` on), in
+    // text order, each with its key set: sorted, the last of equal keys kept.
+    void AdoptParsed(std::vector<std::unique_ptr<Value>>& parsed, size_t first);
 
-    std::map<std::wstring, std::unique_ptr<Value>> m_members;
+    std::vector<std::unique_ptr<Value>> m_members;
 };
 
 class ValueBool : public Value {
@@ -255,6 +261,8 @@ public:
 
 private:
     void TakeChildren(std::vector<std::unique_ptr<Value>>& into) override;
+    // Appends the parsed elements from the end of `parsed` (from `first` on).
+    void AdoptParsed(std::vector<std::unique_ptr<Value>>& parsed, size_t first);
 
     std::vector<std::unique_ptr<Value>> m_elements;
 };

@@ -3,6 +3,8 @@
 
 #include "services/json/bkjsonreader.h"
 
+#include <algorithm>
+
 namespace BkJsonEx {
 
 namespace {
@@ -155,8 +157,8 @@ void Value::DestroyChildren()
 
 void ValueObject::TakeChildren(std::vector<std::unique_ptr<Value>>& into)
 {
-    for (auto& member : m_members)
-        into.push_back(std::move(member.second));
+    for (std::unique_ptr<Value>& member : m_members)
+        into.push_back(std::move(member));
     m_members.clear();
 }
 
@@ -167,25 +169,81 @@ void ValueArray::TakeChildren(std::vector<std::unique_ptr<Value>>& into)
     m_elements.clear();
 }
 
+std::vector<std::unique_ptr<Value>>::const_iterator ValueObject::LowerBound(const std::wstring& key) const
+{
+    return std::lower_bound(m_members.begin(), m_members.end(), key,
+                            [](const std::unique_ptr<Value>& member, const std::wstring& k) { return member->m_key < k; });
+}
+
 Value* ValueObject::Find(const std::wstring& key) const
 {
-    auto it = m_members.find(key);
-    return it == m_members.end() ? nullptr : it->second.get();
+    auto it = LowerBound(key);
+    return it != m_members.end() && (*it)->m_key == key ? it->get() : nullptr;
 }
 
 Value* ValueObject::Set(const std::wstring& key, std::unique_ptr<Value> value)
 {
-    value->Attach(this, 0, key);
-    std::unique_ptr<Value>& slot = m_members[key];
-    // The old value dies last: `key` may be the old value's own key.
-    std::unique_ptr<Value> old = std::move(slot);
-    slot = std::move(value);
-    return slot.get();
+    // Copied before the old value dies: `key` may be the old value's own key.
+    value->m_key = key;
+    value->Attach(this, 0);
+    const auto found = LowerBound(key);
+    const auto at = m_members.begin() + (found - m_members.cbegin());
+    if (at != m_members.end() && (*at)->m_key == value->m_key) {
+        std::unique_ptr<Value> old = std::move(*at);
+        *at = std::move(value);
+        return at->get();
+    }
+    return m_members.insert(at, std::move(value))->get();
+}
+
+void ValueObject::AdoptParsed(std::vector<std::unique_ptr<Value>>& parsed, size_t first)
+{
+    const auto begin = parsed.begin() + static_cast<std::ptrdiff_t>(first);
+    if (!m_members.empty()) {
+        for (auto it = begin; it != parsed.end(); ++it) {
+            std::unique_ptr<Value> member = std::move(*it);
+            const std::wstring key = std::move(member->m_key);
+            Set(key, std::move(member));
+        }
+        parsed.erase(begin, parsed.end());
+        return;
+    }
+    m_members.reserve(parsed.size() - first);
+    for (auto it = begin; it != parsed.end(); ++it) {
+        (*it)->Attach(this, static_cast<size_t>(it - begin));
+        m_members.push_back(std::move(*it));
+    }
+    parsed.erase(begin, parsed.end());
+    auto lessKey = [](const std::unique_ptr<Value>& a, const std::unique_ptr<Value>& b) { return a->m_key < b->m_key; };
+    bool strictlyOrdered = true;
+    for (size_t i = 1; i < m_members.size() && strictlyOrdered; ++i)
+        strictlyOrdered = lessKey(m_members[i - 1], m_members[i]);
+    if (!strictlyOrdered) {
+        // Text order (kept in the index until here) breaks ties, so the last
+        // of equal keys is the one that stays, as if each replaced the one
+        // before.
+        std::sort(m_members.begin(), m_members.end(), [&](const std::unique_ptr<Value>& a, const std::unique_ptr<Value>& b) {
+            return lessKey(a, b) || (!lessKey(b, a) && a->m_index < b->m_index);
+        });
+        size_t kept = 0;
+        for (size_t i = 0; i < m_members.size(); ++i) {
+            if (i + 1 < m_members.size() && m_members[i + 1]->m_key == m_members[i]->m_key) {
+                m_members[i].reset();
+                continue;
+            }
+            if (kept != i)
+                m_members[kept] = std::move(m_members[i]);
+            ++kept;
+        }
+        m_members.resize(kept);
+    }
+    for (std::unique_ptr<Value>& member : m_members)
+        member->m_index = 0;
 }
 
 Value* ValueArray::Append(std::unique_ptr<Value> value)
 {
-    value->Attach(this, m_elements.size(), std::wstring());
+    value->Attach(this, m_elements.size());
     m_elements.push_back(std::move(value));
     return m_elements.back().get();
 }
@@ -194,10 +252,22 @@ Value* ValueArray::Replace(size_t index, std::unique_ptr<Value> value)
 {
     if (index >= m_elements.size())
         return nullptr;
-    value->Attach(this, index, std::wstring());
+    value->Attach(this, index);
     std::unique_ptr<Value> old = std::move(m_elements[index]);
     m_elements[index] = std::move(value);
     return m_elements[index].get();
+}
+
+void ValueArray::AdoptParsed(std::vector<std::unique_ptr<Value>>& parsed, size_t first)
+{
+    const auto begin = parsed.begin() + static_cast<std::ptrdiff_t>(first);
+    // Sized once: the parse knows how many elements there are.
+    m_elements.reserve(m_elements.size() + (parsed.size() - first));
+    for (auto it = begin; it != parsed.end(); ++it) {
+        (*it)->Attach(this, m_elements.size());
+        m_elements.push_back(std::move(*it));
+    }
+    parsed.erase(begin, parsed.end());
 }
 
 void Document::Clear()

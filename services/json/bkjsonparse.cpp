@@ -396,19 +396,23 @@ bool ValueArray::Parse(Reader& reader)
         return false;
     if (reader.Expect(L']'))
         return true;
+    std::vector<std::unique_ptr<Value>>& parsed = reader.Parsed();
+    const size_t first = parsed.size();
     for (;;) {
         std::unique_ptr<Value> element = ParseNestedValue(reader);
         if (!element)
             return false;
-        Append(std::move(element));
+        parsed.push_back(std::move(element));
         reader.SkipWhitespace();
         if (reader.Expect(L']'))
-            return true;
+            break;
         if (!reader.Expect(L',')) {
             reader.SetError(kErrorCommaOrCloseExpected);
             return false;
         }
     }
+    AdoptParsed(parsed, first);
+    return true;
 }
 
 bool ValueObject::Parse(Reader& reader)
@@ -422,6 +426,8 @@ bool ValueObject::Parse(Reader& reader)
         return false;
     if (reader.Expect(L'}'))
         return true;
+    std::vector<std::unique_ptr<Value>>& parsed = reader.Parsed();
+    const size_t first = parsed.size();
     for (;;) {
         std::wstring key;
         if (!ValueString::ParseText(reader, key))
@@ -433,15 +439,18 @@ bool ValueObject::Parse(Reader& reader)
         std::unique_ptr<Value> value = ParseNestedValue(reader);
         if (!value)
             return false;
-        Set(key, std::move(value));
+        value->m_key = std::move(key);
+        parsed.push_back(std::move(value));
         reader.SkipWhitespace();
         if (reader.Expect(L'}'))
-            return true;
+            break;
         if (!reader.Expect(L',')) {
             reader.SetError(kErrorCommaOrCloseExpected);
             return false;
         }
     }
+    AdoptParsed(parsed, first);
+    return true;
 }
 
 }  // namespace BkJsonEx

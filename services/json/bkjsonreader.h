@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 namespace BkJsonEx {
 
@@ -46,12 +47,18 @@ public:
     bool Enter();
     void Leave() { --m_depth; }
 
+    // Values parsed for the arrays and objects still open, innermost last.
+    // One list for the whole parse lets each container take its children
+    // once, sized, when it closes.
+    std::vector<std::unique_ptr<Value>>& Parsed() { return m_parsed; }
+
 private:
     const wchar_t* m_text;
     size_t m_length;
     size_t m_position = 0;
     int m_depth = 0;
     Error m_error;
+    std::vector<std::unique_ptr<Value>> m_parsed;
 };
 
 // Skips whitespace and creates an empty value of the type the next character

@@ -134,9 +134,9 @@ bool ValueObject::Write(std::wstring& out, bool pretty, int indent, int step) co
     for (const auto& member : m_members) {
         if (pretty)
             AppendIndent(out, indent + step);
-        ValueString::WriteText(out, member.first);
+        ValueString::WriteText(out, member->Key());
         out += pretty ? L" : " : L":";
-        member.second->Write(out, pretty, indent + step, step);
+        member->Write(out, pretty, indent + step, step);
         if (++written < m_members.size())
             out += L',';
         if (pretty)

@@ -16,6 +16,27 @@ void AppendIndent(std::wstring& out, int count)
         out.append(static_cast<size_t>(count), L' ');
 }
 
+// Widened on the stack: appending a range of narrow characters would build
+// a temporary wide string first.
+void AppendNarrow(std::wstring& out, const char* begin, const char* end)
+{
+    wchar_t wide[400];
+    size_t length = 0;
+    for (const char* p = begin; p < end && length < sizeof(wide) / sizeof(wide[0]); ++p)
+        wide[length++] = static_cast<unsigned char>(*p);
+    out.append(wide, length);
+}
+
+// Decimal digits through to_chars: to_wstring goes through the runtime's
+// vswprintf and a temporary string per number.
+template <typename Int>
+void AppendInteger(std::wstring& out, Int value)
+{
+    char text[24];
+    const std::to_chars_result written = std::to_chars(text, text + sizeof(text), value);
+    AppendNarrow(out, text, written.ptr);
+}
+
 bool IsContainer(const Value* value)
 {
     return value->Type() == kTypeObject || value->Type() == kTypeArray;
@@ -37,13 +58,13 @@ bool ValueBool::Write(std::wstring& out, bool, int, int) const
 
 bool ValueLong::Write(std::wstring& out, bool, int, int) const
 {
-    out += std::to_wstring(m_value);
+    AppendInteger(out, m_value);
     return true;
 }
 
 bool ValueLongLong::Write(std::wstring& out, bool, int, int) const
 {
-    out += std::to_wstring(m_value);
+    AppendInteger(out, m_value);
     return true;
 }
 
@@ -70,7 +91,7 @@ bool ValueDOUBLE::Write(std::wstring& out, bool, int, int) const
             *written.ptr++ = '0';
         }
     }
-    out.append(text, written.ptr);
+    AppendNarrow(out, text, written.ptr);
     return true;
 }
 

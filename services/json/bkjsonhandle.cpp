@@ -12,6 +12,11 @@ namespace {
 // One attempt of the root parse: the value, or null when the text is none.
 using RootAttempt = std::unique_ptr<Value> (*)(Reader&);
 
+bool IsJsonWhitespace(wchar_t c)
+{
+    return c == L'\t' || c == L'\n' || c == L'\r' || c == L' ';
+}
+
 template <typename T>
 std::unique_ptr<Value> ParseRootAs(Reader& reader)
 {
@@ -301,17 +306,43 @@ bool Document::Parse(const wchar_t* text, size_t length)
         &ParseRootAs<ValueArray>,
         &ParseRootAs<ValueObject>,
     };
-    Error last;
-    for (RootAttempt attempt : kAttempts) {
-        Reader reader(text ? text : L"", length);
-        if (std::unique_ptr<Value> root = attempt(reader)) {
+    constexpr size_t kObjectAttempt = 5;
+    // Each attempt can only succeed on text that starts (after whitespace)
+    // with its own characters, so only those attempts are made, then the
+    // object's, whose error is the one kept: a value and a failure less for
+    // every attempt that could not have succeeded.
+    const wchar_t* source = text ? text : L"";
+    size_t start = 0;
+    while (start < length && IsJsonWhitespace(source[start]))
+        ++start;
+    const wchar_t c = start < length ? source[start] : L'\0';
+    // Attempts [first, last) that the character allows, then the object's.
+    size_t firstAttempt = kObjectAttempt;
+    size_t lastAttempt = kObjectAttempt;
+    if (c == L't' || c == L'f') {
+        firstAttempt = 0;
+        lastAttempt = 1;
+    } else if (c == L'-' || (c >= L'0' && c <= L'9')) {
+        firstAttempt = 1;
+        lastAttempt = 3;
+    } else if (c == L'"') {
+        firstAttempt = 3;
+        lastAttempt = 4;
+    } else if (c == L'[') {
+        firstAttempt = 4;
+        lastAttempt = 5;
+    }
+    for (size_t i = firstAttempt;; i = i + 1 == lastAttempt ? kObjectAttempt : i + 1) {
+        Reader reader(source, length);
+        if (std::unique_ptr<Value> root = kAttempts[i](reader)) {
             m_root = std::move(root);
             return true;
         }
-        last = reader.GetError();
+        if (i == kObjectAttempt) {
+            m_error = reader.GetError();
+            return false;
+        }
     }
-    m_error = last;
-    return false;
 }
 
 }  // namespace BkJsonEx

@@ -73,7 +73,9 @@ bool ReadFraction(Reader& reader, bool stopAtSecondFullStop, double& result)
     const bool negative = reader.Peek() == L'-';
     if (negative)
         reader.Advance();
-    std::string digits;
+    // Narrowed on the stack: the length limit keeps the text short.
+    char digits[kMaxFractionLength];
+    size_t length = 0;
     int stops = 0;
     bool anyDigit = false;
     for (wchar_t c = reader.Peek(); !reader.AtEnd() && (IsDigit(c) || c == L'.'); c = reader.Peek()) {
@@ -81,15 +83,15 @@ bool ReadFraction(Reader& reader, bool stopAtSecondFullStop, double& result)
             break;
         stops += c == L'.';
         anyDigit = anyDigit || IsDigit(c);
-        if (stops > 1 || digits.size() + 1 >= kMaxFractionLength) {
+        if (stops > 1 || length + 1 >= kMaxFractionLength) {
             reader.SetErrorAt(kErrorBadNumber, start);
             return false;
         }
-        digits += static_cast<char>(c);
+        digits[length++] = static_cast<char>(c);
         reader.Advance();
     }
     double value = 0.0;
-    if (!anyDigit || std::from_chars(digits.data(), digits.data() + digits.size(), value).ec != std::errc()) {
+    if (!anyDigit || std::from_chars(digits, digits + length, value).ec != std::errc()) {
         reader.SetErrorAt(kErrorBadNumber, start);
         return false;
     }

@@ -50,6 +50,7 @@ struct Error {
 class Value;
 class Document;
 class Reader;
+class ValueArena;
 
 // A light, non-owning reference to a value in a tree. Reading a missing value
 // yields nothing; member and element access create what is missing. A handle
@@ -114,6 +115,15 @@ public:
     virtual ~Value() = default;
     Value(const Value&) = delete;
     Value& operator=(const Value&) = delete;
+
+    // Values come from the heap, or from the arena of the parse that read
+    // them: each is preceded by a word naming its arena (none for the heap),
+    // so a parsed tree costs a few large blocks instead of a heap block per
+    // value, and deleting a value, whatever its origin, stays plain delete.
+    static void* operator new(size_t size);
+    static void* operator new(size_t size, ValueArena& arena);
+    static void operator delete(void* block) noexcept;
+    static void operator delete(void* block, ValueArena& arena) noexcept;
 
     // Reads this value's text at the reader's position; true on success.
     virtual bool Parse(Reader& reader) = 0;

@@ -20,7 +20,7 @@ bool IsJsonWhitespace(wchar_t c)
 template <typename T>
 std::unique_ptr<Value> ParseRootAs(Reader& reader)
 {
-    auto value = std::make_unique<T>();
+    std::unique_ptr<Value> value = reader.Make<T>();
     if (!value->Parse(reader))
         return nullptr;
     return value;
@@ -332,17 +332,23 @@ bool Document::Parse(const wchar_t* text, size_t length)
         firstAttempt = 4;
         lastAttempt = 5;
     }
+    // The parse's own count keeps the arena while attempts fail.
+    ValueArena* arena = ValueArena::Create(length);
+    bool parsed = false;
     for (size_t i = firstAttempt;; i = i + 1 == lastAttempt ? kObjectAttempt : i + 1) {
-        Reader reader(source, length);
+        Reader reader(source, length, *arena);
         if (std::unique_ptr<Value> root = kAttempts[i](reader)) {
             m_root = std::move(root);
-            return true;
+            parsed = true;
+            break;
         }
         if (i == kObjectAttempt) {
             m_error = reader.GetError();
-            return false;
+            break;
         }
     }
+    arena->Release();
+    return parsed;
 }
 
 }  // namespace BkJsonEx

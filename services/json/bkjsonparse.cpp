@@ -2,6 +2,9 @@
 #include "services/json/bkjsonreader.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdlib>
+#include <new>
 #include <charconv>
 #include <cwchar>
 #include <string>
@@ -137,6 +140,97 @@ private:
 
 }  // namespace
 
+// Each value is preceded by the arena it came from, or null for the heap,
+// in eight bytes: as much as any value needs aligned, on 32 bits too.
+constexpr size_t kOriginSize = 8;
+static_assert(sizeof(ValueArena*) <= kOriginSize && alignof(ValueObject) <= kOriginSize &&
+                  alignof(ValueArray) <= kOriginSize && alignof(ValueString) <= kOriginSize &&
+                  alignof(ValueDOUBLE) <= kOriginSize && alignof(ValueLongLong) <= kOriginSize,
+              "values must fit behind their origin word");
+
+struct ValueArena::Block {
+    Block* next;
+};
+
+ValueArena* ValueArena::Create(size_t length)
+{
+    // Values take about eight bytes per character of typical text; the first
+    // block is sized for that, within bounds, and each later one doubles.
+    const size_t first = std::min<size_t>(std::max<size_t>(length * 8, 2048), 65536);
+    void* memory = std::malloc(sizeof(ValueArena));
+    if (!memory)
+        throw std::bad_alloc();
+    auto* arena = new (memory) ValueArena();
+    arena->m_nextSize = first;
+    return arena;
+}
+
+void* ValueArena::Allocate(size_t size)
+{
+    size = (size + kOriginSize - 1) / kOriginSize * kOriginSize;
+    if (static_cast<size_t>(m_end - m_next) < size) {
+        const size_t header = (sizeof(Block) + kOriginSize - 1) / kOriginSize * kOriginSize;
+        const size_t capacity = std::max(m_nextSize, size);
+        auto* block = static_cast<Block*>(std::malloc(header + capacity));
+        if (!block)
+            throw std::bad_alloc();
+        block->next = m_blocks;
+        m_blocks = block;
+        m_next = reinterpret_cast<char*>(block) + header;
+        m_end = m_next + capacity;
+        m_nextSize = std::min<size_t>(m_nextSize * 2, size_t{1} << 20);
+    }
+    void* result = m_next;
+    m_next += size;
+    ++m_users;
+    return result;
+}
+
+void ValueArena::Release()
+{
+    if (--m_users != 0)
+        return;
+    for (Block* block = m_blocks; block;) {
+        Block* next = block->next;
+        std::free(block);
+        block = next;
+    }
+    this->~ValueArena();
+    std::free(this);
+}
+
+void* Value::operator new(size_t size)
+{
+    void* memory = std::malloc(kOriginSize + size);
+    if (!memory)
+        throw std::bad_alloc();
+    *static_cast<ValueArena**>(memory) = nullptr;
+    return static_cast<char*>(memory) + kOriginSize;
+}
+
+void* Value::operator new(size_t size, ValueArena& arena)
+{
+    void* memory = arena.Allocate(kOriginSize + size);
+    *static_cast<ValueArena**>(memory) = &arena;
+    return static_cast<char*>(memory) + kOriginSize;
+}
+
+void Value::operator delete(void* block) noexcept
+{
+    if (!block)
+        return;
+    void* memory = static_cast<char*>(block) - kOriginSize;
+    if (ValueArena* arena = *static_cast<ValueArena**>(memory))
+        arena->Release();
+    else
+        std::free(memory);
+}
+
+void Value::operator delete(void* block, ValueArena&) noexcept
+{
+    Value::operator delete(block);
+}
+
 void Reader::SkipWhitespace()
 {
     while (!AtEnd() && IsWhitespace(m_text[m_position]))
@@ -192,7 +286,7 @@ bool Reader::Enter()
     return true;
 }
 
-std::unique_ptr<Value> DetectNumber(const Reader& reader)
+std::unique_ptr<Value> DetectNumber(Reader& reader)
 {
     size_t offset = 0;
     while (offset < reader.Remaining() && IsWhitespace(reader.Peek(offset)))
@@ -202,8 +296,8 @@ std::unique_ptr<Value> DetectNumber(const Reader& reader)
     while (IsDigit(reader.Peek(offset)))
         ++offset;
     if (offset < reader.Remaining() && reader.Peek(offset) == L'.')
-        return std::make_unique<ValueDOUBLE>();
-    return std::make_unique<ValueLongLong>();
+        return reader.Make<ValueDOUBLE>();
+    return reader.Make<ValueLongLong>();
 }
 
 bool FractionAhead(const Reader& reader)
@@ -223,7 +317,7 @@ bool FractionAhead(const Reader& reader)
 std::unique_ptr<Value> ParseRootNumber(Reader& reader)
 {
     if (!FractionAhead(reader)) {
-        auto integer = std::make_unique<ValueLongLong>();
+        std::unique_ptr<Value> integer = reader.Make<ValueLongLong>();
         if (!integer->Parse(reader))
             return nullptr;
         return integer;
@@ -231,7 +325,7 @@ std::unique_ptr<Value> ParseRootNumber(Reader& reader)
     double value = 0.0;
     if (!ReadFraction(reader, true, value))
         return nullptr;
-    return std::make_unique<ValueDOUBLE>(value);
+    return reader.Make<ValueDOUBLE>(value);
 }
 
 std::unique_ptr<Value> DetectValue(Reader& reader)
@@ -241,17 +335,17 @@ std::unique_ptr<Value> DetectValue(Reader& reader)
         return nullptr;
     const wchar_t c = reader.Peek();
     if (c == L'"')
-        return std::make_unique<ValueString>();
+        return reader.Make<ValueString>();
     if (c == L'-' || IsDigit(c))
         return DetectNumber(reader);
     if (c == L'[')
-        return std::make_unique<ValueArray>();
+        return reader.Make<ValueArray>();
     if (c == L'f' || c == L't')
-        return std::make_unique<ValueBool>();
+        return reader.Make<ValueBool>();
     if (c == L'n')
-        return std::make_unique<ValueNull>();
+        return reader.Make<ValueNull>();
     if (c == L'{')
-        return std::make_unique<ValueObject>();
+        return reader.Make<ValueObject>();
     return nullptr;
 }
 

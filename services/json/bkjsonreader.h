@@ -9,9 +9,42 @@
 
 namespace BkJsonEx {
 
+// The blocks that the values of one parse are carved from. It lives while
+// any of its values does (and while the parse runs): each value counts, and
+// the last one out frees the blocks.
+class ValueArena {
+public:
+    // Sized for a text of `length` characters; the caller holds one count.
+    static ValueArena* Create(size_t length);
+    ValueArena(const ValueArena&) = delete;
+    ValueArena& operator=(const ValueArena&) = delete;
+
+    // `size` bytes aligned for any value; counts one more user.
+    void* Allocate(size_t size);
+    void Release();
+
+private:
+    struct Block;
+    ValueArena() = default;
+    ~ValueArena() = default;
+
+    Block* m_blocks = nullptr;  // newest first
+    char* m_next = nullptr;
+    char* m_end = nullptr;
+    size_t m_nextSize = 0;
+    size_t m_users = 1;
+};
+
 class Reader {
 public:
-    Reader(const wchar_t* text, size_t length) : m_text(text), m_length(length) {}
+    Reader(const wchar_t* text, size_t length, ValueArena& arena) : m_text(text), m_length(length), m_arena(arena) {}
+
+    // A new value of type T from the parse's arena.
+    template <typename T, typename... Args>
+    std::unique_ptr<Value> Make(Args... args)
+    {
+        return std::unique_ptr<Value>(new (m_arena) T(args...));
+    }
 
     [[nodiscard]] bool AtEnd() const { return m_position >= m_length; }
     [[nodiscard]] size_t Remaining() const { return m_length - m_position; }
@@ -55,6 +88,7 @@ public:
 private:
     const wchar_t* m_text;
     size_t m_length;
+    ValueArena& m_arena;
     size_t m_position = 0;
     int m_depth = 0;
     Error m_error;
@@ -67,7 +101,7 @@ std::unique_ptr<Value> DetectValue(Reader& reader);
 
 // Looks at the number at the cursor (after whitespace) without consuming it:
 // a ValueDOUBLE when a full stop follows the digits, else a ValueLongLong.
-std::unique_ptr<Value> DetectNumber(const Reader& reader);
+std::unique_ptr<Value> DetectNumber(Reader& reader);
 
 // The root's number attempt: a 64-bit integer, or a double when a full stop
 // follows its digits. A second full stop ends the double, as any other text

@@ -4,6 +4,7 @@
 #include "services/json/bkjsonreader.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace BkJsonEx {
 
@@ -11,6 +12,21 @@ namespace {
 
 // One attempt of the root parse: the value, or null when the text is none.
 using RootAttempt = std::unique_ptr<Value> (*)(Reader&);
+
+// Ordinal order of UTF-16 code units, shorter first on a common prefix: the
+// order of std::wstring's comparison, without its call into the runtime's
+// wmemcmp for every pair of keys.
+int CompareKeys(const std::wstring& a, const std::wstring& b)
+{
+    const size_t common = std::min(a.size(), b.size());
+    const wchar_t* p = a.data();
+    const wchar_t* q = b.data();
+    for (size_t i = 0; i < common; ++i) {
+        if (p[i] != q[i])
+            return static_cast<uint16_t>(p[i]) < static_cast<uint16_t>(q[i]) ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
 
 bool IsJsonWhitespace(wchar_t c)
 {
@@ -177,13 +193,15 @@ void ValueArray::TakeChildren(std::vector<std::unique_ptr<Value>>& into)
 std::vector<std::unique_ptr<Value>>::const_iterator ValueObject::LowerBound(const std::wstring& key) const
 {
     return std::lower_bound(m_members.begin(), m_members.end(), key,
-                            [](const std::unique_ptr<Value>& member, const std::wstring& k) { return member->m_key < k; });
+                            [](const std::unique_ptr<Value>& member, const std::wstring& k) {
+                                return CompareKeys(member->m_key, k) < 0;
+                            });
 }
 
 Value* ValueObject::Find(const std::wstring& key) const
 {
     auto it = LowerBound(key);
-    return it != m_members.end() && (*it)->m_key == key ? it->get() : nullptr;
+    return it != m_members.end() && CompareKeys((*it)->m_key, key) == 0 ? it->get() : nullptr;
 }
 
 Value* ValueObject::Set(const std::wstring& key, std::unique_ptr<Value> value)
@@ -193,7 +211,7 @@ Value* ValueObject::Set(const std::wstring& key, std::unique_ptr<Value> value)
     value->Attach(this, 0);
     const auto found = LowerBound(key);
     const auto at = m_members.begin() + (found - m_members.cbegin());
-    if (at != m_members.end() && (*at)->m_key == value->m_key) {
+    if (at != m_members.end() && CompareKeys((*at)->m_key, value->m_key) == 0) {
         std::unique_ptr<Value> old = std::move(*at);
         *at = std::move(value);
         return at->get();
@@ -219,20 +237,20 @@ void ValueObject::AdoptParsed(std::vector<std::unique_ptr<Value>>& parsed, size_
         m_members.push_back(std::move(*it));
     }
     parsed.erase(begin, parsed.end());
-    auto lessKey = [](const std::unique_ptr<Value>& a, const std::unique_ptr<Value>& b) { return a->m_key < b->m_key; };
     bool strictlyOrdered = true;
     for (size_t i = 1; i < m_members.size() && strictlyOrdered; ++i)
-        strictlyOrdered = lessKey(m_members[i - 1], m_members[i]);
+        strictlyOrdered = CompareKeys(m_members[i - 1]->m_key, m_members[i]->m_key) < 0;
     if (!strictlyOrdered) {
         // Text order (kept in the index until here) breaks ties, so the last
         // of equal keys is the one that stays, as if each replaced the one
         // before.
-        std::sort(m_members.begin(), m_members.end(), [&](const std::unique_ptr<Value>& a, const std::unique_ptr<Value>& b) {
-            return lessKey(a, b) || (!lessKey(b, a) && a->m_index < b->m_index);
+        std::sort(m_members.begin(), m_members.end(), [](const std::unique_ptr<Value>& a, const std::unique_ptr<Value>& b) {
+            const int order = CompareKeys(a->m_key, b->m_key);
+            return order < 0 || (order == 0 && a->m_index < b->m_index);
         });
         size_t kept = 0;
         for (size_t i = 0; i < m_members.size(); ++i) {
-            if (i + 1 < m_members.size() && m_members[i + 1]->m_key == m_members[i]->m_key) {
+            if (i + 1 < m_members.size() && CompareKeys(m_members[i + 1]->m_key, m_members[i]->m_key) == 0) {
                 m_members[i].reset();
                 continue;
             }

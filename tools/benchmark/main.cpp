@@ -3,8 +3,9 @@
 // hover-and-press cycles, and whether timers run while the pointer rests;
 // then the targets: start-up and memory against the bare window, the JSON
 // library against RapidJSON, and the latency of usage reports.
-//   viru-benchmark.exe [--runs N] [--cycles N] [--json]
-// --json prints only the targets, one JSON object per line.
+//   viru-benchmark.exe [--runs N] [--cycles N] [--json] [--only json]
+// --json prints only the targets, one JSON object per line; --only json runs
+// only the JSON library's figures.
 // All figures are medians in milliseconds unless stated otherwise.
 #include <windows.h>
 
@@ -373,6 +374,7 @@ int wmain(int argc, wchar_t** argv)
     int runs = 15;
     int cycles = 10000;
     bool json = false;
+    bool onlyJson = false;
     for (int i = 1; i < argc; ++i) {
         const std::wstring arg = argv[i];
         if (arg == L"--startup" && i + 1 < argc) {
@@ -383,10 +385,18 @@ int wmain(int argc, wchar_t** argv)
             return Bench::ReportLatencyChild(std::max(1, static_cast<int>(std::wcstol(argv[++i], nullptr, 10))));
         if (arg == L"--json")
             json = true;
+        if (arg == L"--only" && i + 1 < argc && std::wstring(argv[i + 1]) == L"json") {
+            ++i;
+            onlyJson = true;
+        }
         if (arg == L"--runs" && i + 1 < argc)
             runs = std::max(1, static_cast<int>(std::wcstol(argv[++i], nullptr, 10)));
         else if (arg == L"--cycles" && i + 1 < argc)
             cycles = std::max(1, static_cast<int>(std::wcstol(argv[++i], nullptr, 10)));
+    }
+    if (onlyJson) {
+        Bench::RunJsonBenchmark(Bench::FigureSheet(json), runs);
+        return 0;
     }
     return RunAll(runs, cycles, json);
 }

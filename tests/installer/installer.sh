@@ -32,7 +32,7 @@ snapshot() {
   wineserver -k >/dev/null 2>&1; wineserver -w
   { (cd "$WINEPREFIX/drive_c" && find . -path ./windows/temp -prune -o -ipath './users/*/temp' -prune \
        -o -ipath './users/*/AppData/Local/Programs' -prune -o -print | LC_ALL=C sort)
-    sed -e '/^\[/s/\] [0-9]*$/]/' -e '/^#time=/d' -e '/^"DriverDateData"=/d' \
+    sed -e '/^\[/s/\] [0-9]*$/]/' -e '/^#time=/d' -e '/^"DriverDate\(Data\)\{0,1\}"=/d' \
       -e '/^"PendingFileRenameOperations"=.*\\\\Temp\\\\~nsu[^"]*\\\\Un\.exe/d' \
       "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg"
   } >"$1"

@@ -238,13 +238,29 @@ double MedianOf(int runs, Repaint repaint)
 
 // Repaints, object growth, resting timers and the list: the comparisons that
 // have no target.
-int RunInteractive(int runs, int cycles)
+// The framework started in this process as a framework program starts it.
+class FrameworkScope {
+public:
+    FrameworkScope()
+    {
+        ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        BkWin::CBkWinModule::Get().Init(::GetModuleHandleW(nullptr));
+        BkWin::BkGdiPlusStartup();
+        BkWin::BkInstallElementTags();
+        BkWin::BkUiBootstrap();
+    }
+    ~FrameworkScope()
+    {
+        BkWin::CBkWinModule::Get().Term();
+        ::CoUninitialize();
+    }
+    FrameworkScope(const FrameworkScope&) = delete;
+    FrameworkScope& operator=(const FrameworkScope&) = delete;
+};
+
+int RunInteractive(int runs, int cycles, Bench::ScrollFigures& scroll)
 {
-    ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    BkWin::CBkWinModule::Get().Init(::GetModuleHandleW(nullptr));
-    BkWin::BkGdiPlusStartup();
-    BkWin::BkInstallElementTags();
-    BkWin::BkUiBootstrap();
+    FrameworkScope framework;
     {
         Bench::FrameworkWindow window;
         if (!window.LoadLayoutResource(10000) || !window.Create(nullptr)) {
@@ -338,10 +354,10 @@ int RunInteractive(int runs, int cycles)
     }
     if (!Bench::RunListBenchmark(runs))
         std::printf("\nthe list window could not be created\n");
-    if (!Bench::RunScrollBenchmark(runs))
+    if (Bench::MeasureScrollNotch(runs, scroll))
+        Bench::PrintScrollDetails(scroll);
+    else
         std::printf("\nthe scroll window could not be created\n");
-    BkWin::CBkWinModule::Get().Term();
-    ::CoUninitialize();
     return 0;
 }
 
@@ -350,6 +366,7 @@ int RunAll(int runs, int cycles, bool json)
     const Bench::FigureSheet sheet(json);
     Figures framework, bare;
     MedianStartup(runs, framework, bare);
+    Bench::ScrollFigures scroll;
     if (!json) {
         std::printf("viru benchmark (medians of %d runs, milliseconds)\n\n", runs);
         std::printf("start-up                      framework       bare window\n");
@@ -357,11 +374,15 @@ int RunAll(int runs, int cycles, bool json)
             std::printf("  %-26s %10.2f %17.2f\n", phase, Get(framework, phase), Get(bare, phase));
         std::printf("  %-26s %10.0f %17.0f\n", "memory (KiB)", Get(framework, "memory_kib"), Get(bare, "memory_kib"));
         std::fflush(stdout);
-        if (RunInteractive(runs, cycles) != 0)
+        if (RunInteractive(runs, cycles, scroll) != 0)
             return 1;
         std::printf("\n\ntargets\n");
+    } else {
+        FrameworkScope started;
+        Bench::MeasureScrollNotch(runs, scroll);
     }
     PrintStartupTargets(sheet, framework, bare);
+    Bench::PrintScrollTarget(sheet, scroll);
     Bench::RunJsonBenchmark(sheet, runs);
     Bench::RunReportLatency(sheet, runs);
     return 0;

@@ -35,7 +35,7 @@ std::string ScrollWindowXml()
 
 }  // namespace
 
-bool RunScrollBenchmark(int runs)
+bool MeasureScrollNotch(int runs, ScrollFigures& out)
 {
     RecordingWindow window;
     if (!window.Open(SidePanelLayout(ScrollWindowXml())))
@@ -46,7 +46,7 @@ bool RunScrollBenchmark(int runs)
         return false;
     // Down to the end, then back up, so that every notch moves the content.
     bool down = true;
-    const NotchFigures notches = MeasureNotches(window, runs, [&] {
+    out.notches = MeasureNotches(window, runs, [&] {
         const int pos = scroll->GetScrollPos().y;
         if (pos >= scroll->GetVerticalBar()->GetMaximum())
             down = false;
@@ -54,21 +54,38 @@ bool RunScrollBenchmark(int runs)
             down = true;
         TurnWheel(hwnd, down);
     });
-    const double ratio = notches.full > 0 ? notches.notch / notches.full : 0.0;
-    const RECT& rect = scroll->GetRect();
-    const RECT& area = notches.area;
+    out.window = scroll->GetRect();
+    out.measured = true;
+    window.DestroyWindow();
+    return true;
+}
 
+void PrintScrollDetails(const ScrollFigures& figures)
+{
+    const NotchFigures& notches = figures.notches;
+    const RECT& rect = figures.window;
+    const RECT& area = notches.area;
     std::printf("\nscroll window over content 10x its height   framework\n");
     std::printf("  %-26s %10.2f\n", "full-window repaint", notches.full);
     std::printf("  %-26s %10.2f\n", "one wheel notch", notches.notch);
     std::printf("  %-26s %10.2f\n", "  of which the wheel", notches.dispatch);
-    std::printf("  %-26s %10.2f   target <= %.2f: %s\n", "notch / full", ratio, kTarget,
-                ratio <= kTarget ? "met" : "not met");
     std::printf("  repainted by the notches: (%ld,%ld,%ld,%ld); the scroll window: (%ld,%ld,%ld,%ld), %.0f%% of the window\n",
                 area.left, area.top, area.right, area.bottom, rect.left, rect.top, rect.right, rect.bottom,
                 100.0 * (rect.right - rect.left) * (rect.bottom - rect.top) / (850.0 * 580.0));
-    window.DestroyWindow();
-    return true;
+}
+
+void PrintScrollTarget(const FigureSheet& sheet, const ScrollFigures& figures)
+{
+    sheet.Heading("scrolling (one wheel notch over a scroll window whose content is 10x its height)");
+    Figure figure{"scroll window notch / full repaint", 0.0, "ratio", "<= 0.25"};
+    if (figures.measured && figures.notches.full > 0) {
+        figure.value = figures.notches.notch / figures.notches.full;
+        figure.outcome = AtMost(figure.value, kTarget);
+        char note[80];
+        std::snprintf(note, sizeof(note), "notch %.2f ms, full %.2f ms", figures.notches.notch, figures.notches.full);
+        figure.note = note;
+    }
+    sheet.Print(figure);
 }
 
 }  // namespace Bench

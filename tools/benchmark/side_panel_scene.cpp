@@ -55,8 +55,9 @@ LRESULT RecordingWindow::OnNotify(int, NMHDR* header)
 void TurnWheel(HWND window, bool down)
 {
     const int delta = down ? -WHEEL_DELTA : WHEEL_DELTA;
-    ::SendMessageW(window, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(delta)),
-                   MAKELPARAM(kSidePoint.x + 100, kSidePoint.y + 100));
+    POINT screen = kSidePoint;
+    ::ClientToScreen(window, &screen);
+    ::SendMessageW(window, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(delta)), MAKELPARAM(screen.x, screen.y));
 }
 
 NotchFigures MeasureNotches(RecordingWindow& window, int runs, const std::function<void()>& turn)
@@ -72,7 +73,12 @@ NotchFigures MeasureNotches(RecordingWindow& window, int runs, const std::functi
         if (i >= 5)
             full.push_back(NowMs() - start);
     }
-    // The pointer over the side element makes it the one the wheel goes to.
+    // The pointer over the side element makes it the one the wheel goes to;
+    // the real pointer goes there too, or the host's mouse tracking would
+    // end the hover at once.
+    POINT screen = kSidePoint;
+    ::ClientToScreen(hwnd, &screen);
+    ::SetCursorPos(screen.x, screen.y);
     ::SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(kSidePoint.x, kSidePoint.y));
     ::UpdateWindow(hwnd);
     PumpMessages();

@@ -28,6 +28,11 @@ int CompareKeys(const std::wstring& a, const std::wstring& b)
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 
+bool IsContainerType(int type)
+{
+    return type == kTypeObject || type == kTypeArray;
+}
+
 bool IsJsonWhitespace(wchar_t c)
 {
     return c == L'\t' || c == L'\n' || c == L'\r' || c == L' ';
@@ -176,17 +181,27 @@ void Value::DestroyChildren()
     }
 }
 
+// Only containers go on the work list: a scalar has no children, so it is
+// destroyed right away instead of being moved there and taken out again.
 void ValueObject::TakeChildren(std::vector<std::unique_ptr<Value>>& into)
 {
-    for (std::unique_ptr<Value>& member : m_members)
-        into.push_back(std::move(member));
+    for (std::unique_ptr<Value>& member : m_members) {
+        if (IsContainerType(member->Type()))
+            into.push_back(std::move(member));
+        else
+            member.reset();
+    }
     m_members.clear();
 }
 
 void ValueArray::TakeChildren(std::vector<std::unique_ptr<Value>>& into)
 {
-    for (std::unique_ptr<Value>& element : m_elements)
-        into.push_back(std::move(element));
+    for (std::unique_ptr<Value>& element : m_elements) {
+        if (IsContainerType(element->Type()))
+            into.push_back(std::move(element));
+        else
+            element.reset();
+    }
     m_elements.clear();
 }
 

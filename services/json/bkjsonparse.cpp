@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <charconv>
@@ -108,15 +109,73 @@ void ValueFailed(Reader& reader, size_t start)
     reader.SetErrorAt(kErrorValueExpected, start);
 }
 
+// A value of type T parsed at the cursor, with T's own Parse called
+// directly: the element loop knows the type from the first character.
+template <typename T>
+std::unique_ptr<Value> MakeAndParse(Reader& reader)
+{
+    std::unique_ptr<Value> value = reader.Make<T>();
+    if (!static_cast<T*>(value.get())->T::Parse(reader))
+        return nullptr;
+    return value;
+}
+
+// A number inside an array or object, scanned once: digits followed by a
+// full stop make it a fraction (read again from its start), else the digits
+// are the 64-bit integer, wrapping around on overflow.
+std::unique_ptr<Value> ParseNestedNumber(Reader& reader)
+{
+    const wchar_t* const text = reader.Text();
+    const size_t end = reader.Length();
+    const size_t start = reader.Position();
+    const bool negative = text[start] == L'-';
+    const size_t digits = start + (negative ? 1 : 0);
+    size_t at = digits;
+    while (at < end && IsDigit(text[at]))
+        ++at;
+    if (at < end && text[at] == L'.') {
+        double value = 0.0;
+        if (!ReadFraction(reader, false, value))
+            return nullptr;
+        return reader.Make<ValueDOUBLE>(value);
+    }
+    if (at == digits) {
+        reader.Seek(digits);
+        reader.SetError(kErrorBadNumber);
+        return nullptr;
+    }
+    uint64_t value = 0;
+    for (size_t i = digits; i < at; ++i)
+        value = value * 10u + static_cast<uint64_t>(text[i] - L'0');
+    if (negative)
+        value = 0u - value;
+    reader.Seek(at);
+    return reader.Make<ValueLongLong>(static_cast<int64_t>(value));
+}
+
 // Detects and parses one element or member value.
 std::unique_ptr<Value> ParseNestedValue(Reader& reader)
 {
-    std::unique_ptr<Value> value = DetectValue(reader);
+    reader.SkipWhitespace();
     const size_t start = reader.Position();
-    if (!value || !value->Parse(reader)) {
-        ValueFailed(reader, start);
-        return nullptr;
+    std::unique_ptr<Value> value;
+    if (!reader.AtEnd()) {
+        const wchar_t c = reader.Peek();
+        if (c == L'"')
+            value = MakeAndParse<ValueString>(reader);
+        else if (c == L'-' || IsDigit(c))
+            value = ParseNestedNumber(reader);
+        else if (c == L'[')
+            value = MakeAndParse<ValueArray>(reader);
+        else if (c == L'f' || c == L't')
+            value = MakeAndParse<ValueBool>(reader);
+        else if (c == L'n')
+            value = MakeAndParse<ValueNull>(reader);
+        else if (c == L'{')
+            value = MakeAndParse<ValueObject>(reader);
     }
+    if (!value)
+        ValueFailed(reader, start);
     return value;
 }
 
@@ -229,30 +288,6 @@ void Value::operator delete(void* block) noexcept
 void Value::operator delete(void* block, ValueArena&) noexcept
 {
     Value::operator delete(block);
-}
-
-void Reader::SkipWhitespace()
-{
-    while (!AtEnd() && IsWhitespace(m_text[m_position]))
-        ++m_position;
-}
-
-bool Reader::Expect(wchar_t c)
-{
-    SkipWhitespace();
-    if (AtEnd() || m_text[m_position] != c)
-        return false;
-    ++m_position;
-    return true;
-}
-
-bool Reader::Consume(const wchar_t* word)
-{
-    const size_t length = std::wcslen(word);
-    if (Remaining() < length || std::wmemcmp(m_text + m_position, word, length) != 0)
-        return false;
-    m_position += length;
-    return true;
 }
 
 void Reader::SetErrorAt(int code, size_t position)

@@ -61,12 +61,38 @@ public:
     [[nodiscard]] size_t Length() const { return m_length; }
     void Seek(size_t position) { m_position = position < m_length ? position : m_length; }
 
-    // Tab, line feed, carriage return and space.
-    void SkipWhitespace();
+    // Tab, line feed, carriage return and space. Inline, as Expect: they
+    // run several times per value.
+    void SkipWhitespace()
+    {
+        while (m_position < m_length && IsWhitespace(m_text[m_position]))
+            ++m_position;
+    }
     // Skips whitespace, then consumes `c` when it is next.
-    bool Expect(wchar_t c);
-    // Consumes `word` when the text continues with it.
-    bool Consume(const wchar_t* word);
+    bool Expect(wchar_t c)
+    {
+        SkipWhitespace();
+        if (m_position >= m_length || m_text[m_position] != c)
+            return false;
+        ++m_position;
+        return true;
+    }
+    // Consumes the literal `word` when the text continues with it, compared
+    // in place rather than through the runtime's wcslen and wmemcmp.
+    template <size_t N>
+    bool Consume(const wchar_t (&word)[N])
+    {
+        constexpr size_t length = N - 1;
+        if (Remaining() < length)
+            return false;
+        for (size_t i = 0; i < length; ++i) {
+            if (m_text[m_position + i] != word[i])
+                return false;
+        }
+        m_position += length;
+        return true;
+    }
+    static bool IsWhitespace(wchar_t c) { return c == L'\t' || c == L'\n' || c == L'\r' || c == L' '; }
 
     // Records an error at the cursor (or at `position`). The first error
     // wins: the innermost failure says best what is wrong.

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace BkJsonEx {
@@ -51,6 +52,40 @@ class Value;
 class Document;
 class Reader;
 class ValueArena;
+
+// Storage for `bytes` of a container's child list: from the arena when there
+// is one (freed with it, so returning it does nothing), else from the heap.
+void* AllocateChildList(ValueArena* arena, size_t bytes);
+void FreeChildList(ValueArena* arena, void* block) noexcept;
+
+// The allocator of a container's child list. A parsed container's list comes
+// from the arena of its parse, so destroying a parsed tree frees a few large
+// blocks rather than a heap block per container.
+template <typename T>
+class ChildListAllocator {
+public:
+    using value_type = T;
+    using propagate_on_container_copy_assignment = std::true_type;
+    using propagate_on_container_move_assignment = std::true_type;
+    using propagate_on_container_swap = std::true_type;
+
+    ChildListAllocator() noexcept = default;
+    explicit ChildListAllocator(ValueArena* arena) noexcept : m_arena(arena) {}
+    template <typename U>
+    ChildListAllocator(const ChildListAllocator<U>& other) noexcept : m_arena(other.m_arena) {}
+
+    T* allocate(size_t count) { return static_cast<T*>(AllocateChildList(m_arena, count * sizeof(T))); }
+    void deallocate(T* block, size_t) noexcept { FreeChildList(m_arena, block); }
+
+    template <typename U>
+    bool operator==(const ChildListAllocator<U>& other) const noexcept { return m_arena == other.m_arena; }
+    template <typename U>
+    bool operator!=(const ChildListAllocator<U>& other) const noexcept { return m_arena != other.m_arena; }
+
+    ValueArena* m_arena = nullptr;
+};
+
+using ChildList = std::vector<std::unique_ptr<Value>, ChildListAllocator<std::unique_ptr<Value>>>;
 
 // A light, non-owning reference to a value in a tree. Reading a missing value
 // yields nothing; member and element access create what is missing. A handle
@@ -182,17 +217,18 @@ public:
     // Stores the value under the key, destroying a value already there.
     Value* Set(const std::wstring& key, std::unique_ptr<Value> value);
     // The members in key order; each knows its key.
-    [[nodiscard]] const std::vector<std::unique_ptr<Value>>& Members() const { return m_members; }
+    [[nodiscard]] const ChildList& Members() const { return m_members; }
 
 private:
     void TakeChildren(std::vector<std::unique_ptr<Value>>& into) override;
     // The first member whose key is not less than `key`.
-    [[nodiscard]] std::vector<std::unique_ptr<Value>>::const_iterator LowerBound(const std::wstring& key) const;
+    [[nodiscard]] ChildList::const_iterator LowerBound(const std::wstring& key) const;
     // Takes the parsed members from the end of `parsed` (from `first` on), in
     // text order, each with its key set: sorted, the last of equal keys kept.
-    void AdoptParsed(std::vector<std::unique_ptr<Value>>& parsed, size_t first);
+    // The list comes from `arena`, the one this object was parsed into.
+    void AdoptParsed(std::vector<std::unique_ptr<Value>>& parsed, size_t first, ValueArena* arena);
 
-    std::vector<std::unique_ptr<Value>> m_members;
+    ChildList m_members;
 };
 
 class ValueBool : public Value {
@@ -271,10 +307,11 @@ public:
 
 private:
     void TakeChildren(std::vector<std::unique_ptr<Value>>& into) override;
-    // Appends the parsed elements from the end of `parsed` (from `first` on).
-    void AdoptParsed(std::vector<std::unique_ptr<Value>>& parsed, size_t first);
+    // Appends the parsed elements from the end of `parsed` (from `first` on);
+    // the list comes from `arena`, the one this array was parsed into.
+    void AdoptParsed(std::vector<std::unique_ptr<Value>>& parsed, size_t first, ValueArena* arena);
 
-    std::vector<std::unique_ptr<Value>> m_elements;
+    ChildList m_elements;
 };
 
 // Owns a tree. Its own handle is the root handle.

@@ -205,7 +205,7 @@ void ValueArray::TakeChildren(std::vector<std::unique_ptr<Value>>& into)
     m_elements.clear();
 }
 
-std::vector<std::unique_ptr<Value>>::const_iterator ValueObject::LowerBound(const std::wstring& key) const
+ChildList::const_iterator ValueObject::LowerBound(const std::wstring& key) const
 {
     return std::lower_bound(m_members.begin(), m_members.end(), key,
                             [](const std::unique_ptr<Value>& member, const std::wstring& k) {
@@ -234,7 +234,7 @@ Value* ValueObject::Set(const std::wstring& key, std::unique_ptr<Value> value)
     return m_members.insert(at, std::move(value))->get();
 }
 
-void ValueObject::AdoptParsed(std::vector<std::unique_ptr<Value>>& parsed, size_t first)
+void ValueObject::AdoptParsed(std::vector<std::unique_ptr<Value>>& parsed, size_t first, ValueArena* arena)
 {
     const auto begin = parsed.begin() + static_cast<std::ptrdiff_t>(first);
     if (!m_members.empty()) {
@@ -246,6 +246,7 @@ void ValueObject::AdoptParsed(std::vector<std::unique_ptr<Value>>& parsed, size_
         parsed.erase(begin, parsed.end());
         return;
     }
+    m_members = ChildList(ChildListAllocator<std::unique_ptr<Value>>(arena));
     m_members.reserve(parsed.size() - first);
     for (auto it = begin; it != parsed.end(); ++it) {
         (*it)->Attach(this, static_cast<size_t>(it - begin));
@@ -296,9 +297,11 @@ Value* ValueArray::Replace(size_t index, std::unique_ptr<Value> value)
     return m_elements[index].get();
 }
 
-void ValueArray::AdoptParsed(std::vector<std::unique_ptr<Value>>& parsed, size_t first)
+void ValueArray::AdoptParsed(std::vector<std::unique_ptr<Value>>& parsed, size_t first, ValueArena* arena)
 {
     const auto begin = parsed.begin() + static_cast<std::ptrdiff_t>(first);
+    if (m_elements.empty())
+        m_elements = ChildList(ChildListAllocator<std::unique_ptr<Value>>(arena));
     // Sized once: the parse knows how many elements there are.
     m_elements.reserve(m_elements.size() + (parsed.size() - first));
     for (auto it = begin; it != parsed.end(); ++it) {

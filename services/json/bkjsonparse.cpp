@@ -245,6 +245,27 @@ void* ValueArena::Allocate(size_t size)
     return result;
 }
 
+void* ValueArena::AllocateStorage(size_t size)
+{
+    void* result = Allocate(size);
+    // Storage belongs to a value that already counts.
+    --m_users;
+    return result;
+}
+
+void* AllocateChildList(ValueArena* arena, size_t bytes)
+{
+    if (arena)
+        return arena->AllocateStorage(bytes);
+    return ::operator new(bytes);
+}
+
+void FreeChildList(ValueArena* arena, void* block) noexcept
+{
+    if (!arena)
+        ::operator delete(block);
+}
+
 void ValueArena::Release()
 {
     if (--m_users != 0)
@@ -542,7 +563,7 @@ bool ValueArray::Parse(Reader& reader)
             return false;
         }
     }
-    AdoptParsed(parsed, first);
+    AdoptParsed(parsed, first, &reader.Arena());
     return true;
 }
 
@@ -580,7 +601,7 @@ bool ValueObject::Parse(Reader& reader)
             return false;
         }
     }
-    AdoptParsed(parsed, first);
+    AdoptParsed(parsed, first, &reader.Arena());
     return true;
 }
 

@@ -21,6 +21,9 @@ public:
 
     // `size` bytes aligned for any value; counts one more user.
     void* Allocate(size_t size);
+    // `size` bytes that live as long as the arena, for storage owned by one
+    // of its values; counts no user.
+    void* AllocateStorage(size_t size);
     void Release();
 
 private:
@@ -45,6 +48,8 @@ public:
     {
         return std::unique_ptr<Value>(new (m_arena) T(args...));
     }
+
+    [[nodiscard]] ValueArena& Arena() const { return m_arena; }
 
     [[nodiscard]] bool AtEnd() const { return m_position >= m_length; }
     [[nodiscard]] size_t Remaining() const { return m_length - m_position; }

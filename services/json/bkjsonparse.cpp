@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 #include <new>
 #include <charconv>
 #include <cwchar>
@@ -209,7 +210,54 @@ static_assert(sizeof(ValueArena*) <= kOriginSize && alignof(ValueObject) <= kOri
 
 struct ValueArena::Block {
     Block* next;
+    size_t capacity;  // bytes after the header
 };
+
+namespace {
+
+// Blocks of finished parses, kept for the next ones up to a bound. Memory
+// fresh from the system costs a page fault on first touch (about 1 ms per
+// 7 MB under Wine, most of a large parse's time); a freed block comes back
+// already mapped. The pool is never destroyed, so arenas released during
+// static destruction still find it; what it holds at exit goes with the
+// process.
+constexpr size_t kPoolLimit = size_t{16} << 20;
+std::mutex g_poolLock;
+ValueArena::Block* g_pool = nullptr;
+size_t g_pooled = 0;
+
+// A pooled block of at least `capacity` bytes, or null.
+ValueArena::Block* TakePooledBlock(size_t capacity)
+{
+    std::lock_guard<std::mutex> lock(g_poolLock);
+    for (ValueArena::Block** link = &g_pool; *link; link = &(*link)->next) {
+        ValueArena::Block* block = *link;
+        if (block->capacity >= capacity) {
+            *link = block->next;
+            g_pooled -= block->capacity;
+            return block;
+        }
+    }
+    return nullptr;
+}
+
+void ReturnBlocks(ValueArena::Block* blocks)
+{
+    std::lock_guard<std::mutex> lock(g_poolLock);
+    while (blocks) {
+        ValueArena::Block* next = blocks->next;
+        if (g_pooled + blocks->capacity <= kPoolLimit) {
+            blocks->next = g_pool;
+            g_pool = blocks;
+            g_pooled += blocks->capacity;
+        } else {
+            std::free(blocks);
+        }
+        blocks = next;
+    }
+}
+
+}  // namespace
 
 ValueArena* ValueArena::Create(size_t length)
 {
@@ -230,13 +278,17 @@ void* ValueArena::Allocate(size_t size)
     if (static_cast<size_t>(m_end - m_next) < size) {
         const size_t header = (sizeof(Block) + kOriginSize - 1) / kOriginSize * kOriginSize;
         const size_t capacity = std::max(m_nextSize, size);
-        auto* block = static_cast<Block*>(std::malloc(header + capacity));
-        if (!block)
-            throw std::bad_alloc();
+        Block* block = TakePooledBlock(capacity);
+        if (!block) {
+            block = static_cast<Block*>(std::malloc(header + capacity));
+            if (!block)
+                throw std::bad_alloc();
+            block->capacity = capacity;
+        }
         block->next = m_blocks;
         m_blocks = block;
         m_next = reinterpret_cast<char*>(block) + header;
-        m_end = m_next + capacity;
+        m_end = m_next + block->capacity;
         m_nextSize = std::min<size_t>(m_nextSize * 2, size_t{1} << 20);
     }
     void* result = m_next;
@@ -270,11 +322,7 @@ void ValueArena::Release()
 {
     if (--m_users != 0)
         return;
-    for (Block* block = m_blocks; block;) {
-        Block* next = block->next;
-        std::free(block);
-        block = next;
-    }
+    ReturnBlocks(m_blocks);
     this->~ValueArena();
     std::free(this);
 }

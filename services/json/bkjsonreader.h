@@ -26,8 +26,10 @@ public:
     void* AllocateStorage(size_t size);
     void Release();
 
-private:
+    // A block of values, newest first; kept for later parses when freed.
     struct Block;
+
+private:
     ValueArena() = default;
     ~ValueArena() = default;
 

@@ -226,7 +226,7 @@ private:
     // Takes the parsed members from the end of `parsed` (from `first` on), in
     // text order, each with its key set: sorted, the last of equal keys kept.
     // The list comes from `arena`, the one this object was parsed into.
-    void AdoptParsed(std::vector<std::unique_ptr<Value>>& parsed, size_t first, ValueArena* arena);
+    void AdoptParsed(ChildList& parsed, size_t first, ValueArena* arena);
 
     ChildList m_members;
 };
@@ -309,7 +309,7 @@ private:
     void TakeChildren(std::vector<std::unique_ptr<Value>>& into) override;
     // Appends the parsed elements from the end of `parsed` (from `first` on);
     // the list comes from `arena`, the one this array was parsed into.
-    void AdoptParsed(std::vector<std::unique_ptr<Value>>& parsed, size_t first, ValueArena* arena);
+    void AdoptParsed(ChildList& parsed, size_t first, ValueArena* arena);
 
     ChildList m_elements;
 };

@@ -234,7 +234,7 @@ Value* ValueObject::Set(const std::wstring& key, std::unique_ptr<Value> value)
     return m_members.insert(at, std::move(value))->get();
 }
 
-void ValueObject::AdoptParsed(std::vector<std::unique_ptr<Value>>& parsed, size_t first, ValueArena* arena)
+void ValueObject::AdoptParsed(ChildList& parsed, size_t first, ValueArena* arena)
 {
     const auto begin = parsed.begin() + static_cast<std::ptrdiff_t>(first);
     if (!m_members.empty()) {
@@ -297,7 +297,7 @@ Value* ValueArray::Replace(size_t index, std::unique_ptr<Value> value)
     return m_elements[index].get();
 }
 
-void ValueArray::AdoptParsed(std::vector<std::unique_ptr<Value>>& parsed, size_t first, ValueArena* arena)
+void ValueArray::AdoptParsed(ChildList& parsed, size_t first, ValueArena* arena)
 {
     const auto begin = parsed.begin() + static_cast<std::ptrdiff_t>(first);
     if (m_elements.empty())

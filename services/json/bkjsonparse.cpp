@@ -596,7 +596,7 @@ bool ValueArray::Parse(Reader& reader)
         return false;
     if (reader.Expect(L']'))
         return true;
-    std::vector<std::unique_ptr<Value>>& parsed = reader.Parsed();
+    ChildList& parsed = reader.Parsed();
     const size_t first = parsed.size();
     for (;;) {
         std::unique_ptr<Value> element = ParseNestedValue(reader);
@@ -626,7 +626,7 @@ bool ValueObject::Parse(Reader& reader)
         return false;
     if (reader.Expect(L'}'))
         return true;
-    std::vector<std::unique_ptr<Value>>& parsed = reader.Parsed();
+    ChildList& parsed = reader.Parsed();
     const size_t first = parsed.size();
     for (;;) {
         std::wstring key;

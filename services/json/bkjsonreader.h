@@ -42,7 +42,12 @@ private:
 
 class Reader {
 public:
-    Reader(const wchar_t* text, size_t length, ValueArena& arena) : m_text(text), m_length(length), m_arena(arena) {}
+    Reader(const wchar_t* text, size_t length, ValueArena& arena)
+        : m_text(text), m_length(length), m_arena(arena), m_parsed(ChildListAllocator<std::unique_ptr<Value>>(&arena))
+    {
+        // From the arena too: a small document then grows no heap list.
+        m_parsed.reserve(32);
+    }
 
     // A new value of type T from the parse's arena.
     template <typename T, typename... Args>
@@ -116,7 +121,7 @@ public:
     // Values parsed for the arrays and objects still open, innermost last.
     // One list for the whole parse lets each container take its children
     // once, sized, when it closes.
-    std::vector<std::unique_ptr<Value>>& Parsed() { return m_parsed; }
+    ChildList& Parsed() { return m_parsed; }
 
 private:
     const wchar_t* m_text;
@@ -125,7 +130,7 @@ private:
     size_t m_position = 0;
     int m_depth = 0;
     Error m_error;
-    std::vector<std::unique_ptr<Value>> m_parsed;
+    ChildList m_parsed;
 };
 
 // Skips whitespace and creates an empty value of the type the next character

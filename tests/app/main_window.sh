@@ -28,20 +28,9 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/viru-mainwnd.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 export work
 
-# Client rectangles of the tiles, in id order (the layout's, moved by the
-# content area and the tile panel).
-TILES='322 40 80 275 160
-323 305 80 540 160
-324 575 80 810 160
-325 40 190 275 270
-326 305 190 540 270
-327 575 190 810 270
-328 40 300 275 380
-329 305 300 540 380
-330 575 300 810 380
-331 40 410 275 490'
-NORMAL=ECF3FA   # roundrect_btn_nor
-HOVER=E3EBF4    # its hover and pushed colour
+TILES=$TOOLBOX_TILES
+NORMAL=$TOOLBOX_NORMAL
+HOVER=$TOOLBOX_HOVER
 PANEL=FFFFFF
 EMPTY_X=20 EMPTY_Y=545   # white panel, no element
 

@@ -40,18 +40,8 @@ scenario() {
   }
   # sc <logical length>: device pixels, truncated as the program scales.
   sc() { awk -v v="$1" -v s="$RATE" 'BEGIN { printf "%d", v * s }'; }
-  # Client rectangles of the tiles at 1.0 (as in main_window.sh).
-  local tiles='322 40 80 275 160
-323 305 80 540 160
-324 575 80 810 160
-325 40 190 275 270
-326 305 190 540 270
-327 575 190 810 270
-328 40 300 275 380
-329 305 300 540 380
-330 575 300 810 380
-331 40 410 275 490'
-  local normal=ECF3FA hover=E3EBF4
+  # Client rectangles of the tiles at 1.0 and their colours.
+  local tiles="$TOOLBOX_TILES" normal="$TOOLBOX_NORMAL" hover="$TOOLBOX_HOVER"
 
   local app=$work/app
   mkdir -p "$app"

@@ -1,6 +1,22 @@
 # Helpers for tests that drive the real tool box with xdotool. Sourced.
 # Coordinates are client pixels of the window (it has no frame).
 
+# Client rectangles of the tiles at scale 1.0, in id order (the layout's,
+# moved by the content area and the tile panel), and their two colours.
+TOOLBOX_TILES='322 40 80 275 160
+323 305 80 540 160
+324 575 80 810 160
+325 40 190 275 270
+326 305 190 540 270
+327 575 190 810 270
+328 40 300 275 380
+329 305 300 540 380
+330 575 300 810 380
+331 40 410 275 490'
+TOOLBOX_NORMAL=ECF3FA   # roundrect_btn_nor
+TOOLBOX_HOVER=E3EBF4    # its hover and pushed colour
+export TOOLBOX_TILES TOOLBOX_NORMAL TOOLBOX_HOVER
+
 # window_find: waits (10 s at most) for the tool box window; sets WID.
 window_find() {
   WID=

@@ -262,6 +262,22 @@ void CBkAccessibleObject::PutElement(CBkWindow* element, VARIANT& out)
     }
 }
 
+HRESULT CBkAccessibleObject::TargetFor(const VARIANT& child, BSTR* out, CBkWindow*& element) const
+{
+    if (!out)
+        return E_POINTER;
+    *out = nullptr;
+    return Target(child, element);
+}
+
+HRESULT CBkAccessibleObject::TargetFor(const VARIANT& child, VARIANT* out, CBkWindow*& element) const
+{
+    if (!out)
+        return E_POINTER;
+    ::VariantInit(out);
+    return Target(child, element);
+}
+
 HRESULT CBkAccessibleObject::get_accParent(IDispatch** parent)
 {
     if (!parent)
@@ -316,11 +332,8 @@ HRESULT CBkAccessibleObject::get_accChild(VARIANT child, IDispatch** object)
 
 HRESULT CBkAccessibleObject::get_accName(VARIANT child, BSTR* name)
 {
-    if (!name)
-        return E_POINTER;
-    *name = nullptr;
     CBkWindow* element = nullptr;
-    const HRESULT hr = Target(child, element);
+    const HRESULT hr = TargetFor(child, name, element);
     if (FAILED(hr))
         return hr;
     if (!element) {
@@ -334,11 +347,8 @@ HRESULT CBkAccessibleObject::get_accName(VARIANT child, BSTR* name)
 
 HRESULT CBkAccessibleObject::get_accValue(VARIANT child, BSTR* value)
 {
-    if (!value)
-        return E_POINTER;
-    *value = nullptr;
     CBkWindow* element = nullptr;
-    const HRESULT hr = Target(child, element);
+    const HRESULT hr = TargetFor(child, value, element);
     if (FAILED(hr))
         return hr;
     // A link's value is where it leads, as for the system's own links.
@@ -349,11 +359,8 @@ HRESULT CBkAccessibleObject::get_accValue(VARIANT child, BSTR* value)
 
 HRESULT CBkAccessibleObject::get_accDescription(VARIANT child, BSTR* description)
 {
-    if (!description)
-        return E_POINTER;
-    *description = nullptr;
     CBkWindow* element = nullptr;
-    const HRESULT hr = Target(child, element);
+    const HRESULT hr = TargetFor(child, description, element);
     if (FAILED(hr))
         return hr;
     // The tip tells more when the name came from elsewhere.
@@ -364,11 +371,8 @@ HRESULT CBkAccessibleObject::get_accDescription(VARIANT child, BSTR* description
 
 HRESULT CBkAccessibleObject::get_accRole(VARIANT child, VARIANT* role)
 {
-    if (!role)
-        return E_POINTER;
-    ::VariantInit(role);
     CBkWindow* element = nullptr;
-    const HRESULT hr = Target(child, element);
+    const HRESULT hr = TargetFor(child, role, element);
     if (FAILED(hr))
         return hr;
     role->vt = VT_I4;
@@ -378,11 +382,8 @@ HRESULT CBkAccessibleObject::get_accRole(VARIANT child, VARIANT* role)
 
 HRESULT CBkAccessibleObject::get_accState(VARIANT child, VARIANT* state)
 {
-    if (!state)
-        return E_POINTER;
-    ::VariantInit(state);
     CBkWindow* element = nullptr;
-    const HRESULT hr = Target(child, element);
+    const HRESULT hr = TargetFor(child, state, element);
     if (FAILED(hr))
         return hr;
     state->vt = VT_I4;
@@ -404,11 +405,8 @@ HRESULT CBkAccessibleObject::get_accState(VARIANT child, VARIANT* state)
 
 HRESULT CBkAccessibleObject::get_accHelp(VARIANT child, BSTR* help)
 {
-    if (!help)
-        return E_POINTER;
-    *help = nullptr;
     CBkWindow* element = nullptr;
-    const HRESULT hr = Target(child, element);
+    const HRESULT hr = TargetFor(child, help, element);
     return FAILED(hr) ? hr : S_FALSE;
 }
 
@@ -425,11 +423,8 @@ HRESULT CBkAccessibleObject::get_accHelpTopic(BSTR* helpFile, VARIANT child, LON
 
 HRESULT CBkAccessibleObject::get_accKeyboardShortcut(VARIANT child, BSTR* shortcut)
 {
-    if (!shortcut)
-        return E_POINTER;
-    *shortcut = nullptr;
     CBkWindow* element = nullptr;
-    const HRESULT hr = Target(child, element);
+    const HRESULT hr = TargetFor(child, shortcut, element);
     return FAILED(hr) ? hr : S_FALSE;
 }
 
@@ -469,11 +464,8 @@ HRESULT CBkAccessibleObject::get_accSelection(VARIANT* selection)
 
 HRESULT CBkAccessibleObject::get_accDefaultAction(VARIANT child, BSTR* action)
 {
-    if (!action)
-        return E_POINTER;
-    *action = nullptr;
     CBkWindow* element = nullptr;
-    const HRESULT hr = Target(child, element);
+    const HRESULT hr = TargetFor(child, action, element);
     if (FAILED(hr))
         return hr;
     if (!element)

@@ -27,15 +27,6 @@ constexpr POINT kEmptySpot = {20, 545};
 constexpr int kSlowAnswerMs = 2000;
 constexpr double kWaitLimitMs = 5000;
 
-void Pump()
-{
-    MSG msg;
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
-    }
-}
-
 // Runs the message loop until `done` holds or the limit passes; false then.
 template <typename Done>
 bool PumpUntil(Done done, double limitMs)
@@ -45,7 +36,7 @@ bool PumpUntil(Done done, double limitMs)
         if (NowMs() > end)
             return false;
         ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
-        Pump();
+        PumpMessages();
     }
     return true;
 }
@@ -58,7 +49,7 @@ double LongestLoopGap(double periodMs)
     double longest = 0;
     while (last < end) {
         ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
-        Pump();
+        PumpMessages();
         const double now = NowMs();
         longest = std::max(longest, now - last);
         last = now;

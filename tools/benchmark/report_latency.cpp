@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,8 +12,8 @@
 #include "app/mainwnd.h"
 #include "base/bkpath.h"
 #include "services/report/reportqueue.h"
+#include "tests/services/loopback_server.h"
 #include "tools/benchmark/child_process.h"
-#include "tools/benchmark/loopback_collector.h"
 #include "tools/benchmark/stopwatch.h"
 #include "ui/elements/bkelementtags.h"
 #include "ui/host/bkwinmodule.h"
@@ -93,6 +95,44 @@ bool WriteSettings(int port)
     return ok && written == std::strlen(text);
 }
 
+// The collector: the HTTP tests' loopback server answering the report path,
+// noting when each report has fully arrived and answering after a delay that
+// can be set to play a slow endpoint.
+class TimedCollector {
+public:
+    struct Arrival {
+        double atMs;       // NowMs() when the whole request was read
+        std::string body;  // as sent (the settings use mask 0)
+    };
+
+    TimedCollector()
+    {
+        m_server.On("/stat", [this](const RecordedRequest& request) {
+            {
+                std::lock_guard<std::mutex> lock(m_lock);
+                m_arrivals.push_back({NowMs(), request.body});
+            }
+            if (const int delay = m_delayMs.load())
+                ::Sleep(static_cast<DWORD>(delay));
+            return CannedResponse{};
+        });
+    }
+    // 0 when the server could not listen.
+    [[nodiscard]] int Port() const { return m_server.Port(); }
+    void SetAnswerDelay(int milliseconds) noexcept { m_delayMs = milliseconds; }
+    [[nodiscard]] std::vector<Arrival> Arrivals()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_arrivals;
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<Arrival> m_arrivals;
+    std::atomic<int> m_delayMs{0};
+    LoopbackServer m_server;  // last: its thread stops before the rest goes
+};
+
 bool IsClickReport(const std::string& body)
 {
     return body.find("\"opertype\":\"2\"") != std::string::npos;
@@ -102,8 +142,8 @@ bool IsClickReport(const std::string& body)
 
 int ReportLatencyChild(int runs)
 {
-    LoopbackCollector collector;
-    if (!collector.Start() || !WriteSettings(collector.Port()))
+    TimedCollector collector;
+    if (collector.Port() == 0 || !WriteSettings(collector.Port()))
         return 1;
     Figures figures;
     {
@@ -127,7 +167,7 @@ int ReportLatencyChild(int runs)
                 const size_t before = collector.Arrivals().size();
                 const double clicked = NowMs();
                 ClickTile(window);
-                std::vector<LoopbackCollector::Arrival> arrivals;
+                std::vector<TimedCollector::Arrival> arrivals;
                 const bool arrived = PumpUntil(
                     [&] {
                         arrivals = collector.Arrivals();
@@ -158,7 +198,6 @@ int ReportLatencyChild(int runs)
         collector.SetAnswerDelay(0);
         CReportQueue::Get().Stop();
     }
-    collector.Stop();
     PrintChildFigures(figures);
     return 0;
 }

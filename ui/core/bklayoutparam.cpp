@@ -35,7 +35,8 @@ int BkLayoutParam::SetAttribute(const std::string& name, const std::string& valu
         {"layout_margin_right", &BkLayoutParam::m_marginRight, length, 0, kRelayout},
         {"layout_margin_top", &BkLayoutParam::m_marginTop, length, 0, kRelayout},
         {"layout_margin_bottom", &BkLayoutParam::m_marginBottom, length, 0, kRelayout},
-        {"layout_place_holder", &BkLayoutParam::m_placeHolder, length, 0, kRelayout},
+        // A flag compared with 1, not a length: never scaled.
+        {"layout_place_holder", &BkLayoutParam::m_placeHolder, BkReadDecimal, 0, kRelayout},
         {"layout_min_width", &BkLayoutParam::m_minWidth, length, 0, kRelayout},
         {"layout_max_width", &BkLayoutParam::m_maxWidth, length, 0, kRelayout},
         {"layout_min_height", &BkLayoutParam::m_minHeight, length, 0, kRelayout},

@@ -133,6 +133,7 @@ void BkLinearLayout::LayoutChildren()
         std::reverse(handles.begin(), handles.end());
 
     UINT previousHandle = 0;
+    bool placed = false;
     int total = 0;
     for (const UINT handle : handles) {
         CBkWindow* child = FindElement(handle);
@@ -182,6 +183,15 @@ void BkLinearLayout::LayoutChildren()
         record.flags = kBkWindowPosExact;
         SendElementMessage(child, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&record));
         previousHandle = handle;
+        placed = true;
+    }
+    // Nothing placed wraps nothing: the extent along the axis shrinks to 0
+    // instead of keeping what the last layout left.
+    if (m_wrapContent && !placed) {
+        if (reverse)
+            m_rect.*axis.nearEdge = m_rect.*axis.farEdge;
+        else
+            m_rect.*axis.farEdge = m_rect.*axis.nearEdge;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,6 +108,33 @@ TEST_F(LinearLayoutInHost, WrapContentMovesTheFarEdgeByEveryGapAndExtent)
     EXPECT_EQ(Element(9).GetRect().right, 100);
     Open(Document("layout_space=\"2\" wrap_content=\"1\" layout_orientation=\"1\""));
     EXPECT_EQ(Element(9).GetRect().bottom, 66);
+}
+
+TEST_F(LinearLayoutInHost, WrapContentWithNothingPlacedWrapsToNothing)
+{
+    struct Case {
+        const char* attributes;
+        LONG RECT::*kept;
+        LONG RECT::*moved;
+        LONG keptAt;
+    };
+    const Case cases[] = {
+        {"wrap_content=\"1\" layout_space=\"4\"", &RECT::left, &RECT::right, 0},
+        {"wrap_content=\"1\" layout_space=\"4\" layout_reverse=\"1\"", &RECT::right, &RECT::left, 100},
+        {"wrap_content=\"1\" layout_space=\"4\" layout_orientation=\"1\"", &RECT::top, &RECT::bottom, 0},
+    };
+    const char* const hidden = "show=\"0\"";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        Open(Document(c.attributes, hidden, hidden, hidden));
+        EXPECT_EQ(Element(9).GetRect().*c.kept, c.keptAt);
+        EXPECT_EQ(Element(9).GetRect().*c.moved, c.keptAt);
+        // Shown again, the one child is wrapped; hidden, nothing is again.
+        Element(2).SetVisible(true);
+        EXPECT_EQ(std::abs(Element(9).GetRect().*c.moved - c.keptAt), 24);
+        Element(2).SetVisible(false);
+        EXPECT_EQ(Element(9).GetRect().*c.moved, c.keptAt);
+    }
 }
 
 TEST_F(LinearLayoutInHost, MarginsWidenTheGapsAndMoveTheCrossAxis)

@@ -101,7 +101,8 @@ class CBkWindowScollBar : public CBkWindow {
     BKOBJ_DECLARE_CLASS_NAME("listscrollbar")
 
 public:
-    // Thumbs are never shorter than this.
+    // Thumbs are never shorter than this, unless the bar itself is not
+    // longer: then the thumb is half the bar.
     static constexpr int kMinThumb = 20;
 
     // CBkObject:
@@ -249,8 +250,9 @@ private:
     CBkListWnd* GetList() const;
     // The item's `width` by `height`.
     LRESULT OnMeasure(bool calcValidRects, SIZE* size);
-    // Takes the record's rectangle; without kBkWindowPosExact the children
-    // must be laid out again, which happens only while the item is in view.
+    // Takes the record's rectangle; with a new size or without
+    // kBkWindowPosExact the children must be laid out again, which happens
+    // only while the item is in view.
     void OnPlaced(WINDOWPOS* pos);
     POINT ToItem(POINT listPoint) const { return {listPoint.x - m_rect.left, listPoint.y - m_rect.top}; }
     void Notify(int event, CBkWindow& child);
@@ -337,10 +339,10 @@ public:
 
     // CBkListWnd (slots 26 to 37):
     virtual void ForwardWheel(UINT msg, WPARAM wParam, LPARAM lParam);
-    // With exactly one index per item: the items at those indices in that
-    // order. An index that names no item, or an item named twice, is dropped
-    // (and destroyed, since the list owns it).
-    virtual void ReorderItems(const std::vector<int>& indices);
+    // Given each item's index exactly once: the items in that order, true.
+    // Anything else (a repeated, missing or foreign index) changes nothing:
+    // false.
+    virtual bool ReorderItems(const std::vector<int>& indices);
     virtual bool SetScrollPos(int pos, bool relayout);
     virtual void EnsureItemVisible(int index);
     // position = offset - the content's near edge, clamped.
@@ -402,6 +404,9 @@ private:
     // Moves the content by `move` pixels along the axis, clamped to both
     // ends; returns the move made.
     int MoveContent(int move);
+    // After the bar's position changed from `oldPos`: the content follows;
+    // a full relayout when asked for, else the items are placed again.
+    void FollowScrollPos(int oldPos, bool relayout);
     int ViewLength() const;
     POINT ToList(POINT hostPoint) const { return {hostPoint.x - m_rect.left, hostPoint.y - m_rect.top}; }
     int Along(POINT point) const { return IsHorizontal() ? point.x : point.y; }
@@ -409,8 +414,10 @@ private:
     // The mouse among the bar and the items, in list space; content
     // dragging takes the left button and the moves first.
     LRESULT OnRoutedMouse(UINT msg, WPARAM wParam, LPARAM lParam);
-    // A move while the content is dragged; false when no drag is on.
+    // A move while the content is dragged; false when no drag is on (yet).
     bool DragMove(POINT point);
+    // Something lies beyond the view.
+    bool CanScroll() const noexcept { return m_scrollBar && m_scrollBar->GetMaximum() > 0; }
     LRESULT OnElementMouse(UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT OnScrollChanged(UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT OnItemIndex(UINT msg, WPARAM wParam, LPARAM lParam);

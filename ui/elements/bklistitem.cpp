@@ -116,8 +116,12 @@ void CBkListItem::OnPlaced(WINDOWPOS* pos)
 {
     if (!pos)
         return;
+    const bool resized = pos->cx != m_rect.right - m_rect.left || pos->cy != m_rect.bottom - m_rect.top;
     m_rect = {pos->x, pos->y, pos->x + pos->cx, pos->y + pos->cy};
-    if (!(pos->flags & kBkWindowPosExact))
+    // Children are placed against the item's size: a new size (the list's
+    // bar narrowing the content, say) needs them placed again, whatever
+    // the record says; a mere move does not.
+    if (resized || !(pos->flags & kBkWindowPosExact))
         m_childrenDirty = true;
     if (m_childrenDirty && m_viewVisible)
         RepositionChildren();

@@ -72,7 +72,7 @@ int CBkListWnd::SetAttribute(const std::string& name, const std::string& value, 
     static const BkAttributeRow<CBkListWnd> kRows[] = {
         {"scrollclass", &CBkListWnd::m_scrollClass, BkReadText, 1},
         {"externline", &CBkListWnd::m_externLine, BkReadDecimal, 1, BkInvalidate::kRelayout},
-        {"showscrollbar", &CBkListWnd::m_showScrollBar, BkReadDecimal, 1},
+        {"showscrollbar", &CBkListWnd::m_showScrollBar, BkReadDecimal, 1, BkInvalidate::kRelayout},
         {"scrollbymousewhell", &CBkListWnd::m_scrollByWheel, BkReadDecimal, 1},
         {"scrollbymousedragmove", &CBkListWnd::m_scrollByDrag, BkReadDecimal, 1},
         {"wheelmove", &CBkListWnd::m_wheelMove, BkReadDecimal, 1},
@@ -300,10 +300,12 @@ int CBkListWnd::MoveContent(int move)
 
 bool CBkListWnd::SetScrollPos(int pos, bool relayout)
 {
-    if (!m_scrollBar || !m_scrollBar->SetScrollPos(pos))
+    if (!m_scrollBar)
         return false;
-    if (relayout)
-        RelayoutItems(false);
+    const int old = m_scrollBar->GetScrollPos();
+    if (!m_scrollBar->SetScrollPos(pos))
+        return false;
+    FollowScrollPos(old, relayout);
     return true;
 }
 
@@ -314,11 +316,27 @@ void CBkListWnd::ScrollTo(int offset, bool relayout)
     const int nearEdge = IsHorizontal() ? m_content.left : m_content.top;
     const int pos = static_cast<int>(
         std::clamp<int64_t>(int64_t{offset} - nearEdge, 0, m_scrollBar->GetMaximum()));
-    if (pos == m_scrollBar->GetScrollPos())
+    const int old = m_scrollBar->GetScrollPos();
+    if (pos == old)
         return;
     m_scrollBar->SetScrollPos(pos);
+    FollowScrollPos(old, relayout);
+}
+
+void CBkListWnd::FollowScrollPos(int oldPos, bool relayout)
+{
+    // The content rectangle is where every later step starts from: it moves
+    // with the position even when no relayout is asked for, and the items
+    // follow it as they do for a wheel step.
+    const int change = m_scrollBar->GetScrollPos() - oldPos;
+    if (IsHorizontal())
+        ::OffsetRect(&m_content, -change, 0);
+    else
+        ::OffsetRect(&m_content, 0, -change);
     if (relayout)
         RelayoutItems(false);
+    else if (change != 0)
+        PlaceItems(kBkWindowPosExact);
 }
 
 void CBkListWnd::ScrollBy(int delta)
@@ -339,21 +357,23 @@ void CBkListWnd::EnsureItemVisible(int index)
     ScrollTo(IsHorizontal() ? item->GetRect().left : item->GetRect().top, true);
 }
 
-void CBkListWnd::ReorderItems(const std::vector<int>& indices)
+bool CBkListWnd::ReorderItems(const std::vector<int>& indices)
 {
+    // Reordering never loses an item: anything but each index once is refused.
     if (indices.size() != m_children.size())
-        return;
+        return false;
+    std::vector<bool> named(indices.size(), false);
+    for (const int index : indices) {
+        if (index < 0 || static_cast<size_t>(index) >= named.size() || named[static_cast<size_t>(index)])
+            return false;
+        named[static_cast<size_t>(index)] = true;
+    }
     std::vector<std::unique_ptr<CBkWindow>> old;
     old.swap(m_children);
-    for (const int index : indices) {
-        if (index >= 0 && static_cast<size_t>(index) < old.size() && old[static_cast<size_t>(index)])
-            m_children.push_back(std::move(old[static_cast<size_t>(index)]));
-    }
-    for (auto& left : old) {
-        if (left)
-            RetireItem(std::move(left));
-    }
+    for (const int index : indices)
+        m_children.push_back(std::move(old[static_cast<size_t>(index)]));
     RelayoutItems(false);
+    return true;
 }
 
 CBkListItem* CBkListWnd::AddItem(const CBkListItemTemplate& tpl)

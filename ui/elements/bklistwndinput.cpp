@@ -133,16 +133,22 @@ bool CBkListWnd::DragMove(POINT point)
 {
     if (!m_dragPressed)
         return false;
-    const int distance = Along(point) - Along(m_dragPoint);
-    m_dragPoint = point;
-    if (distance == 0)
-        return true;
     if (!m_dragMoved) {
-        // From the first real move on this is a drag, not a press.
+        // A press turns into a drag only once the pointer leaves the
+        // system's drag rectangle along the axis, and only when there is
+        // something to scroll; until then the move is an ordinary one and
+        // the press can still become a click. The press point stays the
+        // start, so the drag scrolls by the whole distance.
+        const int slack = ::GetSystemMetrics(IsHorizontal() ? SM_CXDRAG : SM_CYDRAG) / 2;
+        if (std::abs(Along(point) - Along(m_dragPoint)) <= slack || !CanScroll())
+            return false;
         m_dragMoved = true;
         m_mouse.EndPress();
     }
-    MoveContent(distance);
+    const int distance = Along(point) - Along(m_dragPoint);
+    m_dragPoint = point;
+    if (distance != 0)
+        MoveContent(distance);
     return true;
 }
 

@@ -140,7 +140,13 @@ void CBkWindowScollBar::RecalcThumb()
 {
     if ((m_state & kBkStateHidden) || m_total == 0)
         return;
-    m_thumbLength = std::max(kMinThumb, static_cast<int>(int64_t{BarLength()} * m_page / m_total));
+    const int bar = std::max(0, BarLength());
+    // A bar no longer than the minimum thumb gets a thumb half its length:
+    // the thumb stays inside the bar and keeps room to travel, so drags
+    // move the content in proportion.
+    const int minimum = bar > kMinThumb ? kMinThumb : bar / 2;
+    const int proportional = static_cast<int>(int64_t{bar} * m_page / m_total);
+    m_thumbLength = std::min(bar, std::max(minimum, proportional));
     ThumbStart() = PosToPixels(m_position);
     ThumbEnd() = ThumbStart() + m_thumbLength;
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,10 +24,14 @@ constexpr int kListY = 10;
 const char* const kItemTemplate =
     "<listitem height=\"20\" crbg=\"0000FF\"><dlg id=\"7\" pos=\"10,2,60,18\" crbg=\"00FF00\"/></listitem>";
 
-std::string Document(const std::string& listAttributes, const std::string& items = "")
+// An item whose child (id 8) keeps 4 pixels from the item's right edge.
+const char* const kStretchTemplate = "<listitem height=\"20\"><dlg id=\"8\" pos=\"10,2,-4,18\"/></listitem>";
+
+std::string Document(const std::string& listAttributes, const std::string& items = "",
+                     const std::string& listPos = "10,10,210,110")
 {
     return "<layer width=\"300\" height=\"200\"><body crbg=\"FFFFFF\">"
-           "<listwnd id=\"100\" pos=\"10,10,210,110\" " + listAttributes + ">" + items +
+           "<listwnd id=\"100\" pos=\"" + listPos + "\" " + listAttributes + ">" + items +
            "</listwnd></body></layer>";
 }
 
@@ -36,7 +41,7 @@ protected:
     // whose ids are 1000 + index; odd items are red.
     void Open(size_t count, const std::string& listAttributes = "", const std::string& items = "")
     {
-        ASSERT_TRUE(host.LoadLayout(Document(listAttributes, items)));
+        ASSERT_TRUE(host.LoadLayout(Document(listAttributes, items, listPos)));
         window = host.Create(nullptr);
         ASSERT_NE(window, nullptr);
         ShowForPostedInput(window);
@@ -73,6 +78,38 @@ protected:
     }
     std::vector<int> Events() const { return EventNumbers(host.listEvents); }
 
+    // Adds `count` items of the stretching template, ids 2000 + index.
+    void AddStretchItems(size_t count)
+    {
+        CBkListItemTemplate stretch;
+        ASSERT_TRUE(stretch.Parse(kStretchTemplate));
+        const size_t base = list->GetItemCount();
+        list->AddItems(stretch, count,
+                       [base](CBkListItem& item, size_t index) { item.SetCmdID(2000 + static_cast<int>(index - base)); });
+    }
+    LONG ChildRight(size_t index, int childId) { return list->GetItem(index)->FindChildById(childId)->GetRect().right; }
+    std::vector<int> ItemIds() const
+    {
+        std::vector<int> ids;
+        for (size_t i = 0; i < list->GetItemCount(); ++i)
+            ids.push_back(list->GetItem(i)->GetCmdID());
+        return ids;
+    }
+    // A press at a client point, one move by (dx, dy) and the release there.
+    void PressMoveRelease(int x, int y, int dx, int dy)
+    {
+        Mouse(WM_MOUSEMOVE, x, y);
+        Mouse(WM_LBUTTONDOWN, x, y, MK_LBUTTON);
+        Mouse(WM_MOUSEMOVE, x + dx, y + dy, MK_LBUTTON);
+        Mouse(WM_LBUTTONUP, x + dx, y + dy);
+    }
+    int Count(int event) const
+    {
+        const std::vector<int> events = Events();
+        return static_cast<int>(std::count(events.begin(), events.end(), event));
+    }
+
+    std::string listPos = "10,10,210,110";
     CListTestHost host;
     HWND window = nullptr;
     CBkListWnd* list = nullptr;
@@ -323,7 +360,7 @@ TEST_F(ListInHost, LoadingKeepsOnlyItemsAndFillingBuildsFromTheTemplate)
     list->ReorderItems({2, 0, 1});
     EXPECT_EQ(list->GetItem(0)->GetCmdID(), 2);
     EXPECT_EQ(list->GetItem(1)->GetCmdID(), 9);
-    list->ReorderItems({0, 1});  // not one index per item: nothing changes
+    EXPECT_FALSE(list->ReorderItems({0, 1}));  // not one index per item: nothing changes
     EXPECT_EQ(list->GetItem(0)->GetCmdID(), 2);
     EXPECT_TRUE(list->RemoveItem(1));
     EXPECT_FALSE(list->RemoveItem(5));
@@ -339,18 +376,41 @@ TEST_F(ListInHost, LoadingKeepsOnlyItemsAndFillingBuildsFromTheTemplate)
 TEST_F(ListInHost, EmptyListsAndTallItemsScrollSafely)
 {
     Open(0);
+    CBkWindowScollBar* bar = list->GetScrollBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->IsOff());
+    EXPECT_EQ(bar->GetMaximum(), 0);
+    EXPECT_EQ(list->GetFirstVisible(), -1);
+    EXPECT_EQ(list->GetLastVisible(), -1);
+    // Nothing to scroll: the wheel reports it unhandled, the pointer finds nothing.
+    EXPECT_EQ(SendElementMessage(list, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0), 0);
     Mouse(WM_MOUSEMOVE, 100, 50);
+    EXPECT_EQ(host.GetHoverElement(), list);
     Wheel(-120);
     Mouse(WM_LBUTTONDOWN, 100, 50, MK_LBUTTON);
+    EXPECT_EQ(list->GetPressedElement(), nullptr);
     Mouse(WM_LBUTTONUP, 100, 50);
-    EXPECT_EQ(Pos(), 0);
+    EXPECT_EQ(list->GetHoveredElement(), nullptr);
     EXPECT_TRUE(host.listEvents.empty());
+    // Every way of scrolling leaves the position and the content at 0.
     list->EnsureItemVisible(3);
+    list->EnsureItemVisible(-1);
     list->ScrollBy(100);
+    list->ScrollBy(-100);
+    list->ScrollTo(INT_MAX, true);
+    list->ScrollTo(INT_MIN, false);
+    EXPECT_FALSE(list->SetScrollPos(1, true));
+    EXPECT_TRUE(list->SetScrollPos(0, false));
+    EXPECT_EQ(Pos(), 0);
+    EXPECT_EQ(list->GetContentRect().top, 0);
+    EXPECT_EQ(list->GetContentExtent().cy, 0);
+    EXPECT_TRUE(bar->IsOff());
+    // The empty view shows the body behind it, without a thumb.
+    EXPECT_TRUE(PaintedBecomes(kListX + 195, kListY + 5, 0xFFFFFF));
+    EXPECT_TRUE(PaintedBecomes(kListX + 100, kListY + 50, 0xFFFFFF));
 
     CBkListItem* tall = list->AddItem(tpl);
     tall->SetAttribute("height", "500", false);
-    CBkWindowScollBar* bar = list->GetScrollBar();
     EXPECT_EQ(bar->GetMaximum(), 400);
     EXPECT_EQ(bar->GetThumbLength(), 20);
     list->ScrollTo(INT_MAX, true);
@@ -406,6 +466,151 @@ TEST_F(ListInHost, RemovingTheHoveredOrPressedItemUnderThePointer)
     Mouse(WM_MOUSEMOVE, 36, 20);
     Mouse(WM_MOUSELEAVE, 0, 0);
     EXPECT_EQ(list->GetHoveredElement(), nullptr);
+}
+
+TEST_F(ListInHost, ItemsWhoseWidthChangesWithTheBarLayOutTheirChildrenAgain)
+{
+    // The bar narrows the content while it is shown: items and their
+    // children follow it when it appears and when it goes.
+    Open(0, "externline=\"0\"");
+    AddStretchItems(3);
+    CBkWindowScollBar* bar = list->GetScrollBar();
+    EXPECT_TRUE(bar->IsOff());
+    EXPECT_EQ(list->GetItem(0)->GetRect().right, 200);
+    EXPECT_EQ(ChildRight(0, 8), 196);
+    AddStretchItems(10);
+    ASSERT_FALSE(bar->IsOff());
+    EXPECT_EQ(list->GetItem(0)->GetRect().right, 189);
+    EXPECT_EQ(ChildRight(0, 8), 185);
+    // An item out of view catches up when it scrolls in.
+    list->EnsureItemVisible(12);
+    EXPECT_EQ(ChildRight(12, 8), 185);
+    while (list->GetItemCount() > 3)
+        list->RemoveItem(list->GetItemCount() - 1);
+    EXPECT_TRUE(bar->IsOff());
+    EXPECT_EQ(ChildRight(0, 8), 196);
+    EXPECT_EQ(ChildRight(2, 8), 196);
+}
+
+TEST_F(ListInHost, ABarShorterThanTheMinimumThumbKeepsItInsideAndDragsInProportion)
+{
+    listPos = "10,10,210,25";  // a view (and a bar) 15 pixels high
+    Open(50);
+    CBkWindowScollBar* bar = list->GetScrollBar();
+    ASSERT_FALSE(bar->IsOff());
+    ASSERT_EQ(bar->GetMaximum(), 1000 - 15);
+    const int length = bar->GetThumbLength();
+    EXPECT_GT(length, 0);
+    EXPECT_LT(length, 15) << "the thumb leaves room to move";
+    EXPECT_EQ(bar->GetThumbRect().top, 0);
+    EXPECT_EQ(bar->GetThumbRect().bottom, length);
+    // A 3-pixel drag of the thumb moves 3 / travel of the way, not to the end.
+    const int barX = kListX + 200 - 5;
+    PressMoveRelease(barX, kListY + 1, 0, 3);
+    const int travel = 15 - length;
+    EXPECT_NEAR(Pos(), 3 * 985 / travel, 1);
+    EXPECT_LT(Pos(), 985);
+    EXPECT_GE(bar->GetThumbRect().top, 3);
+    list->ScrollTo(INT_MAX, true);
+    EXPECT_EQ(bar->GetThumbRect().bottom, 15);
+    EXPECT_EQ(bar->GetThumbRect().top, 15 - length);
+}
+
+TEST_F(ListInHost, ContentDraggingStartsPastTheDragRectangleAndOnlyWhenTheListCanScroll)
+{
+    Open(50, "scrollbymousedragmove=\"1\"");
+    const int slack = ::GetSystemMetrics(SM_CYDRAG) / 2;  // the drag rectangle is centred on the press
+    // Item 0 spans client y 10..30; every press starts at y 25 of it.
+    struct Case {
+        const char* what;
+        int dx, dy;
+        bool click;
+        int pos;
+    };
+    const Case cases[] = {
+        {"a 1-pixel jitter", 0, -1, true, 0},
+        {"inside the drag rectangle", 0, -slack, true, 0},
+        {"across the axis only", 10, 0, true, 0},
+        {"past the drag rectangle", 0, -(slack + 1), false, slack + 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(list->SetScrollPos(0, true));
+        host.listEvents.clear();
+        PressMoveRelease(100, 25, c.dx, c.dy);
+        EXPECT_EQ(Count(kBkListItemClick), c.click ? 1 : 0);
+        EXPECT_EQ(Pos(), c.pos);
+    }
+    // Three items fit in the view: a press that moves 10 pixels is a click.
+    list->ClearItems();
+    PumpMessages();
+    list->AddItems(tpl, 3, [](CBkListItem& item, size_t index) { item.SetCmdID(1000 + static_cast<int>(index)); });
+    host.listEvents.clear();
+    PressMoveRelease(100, 25, 0, -10);
+    EXPECT_EQ(Count(kBkListItemClick), 1);
+    EXPECT_EQ(Pos(), 0);
+}
+
+TEST_F(ListInHost, PositionAndContentMoveTogetherWithoutARelayout)
+{
+    Open(5000);
+    struct Case {
+        const char* what;
+        std::function<void()> scroll;
+    };
+    const Case cases[] = {
+        {"SetScrollPos", [this] { EXPECT_TRUE(list->SetScrollPos(100, false)); }},
+        {"ScrollTo", [this] { list->ScrollTo(100, false); }},
+    };
+    Mouse(WM_MOUSEMOVE, 100, 50);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(list->SetScrollPos(0, true));
+        c.scroll();
+        EXPECT_EQ(Pos(), 100);
+        EXPECT_EQ(list->GetContentRect().top, -100);
+        EXPECT_EQ(list->GetItem(5)->GetRect().top, 0);
+        // Later steps start from where the content really is.
+        Wheel(-120);
+        EXPECT_EQ(Pos(), 165);
+        EXPECT_EQ(list->GetItem(0)->GetRect().top, -165);
+        list->ScrollTo(0, false);  // relative to the view: no change
+        EXPECT_EQ(Pos(), 165);
+        EXPECT_EQ(list->GetContentRect().top, -165);
+    }
+}
+
+TEST_F(ListInHost, ReorderingRefusesAnythingButAPermutationOfTheItems)
+{
+    Open(3);
+    const std::vector<int> unchanged = {1000, 1001, 1002};
+    const std::vector<std::vector<int>> refused = {
+        {0, 0, 1}, {2, 2, 2}, {0, 1, 3}, {-1, 0, 1}, {0, 1}, {0, 1, 2, 0}, {},
+    };
+    for (const std::vector<int>& indices : refused) {
+        SCOPED_TRACE(::testing::PrintToString(indices));
+        EXPECT_FALSE(list->ReorderItems(indices));
+        PumpMessages();
+        ASSERT_EQ(ItemIds(), unchanged);
+        EXPECT_EQ(list->GetItem(2)->GetRect().top, 40);
+    }
+    EXPECT_TRUE(list->ReorderItems({2, 0, 1}));
+    EXPECT_EQ(ItemIds(), (std::vector<int>{1002, 1000, 1001}));
+    EXPECT_EQ(list->GetItem(0)->GetRect().top, 0);
+}
+
+TEST_F(ListInHost, ShowingAndHidingTheBarAtRunTimeLaysOutAndRepaints)
+{
+    Open(50, "externline=\"0\"");
+    const int barX = kListX + 200 - 5;
+    ASSERT_EQ(list->GetItem(0)->GetRect().right, 189);
+    ASSERT_TRUE(PaintedBecomes(barX, kListY + 10, 0xCDCDCD)) << std::hex << OffscreenRgb(host, barX, kListY + 10);
+    list->SetAttribute("showscrollbar", "0", false);
+    EXPECT_EQ(list->GetItem(0)->GetRect().right, 200);
+    EXPECT_TRUE(PaintedBecomes(barX, kListY + 10, 0x0000FF));
+    list->SetAttribute("showscrollbar", "1", false);
+    EXPECT_EQ(list->GetItem(0)->GetRect().right, 189);
+    EXPECT_TRUE(PaintedBecomes(barX, kListY + 10, 0xCDCDCD));
 }
 
 }  // namespace

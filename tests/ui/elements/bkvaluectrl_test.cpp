@@ -3,6 +3,7 @@
 // hidden window that can refuse them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -92,6 +93,10 @@ TEST_F(ValueControls, ProgressRatioClampsSwapsAndSurvivesAbsurdValues)
         {"min=\"5\" max=\"5\" value=\"5\"", 0},
         {"min=\"100\" max=\"0\" value=\"25\"", 25},
         {"min=\"-2147483648\" max=\"2147483647\" value=\"0\"", 50},
+        // Exact in integers, where a floating-point ratio truncates to one less.
+        {"min=\"0\" max=\"100\" value=\"29\"", 29},
+        {"min=\"0\" max=\"100\" value=\"57\"", 57},
+        {"min=\"100\" max=\"200\" value=\"129\"", 29},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(Load(std::string("<progress id=\"1\" pos=\"0,0,100,20\" showpercent=\"1\" ") + c.attributes +
@@ -99,7 +104,8 @@ TEST_F(ValueControls, ProgressRatioClampsSwapsAndSurvivesAbsurdValues)
         auto* bar = Get<CBkProgress>(1);
         ASSERT_NE(bar, nullptr);
         Render();
-        EXPECT_EQ(bar->FormatPercent(bar->UpdateRatio()), std::to_wstring(c.percent) + L"%") << c.attributes;
+        EXPECT_EQ(bar->FormatPercent(bar->UpdatePercent()), std::to_wstring(c.percent) + L"%") << c.attributes;
+        EXPECT_EQ(bar->GetAccessibleValue(), std::to_wstring(c.percent) + L"%") << c.attributes;
         EXPECT_LE(bar->GetMin(), bar->GetMax()) << c.attributes;
         EXPECT_TRUE(bar->GetValue() >= bar->GetMin() && bar->GetValue() <= bar->GetMax()) << c.attributes;
     }
@@ -109,14 +115,18 @@ TEST_F(ValueControls, ProgressFillsItsRatioAndWritesThePercentTwice)
 {
     ASSERT_TRUE(Load("<progress id=\"1\" pos=\"0,0,104,24\" min=\"0\" max=\"100\" value=\"50\"/>"
                      "<progress id=\"2\" pos=\"0,30,104,54\" min=\"0\" max=\"100\" value=\"150\"/>"
-                     "<progress id=\"3\" pos=\"0,60,104,84\" min=\"7\" max=\"7\"/>"));
-    auto surface = Render();
+                     "<progress id=\"3\" pos=\"0,60,104,84\" min=\"7\" max=\"7\"/>"
+                     "<progress id=\"4\" pos=\"0,90,104,114\" min=\"0\" max=\"100\" value=\"29\"/>",
+                     200, 120));
+    auto surface = Render(200, 120);
     // Bar inset by 2: 100 pixels wide, half of it filled.
     EXPECT_EQ(surface->Rgb(20, 12), kBarRgb);
     EXPECT_EQ(surface->Rgb(48, 12), kBarRgb);
     EXPECT_EQ(surface->Rgb(60, 12), kWhite);
     EXPECT_EQ(surface->Rgb(100, 42), kBarRgb) << "150 of 100 fills the whole bar";
     EXPECT_EQ(surface->CountRgb(RECT{0, 60, 104, 84}, kBarRgb), 0) << "an empty range fills nothing";
+    // 29 of 100 pixels: the frame of the filled part at 30, its inside up to 29.
+    EXPECT_EQ(surface->Rgb(29, 102), kBarRgb) << "29 % fills 29 pixels, not 28";
 
     // The percentage: dark over the white part, white over the bar.
     ASSERT_TRUE(Load("<progress id=\"1\" pos=\"0,0,200,40\" min=\"0\" max=\"100\" value=\"50\" "
@@ -133,7 +143,7 @@ TEST_F(ValueControls, ProgressExAppendsItsTextAndInsetsItsBar)
                      "posimg_left=\"10\"/>"));
     auto* bar = Get<CBkProgressEx>(1);
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->FormatPercent(bar->UpdateRatio()), L"100% left");
+    EXPECT_EQ(bar->FormatPercent(bar->UpdatePercent()), L"100% left");
     auto surface = Render();
     EXPECT_EQ(surface->Rgb(5, 10), kWhite);
     EXPECT_EQ(surface->Rgb(12, 10), kBarRgb);
@@ -163,6 +173,46 @@ TEST_F(ValueControls, MarqueeGrowsSlidesShrinksAndRestarts)
     for (int i = 0; i < 14; ++i) {
         auto surface = Render();
         EXPECT_EQ(surface->CountRgb(RECT{98, 0, 200, 100}, kBarRgb), 0) << "paint " << i;
+    }
+}
+
+TEST_F(ValueControls, MarqueeBlockStepsTheSameWhereverItsElementIsAndMovesWithIt)
+{
+    struct Case {
+        int left;
+        int movedTo;  // the left edge from the sixth paint on
+    };
+    // A container places a child left of its own edge when it scrolls.
+    const Case cases[] = {{-50, -50}, {150, 150}, {0, 300}};
+    for (const Case& c : cases) {
+        // Bar 1 at the left edge steps as a reference for bar 2.
+        ASSERT_TRUE(Load("<progress id=\"1\" pos=\"0,0,100,20\" progressbar=\"1\"/>"
+                         "<progress id=\"2\" pos=\"0,30,100,50\" progressbar=\"1\"/>",
+                         500, 60));
+        auto* reference = Get<CBkProgress>(1);
+        auto* bar = Get<CBkProgress>(2);
+        const auto place = [bar](int left) {
+            WINDOWPOS pos = {};
+            pos.x = left;
+            pos.y = 30;
+            pos.cx = 100;
+            pos.cy = 20;
+            pos.flags = kBkWindowPosExact;
+            SendElementMessage(bar, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+        };
+        place(c.left);
+        for (int i = 0; i < 20; ++i) {
+            if (i == 5)
+                place(c.movedTo);
+            auto surface = Render(500, 60);
+            const RECT& rect = bar->GetRect();
+            const RECT block = bar->GetMarqueeBlock();
+            const RECT expected = reference->GetMarqueeBlock();
+            EXPECT_EQ(block.left - rect.left, expected.left) << c.left << " paint " << i;
+            EXPECT_EQ(block.right - rect.left, expected.right) << c.left << " paint " << i;
+            RECT outside = {0, 30, std::max<LONG>(0, rect.left), 60};
+            EXPECT_EQ(surface->CountRgb(outside, kBarRgb), 0) << c.left << " paint " << i;
+        }
     }
 }
 

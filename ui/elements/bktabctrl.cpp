@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "ui/core/bkelementregistry.h"
 #include "ui/elements/bkdrawhelpers.h"
 #include "ui/elements/bkelementnotify.h"
 #include "ui/resources/bkfontpool.h"
@@ -321,7 +322,11 @@ void CBkTabCtrl::InvalidateHead(int index)
 
 bool CBkTabCtrl::SetCurSel(int index)
 {
-    if (BkSendValueChange(*this, BKNM_TAB_SELCHANGING, index, m_curSel))
+    // The owner may change the tree in its handler (reload the layout, remove
+    // this control): after each notification the control looks itself up.
+    const UINT self = m_handle;
+    const bool refused = BkSendValueChange(*this, BKNM_TAB_SELCHANGING, index, m_curSel);
+    if (FindElement(self) != this || refused)
         return false;
     if (index == m_curSel)
         return true;

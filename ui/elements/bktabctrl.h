@@ -112,7 +112,9 @@ public:
     void ShowRealWindows(bool show) override;
 
     // Selects page `index` as a press on its head does: the owner may refuse
-    // (code 5); false when refused or out of range.
+    // (code 5); false when refused or out of range, or when the owner
+    // destroyed the control in the notification. A hovered head that becomes
+    // the selected one stops being hovered (code 10 with -1).
     bool SetCurSel(int index);
     int GetCurSel() const noexcept { return m_curSel; }
     int GetHoverIndex() const noexcept { return m_hover; }

@@ -253,9 +253,10 @@ private:
     void LayoutThumb();
     // A thumb left edge kept on the track.
     int ClampThumbLeft(int left) const;
-    // Moves the thumb; when its percent changes, offers it (code 11) and
-    // either takes it or puts the thumb back.
-    void MoveThumbTo(int left);
+    // Moves the thumb; when its percent differs from the position, offers it
+    // (code 11) and either takes it or puts the thumb back. False when the
+    // owner destroyed the slider in the notification: touch nothing then.
+    bool MoveThumbTo(int left);
     void OnPaintSlider(HDC dc);
     void OnLButtonDown(UINT keys, POINT point);
     void OnMouseMove(UINT keys, POINT point);

@@ -342,6 +342,24 @@ TEST_F(ValueControls, RefusedSliderChangePutsTheThumbBack)
     EXPECT_EQ(slider->GetPosition(), 30) << "the drag goes on once the owner agrees";
 }
 
+TEST_F(ValueControls, SliderOffersChangesFromItsStoredPosition)
+{
+    // 33 % of 290 pixels of room puts the thumb at 95, which reads back as 32.
+    ASSERT_TRUE(Load("<slider id=\"7\" pos=\"0,0,300,20\" sliderpos=\"33\"/>", 300, 20));
+    auto* slider = Get<BkSlider>(7);
+    ASSERT_EQ(slider->GetThumbRect().left, 95);
+    SendElementMessage(slider, WM_LBUTTONDOWN, MK_LBUTTON, At(100, 10));  // on the thumb
+    SendElementMessage(slider, WM_MOUSEMOVE, MK_LBUTTON, At(101, 10));
+    EXPECT_EQ(slider->GetPosition(), 33);
+    EXPECT_EQ(m_host.values, Values{}) << "one pixel right is still 33: nothing changes";
+    SendElementMessage(slider, WM_MOUSEMOVE, MK_LBUTTON, At(106, 10));  // thumb at 101: 34
+    SendElementMessage(slider, WM_MOUSEMOVE, MK_LBUTTON, At(98, 10));   // thumb at 93: 32
+    slider->ModifyState(0, kBkStatePushed);
+    EXPECT_EQ(m_host.values, (Values{{BKNM_SLIDER_POSCHANGING, 7, 34, 33},
+                                     {BKNM_SLIDER_POSCHANGING, 7, 32, 34},
+                                     {BKNM_SLIDER_POSCHANGED, 7, 32, 32}}));
+}
+
 TEST_F(ValueControls, SliderWithoutRoomReportsZeroAndSliderPosIsClamped)
 {
     ASSERT_TRUE(Load("<slider id=\"1\" pos=\"0,0,10,20\"/><slider id=\"2\" pos=\"0,30,5,50\" sliderpos=\"70\"/>"

@@ -156,6 +156,7 @@ bool CBkTabCtrl::Load(const TiXmlElement* xml)
         if (std::string(child->Value()) != CBkTab::kTagName)
             continue;
         auto page = std::make_unique<CBkTab>();
+        page->SetCreator(m_creator);
         page->SetParent(m_handle);
         page->SetHostWindow(m_hostWnd);
         page->Load(child);

@@ -450,6 +450,40 @@ TEST_F(ValueControls, HoverNotificationsFollowTheHeadsAndHitTestsReachOnlyTheSel
     EXPECT_EQ(tabs->FindChildById(62)->GetCmdID(), 62) << "hidden pages are still searched";
 }
 
+TEST_F(ValueControls, PagesHoldElementsOfBothTagTables)
+{
+    struct Child {
+        int id;
+        const char* tag;
+    };
+    const Child children[] = {
+        {71, "listwnd"}, {72, "sliderviewex"}, {73, "scrollwnd"}, {74, "linearlayout"},
+        {75, "richtext2"}, {76, "roundrectdlgbtn"}, {78, "listwnd"}, {80, "tabctrl"}, {81, "listwnd"},
+    };
+    ASSERT_TRUE(Load("<tabctrl id=\"50\" pos=\"0,0,300,200\" tabwidth=\"60\" tabheight=\"20\">"
+                     "<tab title=\"A\">"
+                     "<listwnd id=\"71\" pos=\"0,0,100,50\"/><sliderviewex id=\"72\" pos=\"0,60,100,80\"/>"
+                     "<scrollwnd id=\"73\" pos=\"110,0,200,50\"><dlg pos=\"0,0,80,200\"/></scrollwnd>"
+                     "<linearlayout id=\"74\" pos=\"110,60,200,80\"/>"
+                     "<richtext2 id=\"75\" pos=\"0,90,100,110\">x</richtext2>"
+                     "<roundrectdlgbtn id=\"76\" pos=\"110,90,200,110\"/></tab>"
+                     // Below a dialog of a page, and in a tab control on a page.
+                     "<tab title=\"B\"><dlg id=\"77\" pos=\"0,0,-0,-0\"><listwnd id=\"78\" pos=\"0,0,50,50\"/></dlg>"
+                     "<tabctrl id=\"80\" pos=\"60,0,-0,-0\" tabwidth=\"20\" tabheight=\"10\">"
+                     "<tab><listwnd id=\"81\" pos=\"0,0,50,50\"/></tab></tabctrl></tab>"
+                     "</tabctrl>",
+                     300, 200));
+    auto* tabs = Get<CBkTabCtrl>(50);
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->GetCreator(), &m_creator);
+    for (const Child& child : children) {
+        CBkWindow* element = tabs->FindChildById(child.id);
+        ASSERT_NE(element, nullptr) << child.tag << " " << child.id;
+        EXPECT_STREQ(element->GetObjectClass(), child.tag) << child.id;
+    }
+    EXPECT_EQ(Layout().HitId(50, 40), 71) << "the list on the shown page takes the pointer";
+}
+
 TEST_F(ValueControls, TabControlBadInputGivesASensiblePicture)
 {
     struct Case {

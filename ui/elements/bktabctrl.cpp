@@ -77,7 +77,9 @@ LONG CBkTabHead::GetAccessibleState()
 
 void CBkTabHead::OnLButtonDown(UINT /*keys*/, POINT /*point*/)
 {
-    if (CBkTabCtrl* tabs = GetTabs())
+    // Like a press on the selected head, activating it offers nothing.
+    CBkTabCtrl* tabs = GetTabs();
+    if (tabs && tabs->GetCurSel() != static_cast<int>(m_index))
         tabs->SetCurSel(static_cast<int>(m_index));
 }
 
@@ -339,11 +341,15 @@ bool CBkTabCtrl::SetCurSel(int index)
     if (m_curSel >= 0 && m_curSel < count)
         SendElementMessage(m_pages[m_curSel].get(), WM_SHOWWINDOW, FALSE);
     m_curSel = index;
+    const int oldHover = m_hover;
     if (m_hover == index)
         m_hover = -1;  // the selected head is never the hovered one
     SendElementMessage(m_pages[index].get(), WM_SHOWWINDOW, TRUE);
     PlacePage(*m_pages[index]);
     NotifyInvalidate(m_frame);
+    // Last: nothing of the control is touched after it.
+    if (oldHover != m_hover)
+        BkSendValueChange(*this, BKNM_TAB_HOVERCHANGED, -1, oldHover);
     return true;
 }
 

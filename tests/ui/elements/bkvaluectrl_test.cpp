@@ -445,7 +445,14 @@ TEST_F(ValueControls, HoverNotificationsFollowTheHeadsAndHitTestsReachOnlyTheSel
                                      {BKNM_TAB_HOVERCHANGED, 50, -1, 2}}));
     EXPECT_EQ(Layout().HitId(80, 10), 50) << "a head answers the control";
     EXPECT_EQ(Layout().HitId(150, 100), 61);
-    tabs->SetCurSel(2);
+    // Selecting the hovered head ends its hover, and the owner hears of it.
+    m_host.values.clear();
+    SendElementMessage(tabs, WM_MOUSEMOVE, 0, At(80, 10));
+    SendElementMessage(tabs, WM_LBUTTONDOWN, MK_LBUTTON, At(80, 10));
+    EXPECT_EQ(tabs->GetHoverIndex(), -1);
+    EXPECT_EQ(m_host.values, (Values{{BKNM_TAB_HOVERCHANGED, 50, 2, -1},
+                                     {BKNM_TAB_SELCHANGING, 50, 2, 0},
+                                     {BKNM_TAB_HOVERCHANGED, 50, -1, 2}}));
     EXPECT_EQ(Layout().HitId(150, 100), 63);
     EXPECT_EQ(tabs->FindChildById(62)->GetCmdID(), 62) << "hidden pages are still searched";
 }

@@ -380,6 +380,60 @@ TEST_F(ValueControls, SliderWithoutRoomReportsZeroAndSliderPosIsClamped)
 
 // --- tabctrl ----------------------------------------------------------------
 
+// The pixels that are not white, row by row, in an area: each row's leftmost
+// and rightmost one relative to the area's left (left > right for none).
+struct InkRows {
+    std::vector<RECT> rows;  // only left and right are used
+    std::vector<int> counts;
+
+    int Count(int top, int bottom) const
+    {
+        int total = 0;
+        for (int y = std::max(0, top); y < bottom && y < static_cast<int>(counts.size()); ++y)
+            total += counts[y];
+        return total;
+    }
+    int FirstRow() const
+    {
+        for (size_t y = 0; y < counts.size(); ++y)
+            if (counts[y])
+                return static_cast<int>(y);
+        return -1;
+    }
+    int LastRow() const
+    {
+        for (size_t y = counts.size(); y-- > 0;)
+            if (counts[y])
+                return static_cast<int>(y);
+        return -1;
+    }
+    int WidestRow() const
+    {
+        LONG widest = 0;
+        for (const RECT& row : rows)
+            widest = std::max(widest, row.right - row.left + 1);
+        return static_cast<int>(widest);
+    }
+};
+
+InkRows InkOf(const BkTestSurface& surface, const RECT& area)
+{
+    InkRows ink;
+    ink.rows.assign(area.bottom, RECT{1, 0, 0, 0});
+    ink.counts.assign(area.bottom, 0);
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            if (surface.Rgb(x, y) == kWhite)
+                continue;
+            RECT& row = ink.rows[y];
+            if (ink.counts[y]++ == 0)
+                row.left = row.right = x - area.left;
+            row.right = x - area.left;
+        }
+    }
+    return ink;
+}
+
 const char* const kThreeTabs =
     "<tabctrl id=\"50\" pos=\"0,0,300,200\" tabwidth=\"60\" tabheight=\"20\" tabspacing=\"10\" tabpos=\"5\" "
     "framepos=\"4\" splitterskin=\"t_icon\">"
@@ -536,9 +590,39 @@ TEST_F(ValueControls, LeftAlignedHeadsStackAndVerticalTitlesDraw)
     EXPECT_EQ(second.top, 42);
     EXPECT_EQ(tabs->GetFrameRect().left, 30);
     auto surface = Render(200, 200);
-    // The long title runs as a column through the first head and beyond it.
-    EXPECT_GT(surface->CountRgb(RECT{5, 0, 25, 200}, kBlack), 0);
+    // The long title runs as a column, one character wide, through the first
+    // head and far beyond both of its edges; the heads stay left of the frame.
+    const InkRows ink = InkOf(*surface, RECT{0, 0, 30, 200});
+    EXPECT_GT(ink.Count(0, 12), 0) << "above the head's middle, from its top edge";
+    EXPECT_GT(ink.Count(90, 200), 0) << "below the second head";
+    EXPECT_LT(ink.WidestRow(), 20) << "one character per row";
     EXPECT_EQ(surface->CountRgb(RECT{30, 0, 200, 200}, kBlack), 0);
+}
+
+TEST_F(ValueControls, VerticalTitlesAreAsWideAsTheirWidestCharacterAndKeepSurrogatePairsWhole)
+{
+    // Four heads of 60 by 150: "WWWW", "iWWW", "III" and "I", U+20000, "I".
+    ASSERT_TRUE(Load("<tabctrl id=\"50\" pos=\"0,0,240,200\" tabwidth=\"60\" tabheight=\"150\" vertfont=\"1\" "
+                     "tabtext=\"000000\" font=\"0C00\">"
+                     "<tab title=\"WWWW\"/><tab title=\"iWWW\"/><tab title=\"III\"/>"
+                     "<tab title=\"I\xF0\xA0\x80\x80I\"/></tabctrl>",
+                     240, 200));
+    auto surface = Render(240, 200);
+    const auto head = [](int i) { return RECT{60 * i, 0, 60 * i + 60, 150}; };
+    // Below the middle both columns hold the same two Ws, drawn whole.
+    const InkRows all = InkOf(*surface, head(0));
+    const InkRows narrowFirst = InkOf(*surface, head(1));
+    ASSERT_GT(all.Count(76, 150), 0);
+    EXPECT_EQ(narrowFirst.Count(76, 150), all.Count(76, 150)) << "Ws cut to the width of the first character";
+    // The narrow first character sits in the middle of the column.
+    const int dotRow = narrowFirst.FirstRow();
+    ASSERT_GE(dotRow, 0);
+    EXPECT_NEAR((narrowFirst.rows[dotRow].left + narrowFirst.rows[dotRow].right) / 2.0, 30.0, 2.5);
+    // A surrogate pair is one character: the Is stand where they do in "III".
+    const InkRows three = InkOf(*surface, head(2));
+    const InkRows pair = InkOf(*surface, head(3));
+    EXPECT_EQ(pair.FirstRow(), three.FirstRow());
+    EXPECT_EQ(pair.LastRow(), three.LastRow());
 }
 
 // --- realwnd ----------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "ui/core/bkwindow.h"
@@ -41,12 +42,19 @@ const std::vector<BkTagRow>& BkGetTagRows(BkTagTableId table);
 // The first row of `tag` in `table`, or null.
 const BkTagRow* BkFindTagRow(BkTagTableId table, const char* tag);
 
-// The factory of a row: a new T; a dialog class also takes the creator.
+// Whether T keeps a creator of its own (dialogs, and containers that make
+// dialogs, such as the tab control for its pages).
+template <typename T, typename = void>
+struct BkKeepsCreator : std::false_type {};
+template <typename T>
+struct BkKeepsCreator<T, std::void_t<decltype(std::declval<T&>().SetCreator(nullptr))>> : std::true_type {};
+
+// The factory of a row: a new T; a class that keeps a creator also takes it.
 template <typename T>
 std::unique_ptr<CBkWindow> BkCreateElement(IBkControlCreator* creator)
 {
     auto element = std::make_unique<T>();
-    if constexpr (std::is_base_of_v<CBkDialog, T>)
+    if constexpr (BkKeepsCreator<T>::value)
         element->SetCreator(creator);
     else
         (void)creator;

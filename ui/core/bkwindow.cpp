@@ -70,10 +70,14 @@ LRESULT SendElementMessage(CBkWindow* element, UINT msg, WPARAM wParam, LPARAM l
     // A message sent from inside a handler must not change the outer
     // message's handled flag, which the outer message map still reads.
     const bool outerHandled = element->IsMsgHandled();
+    const UINT handle = element->GetHandle();
     element->SetMsgHandled(false);
     LRESULT result = 0;
     element->ProcessMessage(0, msg, wParam, lParam, result);
-    element->SetMsgHandled(outerHandled);
+    // The owner may have destroyed the element in a notification the
+    // handler sent (a reload, a removal): then there is nothing to restore.
+    if (FindElement(handle) == element)
+        element->SetMsgHandled(outerHandled);
     return result;
 }
 

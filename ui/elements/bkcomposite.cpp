@@ -39,12 +39,16 @@ void SetHidden(CBkWindow* element, bool hidden)
 
 CBkWindow* CBkOwnerEventDlg::ChildAt(POINT point)
 {
-    for (size_t i = 0; i < m_children.size(); ++i) {
-        CBkWindow* child = m_children[i].get();
-        if ((child->GetState() & kBkStateHidden) || child->GetTransparent())
-            continue;
-        if (const UINT hit = child->HitTest(point.x, point.y, 0))
-            return FindElement(hit);
+    // The child drawn on top wins, as in the host's hit test: floating
+    // children first, then the others, each from the last to the first.
+    for (const bool floating : {true, false}) {
+        for (size_t i = m_children.size(); i-- > 0;) {
+            CBkWindow* child = m_children[i].get();
+            if (child->IsFloat() != floating || (child->GetState() & kBkStateHidden) || child->GetTransparent())
+                continue;
+            if (const UINT hit = child->HitTest(point.x, point.y, 0))
+                return FindElement(hit);
+        }
     }
     return nullptr;
 }
@@ -304,6 +308,12 @@ CBkWindow* CBkSliderViewEx::Part(int id) const
     return const_cast<CBkSliderViewEx*>(this)->FindChildById(id);
 }
 
+bool CBkSliderViewEx::StepValue(long long step, int reason)
+{
+    // In 64 bits: a step from near a large maximum must not wrap around.
+    return SetValue(static_cast<int>(std::clamp<long long>(m_value + step, 0, m_maxValue)), reason);
+}
+
 bool CBkSliderViewEx::SetValue(int value, int reason)
 {
     value = std::clamp(value, 0, m_maxValue);
@@ -364,7 +374,10 @@ int CBkSliderViewEx::ValueAt(int x) const
     const int width = rect.right - rect.left;
     if (width <= 0)
         return m_value;
-    return static_cast<int>(static_cast<double>(x - rect.left) / width * m_maxValue);
+    // Clamped before the conversion: past the track's ends the product leaves
+    // the range of int for a large maximum.
+    const double value = static_cast<double>(x - rect.left) / width * m_maxValue;
+    return static_cast<int>(std::clamp(value, 0.0, static_cast<double>(m_maxValue)));
 }
 
 void CBkSliderViewEx::EndDrag()
@@ -401,9 +414,9 @@ void CBkSliderViewEx::OnChildClick(CBkOwnerEventDlg*, CBkWindow* child, POINT)
         return;
     }
     if (child->GetCmdID() == kIncreaseId)
-        SetValue(m_value + m_stepValue, kReasonIncrease);
+        StepValue(m_stepValue, kReasonIncrease);
     else if (child->GetCmdID() == kDecreaseId)
-        SetValue(m_value - m_stepValue, kReasonDecrease);
+        StepValue(-static_cast<long long>(m_stepValue), kReasonDecrease);
 }
 
 void CBkSliderViewEx::OnChildLeave(CBkOwnerEventDlg*, CBkWindow* child)
@@ -417,8 +430,8 @@ LRESULT CBkSliderViewEx::OnSliderWheel(UINT msg, WPARAM wParam, LPARAM lParam)
     if (OnMouseWheel(msg, wParam, lParam) != 0 || !m_wheelEnabled)
         return 0;
     // A turn toward the user (negative delta) moves toward the maximum.
-    const int step = GET_WHEEL_DELTA_WPARAM(wParam) < 0 ? m_stepValue : -m_stepValue;
-    return SetValue(m_value + step, kReasonWheel) ? 1 : 0;
+    const long long step = m_stepValue;
+    return StepValue(GET_WHEEL_DELTA_WPARAM(wParam) < 0 ? step : -step, kReasonWheel) ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------

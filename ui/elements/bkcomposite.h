@@ -51,8 +51,9 @@ public:
     void SetListener(IChildCtrlEventListener* listener) noexcept { m_listener = listener; }
     IChildCtrlEventListener* GetListener() const noexcept { return m_listener; }
 
-    // The element a press at the point would reach: the first child in child
-    // order that is neither hidden nor transparent and whose hit test answers
+    // The element a press at the point would reach: the topmost child (the
+    // last in child order, floating children first, as the host hit-tests)
+    // that is neither hidden nor transparent and whose hit test answers
     // (maybe a descendant); null for none.
     CBkWindow* ChildAt(POINT point);
     CBkWindow* GetHoverChild() const;
@@ -144,6 +145,8 @@ public:
     // Clamped to [0, max_value]; a change places the parts, repaints and
     // tells the observer. True when the value changed.
     bool SetValue(int value, int reason);
+    // SetValue of the value plus `step`, clamped without overflow.
+    bool StepValue(long long step, int reason);
 
     // IChildCtrlEventListener:
     void OnChildLButtonDown(CBkOwnerEventDlg*, CBkWindow* child, POINT point) override;
@@ -159,7 +162,7 @@ private:
     static bool SetCurrentValue(CBkSliderViewEx& self, const std::string& value, bool loading);
     static bool SetMaxValue(CBkSliderViewEx& self, const std::string& value, bool loading);
     LRESULT OnSliderWheel(UINT msg, WPARAM wParam, LPARAM lParam);
-    // The value a pointer x over the track stands for (unclamped).
+    // The value a pointer x over the track stands for, within [0, max_value].
     int ValueAt(int x) const;
     void PlacePart(CBkWindow* part);
     void EndDrag();

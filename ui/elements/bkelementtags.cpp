@@ -39,7 +39,7 @@ void BkInstallElementTags()
         {"hr", &BkCreateElement<CBkLine>, false},
         {"check", &BkCreateElement<CBkCheckBox>, false},
         {"icon", &BkCreateElement<CBkIconWnd>, false},
-        {"tabctrl", &BkCreateElement<CBkTabCtrl>, false},
+        {"tabctrl", &BkCreateElement<CBkTabCtrl>, true},
         {"radio", &BkCreateElement<CBkRadioBox>, false},
         {"customradio", &BkCreateElement<CBkSelfDefineRadioBox>, false},
         {"richtext", &BkCreateElement<CBkRichText>, false},

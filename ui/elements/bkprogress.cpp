@@ -42,32 +42,54 @@ int CBkProgress::SetAttribute(const std::string& name, const std::string& value,
     return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);
 }
 
-double CBkProgress::UpdateRatio()
+LONG CBkProgress::Fraction::Of(LONG whole) const noexcept
+{
+    // In 64-bit integers: a fraction in floating point truncates 29/100 of
+    // 100 to 28.
+    if (range == 0)
+        return 0;
+    return static_cast<LONG>(static_cast<std::int64_t>(whole) * done / range);
+}
+
+CBkProgress::Fraction CBkProgress::UpdateFraction()
 {
     if (m_max == m_min)
-        return 0.0;
+        return {};
     if (m_max < m_min)
         std::swap(m_min, m_max);
     m_value = std::clamp(m_value, m_min, m_max);
     // Differences as unsigned 32-bit numbers: a range wider than INT_MAX still
     // gives the right fraction.
-    const auto done = static_cast<std::uint32_t>(static_cast<std::int64_t>(m_value) - m_min);
-    const auto range = static_cast<std::uint32_t>(static_cast<std::int64_t>(m_max) - m_min);
-    return static_cast<double>(done) / static_cast<double>(range);
+    Fraction fraction;
+    fraction.done = static_cast<std::uint32_t>(static_cast<std::int64_t>(m_value) - m_min);
+    fraction.range = static_cast<std::uint32_t>(static_cast<std::int64_t>(m_max) - m_min);
+    return fraction;
+}
+
+int CBkProgress::UpdatePercent()
+{
+    return UpdateFraction().Of(100);
 }
 
 std::wstring CBkProgress::GetAccessibleValue()
 {
     // The percent as the bar writes it, without the extended text of
     // progressex: a reader says what follows it from the name.
-    return m_marquee ? std::wstring() : CBkProgress::FormatPercent(UpdateRatio());
+    return m_marquee ? std::wstring() : CBkProgress::FormatPercent(UpdatePercent());
 }
 
-std::wstring CBkProgress::FormatPercent(double ratio) const
+std::wstring CBkProgress::FormatPercent(int percent) const
 {
     wchar_t text[32];
-    std::swprintf(text, 32, L"%d%%", static_cast<int>(ratio * 100.0));
+    std::swprintf(text, 32, L"%d%%", percent);
     return text;
+}
+
+RECT CBkProgress::GetMarqueeBlock() const noexcept
+{
+    RECT block = m_block;
+    ::OffsetRect(&block, m_rect.left, m_rect.top);
+    return block;
 }
 
 RECT CBkProgress::SkinBarRect(int skinHeight) const
@@ -87,10 +109,12 @@ RECT CBkProgress::PlainBarRect() const
 
 RECT CBkProgress::StepMarquee()
 {
-    const LONG end = m_rect.right;
+    // Relative to the element: its right edge is its width.
+    const RECT element = {0, 0, BkRectWidth(m_rect), BkRectHeight(m_rect)};
+    const LONG end = element.right;
     if (m_firstMarqueePaint) {
         m_firstMarqueePaint = false;
-        m_block = m_rect;
+        m_block = element;
         ::InflateRect(&m_block, -2, -2);
         m_block.right = m_block.left;
         m_blockStart = m_block.left;
@@ -105,12 +129,12 @@ RECT CBkProgress::StepMarquee()
         m_block.right = end;
         if (m_block.left >= end) {
             // Run out at the right edge: start again at the left, empty.
-            m_block = m_rect;
+            m_block = element;
             ::InflateRect(&m_block, -2, -2);
             m_block.right = m_block.left;
         }
     }
-    return m_block;
+    return GetMarqueeBlock();
 }
 
 void CBkProgress::FillBar(HDC dc, const RECT& bar)
@@ -128,8 +152,8 @@ void CBkProgress::OnPaintProgress(HDC dc)
     PrepareDC(dc, saved);
     // The percentage is written over the bar, never boxed in the background colour.
     ::SetBkMode(dc, TRANSPARENT);
-    const double ratio = UpdateRatio();
-    const std::wstring percent = m_showPercent ? FormatPercent(ratio) : std::wstring();
+    const Fraction filled = UpdateFraction();
+    const std::wstring percent = m_showPercent ? FormatPercent(filled.Of(100)) : std::wstring();
     RECT textClip = m_rect;
     {
         CBkPen pen(::CreatePen(PS_SOLID, 1, kFrameColor));
@@ -154,13 +178,13 @@ void CBkProgress::OnPaintProgress(HDC dc)
             FillBar(dc, block);
         } else if (CBkSkinBase* posSkin = BkFindSkin(m_posSkin)) {
             RECT bar = SkinBarRect(posSkin->GetSkinSize().cy);
-            bar.right = bar.left + static_cast<LONG>(BkRectWidth(bar) * ratio);
+            bar.right = bar.left + filled.Of(BkRectWidth(bar));
             if (bar.right > bar.left)
                 posSkin->DrawScaled(dc, bar, 0, BkSkinDpiFlag(*this), 255);
             textClip = bar;
         } else {
             RECT bar = PlainBarRect();
-            bar.right = bar.left + static_cast<LONG>(BkRectWidth(bar) * ratio);
+            bar.right = bar.left + filled.Of(BkRectWidth(bar));
             FillBar(dc, bar);
             textClip = bar;
         }
@@ -206,9 +230,9 @@ int CBkProgressEx::SetAttribute(const std::string& name, const std::string& valu
     return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);
 }
 
-std::wstring CBkProgressEx::FormatPercent(double ratio) const
+std::wstring CBkProgressEx::FormatPercent(int percent) const
 {
-    return CBkProgress::FormatPercent(ratio) + m_extendText;
+    return CBkProgress::FormatPercent(percent) + m_extendText;
 }
 
 RECT CBkProgressEx::SkinBarRect(int skinHeight) const

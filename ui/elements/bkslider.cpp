@@ -2,6 +2,7 @@
 // drag; and hr, the line.
 #include <algorithm>
 
+#include "ui/core/bkelementregistry.h"
 #include "ui/elements/bkdrawhelpers.h"
 #include "ui/elements/bkelementnotify.h"
 #include "ui/elements/bkvaluectrl.h"
@@ -84,18 +85,27 @@ int BkSlider::ClampThumbLeft(int left) const
     return std::max<int>(m_rect.left, std::min(left, last));
 }
 
-void BkSlider::MoveThumbTo(int left)
+bool BkSlider::MoveThumbTo(int left)
 {
     const RECT oldThumb = m_thumb;
-    const int oldPercent = PercentOf(oldThumb.left);
+    // The stored position, not the thumb's pixel read back: a position does
+    // not always survive the round trip through the thumb's left edge.
+    const int oldPercent = m_position;
     const int newPercent = PercentOf(left);
     ::OffsetRect(&m_thumb, left - m_thumb.left, 0);
     if (newPercent == oldPercent)
-        return;
-    if (BkSendValueChange(*this, BKNM_SLIDER_POSCHANGING, newPercent, oldPercent))
+        return true;
+    // The owner may change the tree in its handler (reload the layout,
+    // remove this slider): the slider looks itself up before going on.
+    const UINT self = m_handle;
+    const bool refused = BkSendValueChange(*this, BKNM_SLIDER_POSCHANGING, newPercent, oldPercent);
+    if (FindElement(self) != this)
+        return false;
+    if (refused)
         m_thumb = oldThumb;
     else
         m_position = newPercent;
+    return true;
 }
 
 DWORD BkSlider::ModifyState(DWORD add, DWORD remove)
@@ -132,7 +142,8 @@ void BkSlider::OnLButtonDown(UINT /*keys*/, POINT point)
     if (::PtInRect(&m_thumb, point)) {
         m_dragOffset = point.x - m_thumb.left;
     } else {
-        MoveThumbTo(ClampThumbLeft(point.x - GetThumbWidth() / 2));
+        if (!MoveThumbTo(ClampThumbLeft(point.x - GetThumbWidth() / 2)))
+            return;
         // A drag that goes on from here keeps the thumb where it is under the pointer.
         m_dragOffset = point.x - m_thumb.left;
     }
@@ -146,7 +157,8 @@ void BkSlider::OnMouseMove(UINT /*keys*/, POINT point)
         const int left = ClampThumbLeft(point.x - m_dragOffset);
         if (left == m_thumb.left)
             return;
-        MoveThumbTo(left);
+        if (!MoveThumbTo(left))
+            return;
     }
     NotifyInvalidate();
 }

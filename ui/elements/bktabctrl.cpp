@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "ui/core/bkelementregistry.h"
 #include "ui/elements/bkdrawhelpers.h"
 #include "ui/elements/bkelementnotify.h"
 #include "ui/resources/bkfontpool.h"
@@ -20,6 +21,12 @@ namespace {
 // are expanded (DT_TABSTOP would read the ellipsis bits as a tab width).
 constexpr UINT kTitleFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_EXPANDTABS | DT_NOPREFIX |
                               DT_END_ELLIPSIS;
+
+// The length of the character at `at`: a surrogate pair is one character.
+size_t CharacterLength(const std::wstring& text, size_t at)
+{
+    return at + 1 < text.size() && IS_SURROGATE_PAIR(text[at], text[at + 1]) ? 2 : 1;
+}
 
 }  // namespace
 
@@ -76,7 +83,9 @@ LONG CBkTabHead::GetAccessibleState()
 
 void CBkTabHead::OnLButtonDown(UINT /*keys*/, POINT /*point*/)
 {
-    if (CBkTabCtrl* tabs = GetTabs())
+    // Like a press on the selected head, activating it offers nothing.
+    CBkTabCtrl* tabs = GetTabs();
+    if (tabs && tabs->GetCurSel() != static_cast<int>(m_index))
         tabs->SetCurSel(static_cast<int>(m_index));
 }
 
@@ -155,6 +164,7 @@ bool CBkTabCtrl::Load(const TiXmlElement* xml)
         if (std::string(child->Value()) != CBkTab::kTagName)
             continue;
         auto page = std::make_unique<CBkTab>();
+        page->SetCreator(m_creator);
         page->SetParent(m_handle);
         page->SetHostWindow(m_hostWnd);
         page->Load(child);
@@ -321,7 +331,11 @@ void CBkTabCtrl::InvalidateHead(int index)
 
 bool CBkTabCtrl::SetCurSel(int index)
 {
-    if (BkSendValueChange(*this, BKNM_TAB_SELCHANGING, index, m_curSel))
+    // The owner may change the tree in its handler (reload the layout, remove
+    // this control): after each notification the control looks itself up.
+    const UINT self = m_handle;
+    const bool refused = BkSendValueChange(*this, BKNM_TAB_SELCHANGING, index, m_curSel);
+    if (FindElement(self) != this || refused)
         return false;
     if (index == m_curSel)
         return true;
@@ -333,11 +347,15 @@ bool CBkTabCtrl::SetCurSel(int index)
     if (m_curSel >= 0 && m_curSel < count)
         SendElementMessage(m_pages[m_curSel].get(), WM_SHOWWINDOW, FALSE);
     m_curSel = index;
+    const int oldHover = m_hover;
     if (m_hover == index)
         m_hover = -1;  // the selected head is never the hovered one
     SendElementMessage(m_pages[index].get(), WM_SHOWWINDOW, TRUE);
     PlacePage(*m_pages[index]);
     NotifyInvalidate(m_frame);
+    // Last: nothing of the control is touched after it.
+    if (oldHover != m_hover)
+        BkSendValueChange(*this, BKNM_TAB_HOVERCHANGED, -1, oldHover);
     return true;
 }
 
@@ -533,24 +551,36 @@ void CBkTabCtrl::DrawTitle(HDC dc, const std::wstring& title, RECT rect)
 
 void CBkTabCtrl::DrawVerticalTitle(HDC dc, const std::wstring& title, const RECT& rect)
 {
-    // One box per character, measured on its own, stacked into a centred column.
-    std::vector<SIZE> sizes(title.size());
+    // One box per character (a surrogate pair is one), measured on its own,
+    // stacked into a column as wide as the widest character and centred; each
+    // character is centred in its box, so none is cut to another's width.
+    struct Character {
+        std::wstring text;
+        SIZE size;
+    };
+    std::vector<Character> characters;
     LONG widest = 0;
     LONG total = 0;
-    for (size_t i = 0; i < title.size(); ++i) {
+    for (size_t i = 0; i < title.size();) {
+        const size_t length = CharacterLength(title, i);
+        Character character = {title.substr(i, length), {0, 0}};
         RECT measured = {0, 0, 0, 0};
-        ::DrawTextW(dc, &title[i], 1, &measured, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-        sizes[i] = {measured.right - measured.left, measured.bottom - measured.top};
-        widest = std::max(widest, sizes[i].cx);
-        total += sizes[i].cy;
+        ::DrawTextW(dc, character.text.c_str(), static_cast<int>(length), &measured,
+                    DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+        character.size = {measured.right - measured.left, measured.bottom - measured.top};
+        widest = std::max(widest, character.size.cx);
+        total += character.size.cy;
+        characters.push_back(std::move(character));
+        i += length;
     }
-    const LONG count = static_cast<LONG>(title.size());
+    const LONG count = static_cast<LONG>(characters.size());
     const LONG x = (rect.left + rect.right) / 2 - widest / 2;
+    const LONG boxHeight = characters.front().size.cy + 1;
     LONG y = (rect.top + rect.bottom) / 2 - (total + count - 1) / 2;
-    for (size_t i = 0; i < title.size(); ++i) {
-        const RECT box = {x, y, x + sizes[0].cx, y + sizes[0].cy + 1};
-        DrawElementText(dc, std::wstring(1, title[i]), box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-        y += sizes[i].cy + 1;
+    for (const Character& character : characters) {
+        const RECT box = {x, y, x + widest, y + boxHeight};
+        DrawElementText(dc, character.text, box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        y += character.size.cy + 1;
     }
 }
 

@@ -17,6 +17,7 @@
 namespace BkWin {
 
 class CBkTabCtrl;
+class IBkControlCreator;
 
 // One page: a dialog with a head title; `hide` takes away its head.
 class CBkTab : public CBkDialog {
@@ -112,7 +113,9 @@ public:
     void ShowRealWindows(bool show) override;
 
     // Selects page `index` as a press on its head does: the owner may refuse
-    // (code 5); false when refused or out of range.
+    // (code 5); false when refused or out of range, or when the owner
+    // destroyed the control in the notification. A hovered head that becomes
+    // the selected one stops being hovered (code 10 with -1).
     bool SetCurSel(int index);
     int GetCurSel() const noexcept { return m_curSel; }
     int GetHoverIndex() const noexcept { return m_hover; }
@@ -123,6 +126,10 @@ public:
     const RECT& GetFrameRect() const noexcept { return m_frame; }
     // Not owned; null removes it.
     void SetDrawHook(IBkTabCtrlDrawHook* hook) noexcept { m_hook = hook; }
+    // The extension factory the pages create their children with, as a
+    // dialog's creator; not owned (the host's).
+    IBkControlCreator* GetCreator() const noexcept { return m_creator; }
+    void SetCreator(IBkControlCreator* creator) noexcept { m_creator = creator; }
 
     BK_ELEMENT_BEGIN_MSG_MAP(CBkTabCtrl, CBkContainerWnd)
         BK_MSG_WM_PAINT(OnPaintTabs)
@@ -164,6 +171,7 @@ private:
     int m_hover = -1;
     RECT m_frame = {0, 0, 0, 0};
     IBkTabCtrlDrawHook* m_hook = nullptr;
+    IBkControlCreator* m_creator = nullptr;  // handed to every page
 
     int m_tabWidth = 0;        // `tabwidth`: 0 takes the tab skin's
     int m_tabHeight = 0;       // `tabheight`

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 
 #include "ui/core/bkmsgmap.h"
@@ -30,15 +31,16 @@ public:
     std::wstring GetAccessibleValue() override;
 
     // Normalises the bounds and the value as a paint does (max below min is
-    // swapped, value clamped into them) and returns the filled fraction.
-    double UpdateRatio();
+    // swapped, value clamped into them) and returns the filled percent, 0 to
+    // 100, truncated.
+    int UpdatePercent();
     int GetMin() const noexcept { return m_min; }
     int GetMax() const noexcept { return m_max; }
     int GetValue() const noexcept { return m_value; }
-    // The text the bar writes for a ratio.
-    virtual std::wstring FormatPercent(double ratio) const;
-    // The marquee block as the last paint left it.
-    const RECT& GetMarqueeBlock() const noexcept { return m_block; }
+    // The text the bar writes for a percent.
+    virtual std::wstring FormatPercent(int percent) const;
+    // The marquee block as the last paint left it, where the element is now.
+    RECT GetMarqueeBlock() const noexcept;
 
     BK_ELEMENT_BEGIN_MSG_MAP(CBkProgress, CBkWindow)
         BK_MSG_WM_PAINT(OnPaintProgress)
@@ -52,6 +54,15 @@ protected:
     virtual RECT PlainBarRect() const;
 
 private:
+    // The filled fraction done / range, as exact integers (range 0: empty).
+    struct Fraction {
+        std::uint32_t done = 0;
+        std::uint32_t range = 0;
+        // `whole` times the fraction, truncated toward zero.
+        LONG Of(LONG whole) const noexcept;
+    };
+    // Normalises as UpdatePercent says.
+    Fraction UpdateFraction();
     void OnPaintProgress(HDC dc);
     // The base measure; `bgskin` gives the height.
     LRESULT OnMeasure(bool calcValidRects, SIZE* size);
@@ -67,6 +78,8 @@ private:
     int m_value = 0;         // `value`
     int m_showPercent = 0;   // `showpercent`
     int m_marquee = 0;       // `progressbar`
+    // The marquee block and its start x, relative to the element's top-left
+    // corner: the block moves with the element.
     RECT m_block = {0, 0, 0, 0};
     LONG m_blockStart = 0;
     bool m_firstMarqueePaint = true;
@@ -80,7 +93,7 @@ public:
     // CBkObject:
     int SetAttribute(const std::string& name, const std::string& value, bool loading) override;
     // CBkProgress:
-    std::wstring FormatPercent(double ratio) const override;
+    std::wstring FormatPercent(int percent) const override;
 
 protected:
     RECT SkinBarRect(int skinHeight) const override;
@@ -240,9 +253,10 @@ private:
     void LayoutThumb();
     // A thumb left edge kept on the track.
     int ClampThumbLeft(int left) const;
-    // Moves the thumb; when its percent changes, offers it (code 11) and
-    // either takes it or puts the thumb back.
-    void MoveThumbTo(int left);
+    // Moves the thumb; when its percent differs from the position, offers it
+    // (code 11) and either takes it or puts the thumb back. False when the
+    // owner destroyed the slider in the notification: touch nothing then.
+    bool MoveThumbTo(int left);
     void OnPaintSlider(HDC dc);
     void OnLButtonDown(UINT keys, POINT point);
     void OnMouseMove(UINT keys, POINT point);

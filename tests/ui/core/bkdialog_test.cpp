@@ -392,7 +392,7 @@ TEST(TagTables, RowsKeepTheLookupOrder)
                 {"imgbg", false}, {"scrollimg", false}, {"progress", false},
                 {"progressex", false}, {"imgbtn", false}, {"skinbtn", false},
                 {"realwnd", false}, {"realwnd2", false}, {"hr", false}, {"check", false},
-                {"icon", false}, {"tabctrl", false}, {"radio", false},
+                {"icon", false}, {"tabctrl", true}, {"radio", false},
                 {"customradio", false}, {"richtext", false}, {"link", false},
                 {"memimage", false}, {"storageimage", false}, {"storageimageex", false},
                 {"imgbtnsized", false}, {"imggray", false}, {"imgex", false},

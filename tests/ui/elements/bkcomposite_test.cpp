@@ -157,9 +157,8 @@ TEST_F(CompositeInHost, SliderThumbDraggedPastTheTrackEndStopsAtTheMaximum)
 {
     const RECT thumb = host.FindElementByCmdId(5)->GetRect();
     EXPECT_EQ(thumb.left, 15) << "centred on the track start at value 0";
-    // Children are hit in child order: the track (listed first) takes the
-    // thumb's middle, so grip it above the track.
-    const POINT grip = {(thumb.left + thumb.right) / 2, thumb.top + 2};
+    // The thumb is drawn over the track, so its middle, over the track, grips it.
+    const POINT grip = {(thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2};
     MoveTo(grip);
     ASSERT_TRUE(Wait([&] { return State(5) == kBkStateHover; }));
     SendPointer(Screen(grip), MOUSEEVENTF_LEFTDOWN);
@@ -233,6 +232,32 @@ TEST_F(CompositeLayout, SliderMaximumStaysAtLeastOne)
     // Without a track the thumb is hidden.
     ASSERT_TRUE(Load("<sliderviewex pos=\"0,0,100,20\"><dlg id=\"5\" pos=\"0,0,10,20\"/></sliderviewex>"));
     EXPECT_TRUE(m_layout.Find(5)->GetState() & kBkStateHidden);
+}
+
+TEST_F(CompositeLayout, SliderWithALargeMaximumStaysAtItsEndsPastTheTrack)
+{
+    struct Case {
+        const char* maximum;
+        int pointerX;
+        int value;
+    };
+    const Case cases[] = {
+        {"1000000000", 290, 1000000000}, {"2000000000", 290, 2000000000}, {"2147483647", 290, 2147483647},
+        {"2000000000", -200, 0},         {"2000000000", 60, 1000000000},
+    };
+    for (const Case& c : cases) {
+        // Track 10-110; the thumb stands above it, so it is gripped there.
+        ASSERT_TRUE(Load(std::string("<sliderviewex id=\"1\" pos=\"0,0,300,40\" max_value=\"") + c.maximum +
+                         "\"><dlg id=\"3\" pos=\"10,10,110,30\"/><dlg id=\"5\" pos=\"5,0,15,40\"/></sliderviewex>"));
+        auto* slider = dynamic_cast<CBkSliderViewEx*>(m_layout.Root().GetChild(0));
+        ASSERT_NE(slider, nullptr);
+        const RECT thumb = m_layout.Find(5)->GetRect();
+        SendElementMessage(slider, WM_LBUTTONDOWN, MK_LBUTTON, BkPackPoint((thumb.left + thumb.right) / 2, 3));
+        ASSERT_TRUE(slider->IsDragging()) << c.maximum;
+        SendElementMessage(slider, WM_MOUSEMOVE, MK_LBUTTON, BkPackPoint(c.pointerX, 3));
+        EXPECT_EQ(slider->GetValue(), c.value) << c.maximum << " at " << c.pointerX;
+        SendElementMessage(slider, WM_LBUTTONUP, 0, BkPackPoint(c.pointerX, 3));
+    }
 }
 
 TEST_F(CompositeLayout, ProgressClampsAboveTheMaximumAndShowsMinusOneAsFull)

@@ -314,6 +314,26 @@ TEST_F(ValueControlsByKeyboard, ATabHeadIsReachedAndSelectedByTheKeyboard)
     EXPECT_FALSE(BkIsInAccessibleTree(host.FindElementByCmdId(51)));
 }
 
+TEST_F(ValueControlsByKeyboard, ActivatingTheSelectedHeadOffersNothing)
+{
+    auto* tabs = static_cast<CBkTabCtrl*>(host.FindElementByCmdId(5));
+    ASSERT_NE(tabs, nullptr);
+    Key(VK_TAB);
+    Key(VK_TAB);
+    CBkWindow* head = host.GetKeyboardFocus();
+    ASSERT_NE(head, nullptr);
+    ASSERT_EQ(head->GetAccessibleName(), L"A");
+    ASSERT_TRUE(State(head) & STATE_SYSTEM_SELECTED);
+    Key(VK_SPACE);
+    Key(VK_RETURN);
+    VARIANT child;
+    child.vt = VT_I4;
+    child.lVal = -static_cast<LONG>(head->GetHandle());
+    EXPECT_HRESULT_SUCCEEDED(client->accDoDefaultAction(child));
+    EXPECT_FALSE(host.Has(BKNM_TAB_SELCHANGING, 5)) << "as a press on the selected head";
+    EXPECT_EQ(tabs->GetCurSel(), 0);
+}
+
 TEST(RealWindowHosts, AThousandHostWindowsLeaveNoWindowAndNoElementBehind)
 {
     BkInstallElementTags();

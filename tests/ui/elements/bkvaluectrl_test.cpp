@@ -3,6 +3,7 @@
 // hidden window that can refuse them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -92,6 +93,10 @@ TEST_F(ValueControls, ProgressRatioClampsSwapsAndSurvivesAbsurdValues)
         {"min=\"5\" max=\"5\" value=\"5\"", 0},
         {"min=\"100\" max=\"0\" value=\"25\"", 25},
         {"min=\"-2147483648\" max=\"2147483647\" value=\"0\"", 50},
+        // Exact in integers, where a floating-point ratio truncates to one less.
+        {"min=\"0\" max=\"100\" value=\"29\"", 29},
+        {"min=\"0\" max=\"100\" value=\"57\"", 57},
+        {"min=\"100\" max=\"200\" value=\"129\"", 29},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(Load(std::string("<progress id=\"1\" pos=\"0,0,100,20\" showpercent=\"1\" ") + c.attributes +
@@ -99,7 +104,8 @@ TEST_F(ValueControls, ProgressRatioClampsSwapsAndSurvivesAbsurdValues)
         auto* bar = Get<CBkProgress>(1);
         ASSERT_NE(bar, nullptr);
         Render();
-        EXPECT_EQ(bar->FormatPercent(bar->UpdateRatio()), std::to_wstring(c.percent) + L"%") << c.attributes;
+        EXPECT_EQ(bar->FormatPercent(bar->UpdatePercent()), std::to_wstring(c.percent) + L"%") << c.attributes;
+        EXPECT_EQ(bar->GetAccessibleValue(), std::to_wstring(c.percent) + L"%") << c.attributes;
         EXPECT_LE(bar->GetMin(), bar->GetMax()) << c.attributes;
         EXPECT_TRUE(bar->GetValue() >= bar->GetMin() && bar->GetValue() <= bar->GetMax()) << c.attributes;
     }
@@ -109,14 +115,18 @@ TEST_F(ValueControls, ProgressFillsItsRatioAndWritesThePercentTwice)
 {
     ASSERT_TRUE(Load("<progress id=\"1\" pos=\"0,0,104,24\" min=\"0\" max=\"100\" value=\"50\"/>"
                      "<progress id=\"2\" pos=\"0,30,104,54\" min=\"0\" max=\"100\" value=\"150\"/>"
-                     "<progress id=\"3\" pos=\"0,60,104,84\" min=\"7\" max=\"7\"/>"));
-    auto surface = Render();
+                     "<progress id=\"3\" pos=\"0,60,104,84\" min=\"7\" max=\"7\"/>"
+                     "<progress id=\"4\" pos=\"0,90,104,114\" min=\"0\" max=\"100\" value=\"29\"/>",
+                     200, 120));
+    auto surface = Render(200, 120);
     // Bar inset by 2: 100 pixels wide, half of it filled.
     EXPECT_EQ(surface->Rgb(20, 12), kBarRgb);
     EXPECT_EQ(surface->Rgb(48, 12), kBarRgb);
     EXPECT_EQ(surface->Rgb(60, 12), kWhite);
     EXPECT_EQ(surface->Rgb(100, 42), kBarRgb) << "150 of 100 fills the whole bar";
     EXPECT_EQ(surface->CountRgb(RECT{0, 60, 104, 84}, kBarRgb), 0) << "an empty range fills nothing";
+    // 29 of 100 pixels: the frame of the filled part at 30, its inside up to 29.
+    EXPECT_EQ(surface->Rgb(29, 102), kBarRgb) << "29 % fills 29 pixels, not 28";
 
     // The percentage: dark over the white part, white over the bar.
     ASSERT_TRUE(Load("<progress id=\"1\" pos=\"0,0,200,40\" min=\"0\" max=\"100\" value=\"50\" "
@@ -133,7 +143,7 @@ TEST_F(ValueControls, ProgressExAppendsItsTextAndInsetsItsBar)
                      "posimg_left=\"10\"/>"));
     auto* bar = Get<CBkProgressEx>(1);
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->FormatPercent(bar->UpdateRatio()), L"100% left");
+    EXPECT_EQ(bar->FormatPercent(bar->UpdatePercent()), L"100% left");
     auto surface = Render();
     EXPECT_EQ(surface->Rgb(5, 10), kWhite);
     EXPECT_EQ(surface->Rgb(12, 10), kBarRgb);
@@ -163,6 +173,46 @@ TEST_F(ValueControls, MarqueeGrowsSlidesShrinksAndRestarts)
     for (int i = 0; i < 14; ++i) {
         auto surface = Render();
         EXPECT_EQ(surface->CountRgb(RECT{98, 0, 200, 100}, kBarRgb), 0) << "paint " << i;
+    }
+}
+
+TEST_F(ValueControls, MarqueeBlockStepsTheSameWhereverItsElementIsAndMovesWithIt)
+{
+    struct Case {
+        int left;
+        int movedTo;  // the left edge from the sixth paint on
+    };
+    // A container places a child left of its own edge when it scrolls.
+    const Case cases[] = {{-50, -50}, {150, 150}, {0, 300}};
+    for (const Case& c : cases) {
+        // Bar 1 at the left edge steps as a reference for bar 2.
+        ASSERT_TRUE(Load("<progress id=\"1\" pos=\"0,0,100,20\" progressbar=\"1\"/>"
+                         "<progress id=\"2\" pos=\"0,30,100,50\" progressbar=\"1\"/>",
+                         500, 60));
+        auto* reference = Get<CBkProgress>(1);
+        auto* bar = Get<CBkProgress>(2);
+        const auto place = [bar](int left) {
+            WINDOWPOS pos = {};
+            pos.x = left;
+            pos.y = 30;
+            pos.cx = 100;
+            pos.cy = 20;
+            pos.flags = kBkWindowPosExact;
+            SendElementMessage(bar, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+        };
+        place(c.left);
+        for (int i = 0; i < 20; ++i) {
+            if (i == 5)
+                place(c.movedTo);
+            auto surface = Render(500, 60);
+            const RECT& rect = bar->GetRect();
+            const RECT block = bar->GetMarqueeBlock();
+            const RECT expected = reference->GetMarqueeBlock();
+            EXPECT_EQ(block.left - rect.left, expected.left) << c.left << " paint " << i;
+            EXPECT_EQ(block.right - rect.left, expected.right) << c.left << " paint " << i;
+            RECT outside = {0, 30, std::max<LONG>(0, rect.left), 60};
+            EXPECT_EQ(surface->CountRgb(outside, kBarRgb), 0) << c.left << " paint " << i;
+        }
     }
 }
 
@@ -292,6 +342,24 @@ TEST_F(ValueControls, RefusedSliderChangePutsTheThumbBack)
     EXPECT_EQ(slider->GetPosition(), 30) << "the drag goes on once the owner agrees";
 }
 
+TEST_F(ValueControls, SliderOffersChangesFromItsStoredPosition)
+{
+    // 33 % of 290 pixels of room puts the thumb at 95, which reads back as 32.
+    ASSERT_TRUE(Load("<slider id=\"7\" pos=\"0,0,300,20\" sliderpos=\"33\"/>", 300, 20));
+    auto* slider = Get<BkSlider>(7);
+    ASSERT_EQ(slider->GetThumbRect().left, 95);
+    SendElementMessage(slider, WM_LBUTTONDOWN, MK_LBUTTON, At(100, 10));  // on the thumb
+    SendElementMessage(slider, WM_MOUSEMOVE, MK_LBUTTON, At(101, 10));
+    EXPECT_EQ(slider->GetPosition(), 33);
+    EXPECT_EQ(m_host.values, Values{}) << "one pixel right is still 33: nothing changes";
+    SendElementMessage(slider, WM_MOUSEMOVE, MK_LBUTTON, At(106, 10));  // thumb at 101: 34
+    SendElementMessage(slider, WM_MOUSEMOVE, MK_LBUTTON, At(98, 10));   // thumb at 93: 32
+    slider->ModifyState(0, kBkStatePushed);
+    EXPECT_EQ(m_host.values, (Values{{BKNM_SLIDER_POSCHANGING, 7, 34, 33},
+                                     {BKNM_SLIDER_POSCHANGING, 7, 32, 34},
+                                     {BKNM_SLIDER_POSCHANGED, 7, 32, 32}}));
+}
+
 TEST_F(ValueControls, SliderWithoutRoomReportsZeroAndSliderPosIsClamped)
 {
     ASSERT_TRUE(Load("<slider id=\"1\" pos=\"0,0,10,20\"/><slider id=\"2\" pos=\"0,30,5,50\" sliderpos=\"70\"/>"
@@ -311,6 +379,60 @@ TEST_F(ValueControls, SliderWithoutRoomReportsZeroAndSliderPosIsClamped)
 }
 
 // --- tabctrl ----------------------------------------------------------------
+
+// The pixels that are not white, row by row, in an area: each row's leftmost
+// and rightmost one relative to the area's left (left > right for none).
+struct InkRows {
+    std::vector<RECT> rows;  // only left and right are used
+    std::vector<int> counts;
+
+    int Count(int top, int bottom) const
+    {
+        int total = 0;
+        for (int y = std::max(0, top); y < bottom && y < static_cast<int>(counts.size()); ++y)
+            total += counts[y];
+        return total;
+    }
+    int FirstRow() const
+    {
+        for (size_t y = 0; y < counts.size(); ++y)
+            if (counts[y])
+                return static_cast<int>(y);
+        return -1;
+    }
+    int LastRow() const
+    {
+        for (size_t y = counts.size(); y-- > 0;)
+            if (counts[y])
+                return static_cast<int>(y);
+        return -1;
+    }
+    int WidestRow() const
+    {
+        LONG widest = 0;
+        for (const RECT& row : rows)
+            widest = std::max(widest, row.right - row.left + 1);
+        return static_cast<int>(widest);
+    }
+};
+
+InkRows InkOf(const BkTestSurface& surface, const RECT& area)
+{
+    InkRows ink;
+    ink.rows.assign(area.bottom, RECT{1, 0, 0, 0});
+    ink.counts.assign(area.bottom, 0);
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            if (surface.Rgb(x, y) == kWhite)
+                continue;
+            RECT& row = ink.rows[y];
+            if (ink.counts[y]++ == 0)
+                row.left = row.right = x - area.left;
+            row.right = x - area.left;
+        }
+    }
+    return ink;
+}
 
 const char* const kThreeTabs =
     "<tabctrl id=\"50\" pos=\"0,0,300,200\" tabwidth=\"60\" tabheight=\"20\" tabspacing=\"10\" tabpos=\"5\" "
@@ -377,9 +499,50 @@ TEST_F(ValueControls, HoverNotificationsFollowTheHeadsAndHitTestsReachOnlyTheSel
                                      {BKNM_TAB_HOVERCHANGED, 50, -1, 2}}));
     EXPECT_EQ(Layout().HitId(80, 10), 50) << "a head answers the control";
     EXPECT_EQ(Layout().HitId(150, 100), 61);
-    tabs->SetCurSel(2);
+    // Selecting the hovered head ends its hover, and the owner hears of it.
+    m_host.values.clear();
+    SendElementMessage(tabs, WM_MOUSEMOVE, 0, At(80, 10));
+    SendElementMessage(tabs, WM_LBUTTONDOWN, MK_LBUTTON, At(80, 10));
+    EXPECT_EQ(tabs->GetHoverIndex(), -1);
+    EXPECT_EQ(m_host.values, (Values{{BKNM_TAB_HOVERCHANGED, 50, 2, -1},
+                                     {BKNM_TAB_SELCHANGING, 50, 2, 0},
+                                     {BKNM_TAB_HOVERCHANGED, 50, -1, 2}}));
     EXPECT_EQ(Layout().HitId(150, 100), 63);
     EXPECT_EQ(tabs->FindChildById(62)->GetCmdID(), 62) << "hidden pages are still searched";
+}
+
+TEST_F(ValueControls, PagesHoldElementsOfBothTagTables)
+{
+    struct Child {
+        int id;
+        const char* tag;
+    };
+    const Child children[] = {
+        {71, "listwnd"}, {72, "sliderviewex"}, {73, "scrollwnd"}, {74, "linearlayout"},
+        {75, "richtext2"}, {76, "roundrectdlgbtn"}, {78, "listwnd"}, {80, "tabctrl"}, {81, "listwnd"},
+    };
+    ASSERT_TRUE(Load("<tabctrl id=\"50\" pos=\"0,0,300,200\" tabwidth=\"60\" tabheight=\"20\">"
+                     "<tab title=\"A\">"
+                     "<listwnd id=\"71\" pos=\"0,0,100,50\"/><sliderviewex id=\"72\" pos=\"0,60,100,80\"/>"
+                     "<scrollwnd id=\"73\" pos=\"110,0,200,50\"><dlg pos=\"0,0,80,200\"/></scrollwnd>"
+                     "<linearlayout id=\"74\" pos=\"110,60,200,80\"/>"
+                     "<richtext2 id=\"75\" pos=\"0,90,100,110\">x</richtext2>"
+                     "<roundrectdlgbtn id=\"76\" pos=\"110,90,200,110\"/></tab>"
+                     // Below a dialog of a page, and in a tab control on a page.
+                     "<tab title=\"B\"><dlg id=\"77\" pos=\"0,0,-0,-0\"><listwnd id=\"78\" pos=\"0,0,50,50\"/></dlg>"
+                     "<tabctrl id=\"80\" pos=\"60,0,-0,-0\" tabwidth=\"20\" tabheight=\"10\">"
+                     "<tab><listwnd id=\"81\" pos=\"0,0,50,50\"/></tab></tabctrl></tab>"
+                     "</tabctrl>",
+                     300, 200));
+    auto* tabs = Get<CBkTabCtrl>(50);
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->GetCreator(), &m_creator);
+    for (const Child& child : children) {
+        CBkWindow* element = tabs->FindChildById(child.id);
+        ASSERT_NE(element, nullptr) << child.tag << " " << child.id;
+        EXPECT_STREQ(element->GetObjectClass(), child.tag) << child.id;
+    }
+    EXPECT_EQ(Layout().HitId(50, 40), 71) << "the list on the shown page takes the pointer";
 }
 
 TEST_F(ValueControls, TabControlBadInputGivesASensiblePicture)
@@ -427,9 +590,39 @@ TEST_F(ValueControls, LeftAlignedHeadsStackAndVerticalTitlesDraw)
     EXPECT_EQ(second.top, 42);
     EXPECT_EQ(tabs->GetFrameRect().left, 30);
     auto surface = Render(200, 200);
-    // The long title runs as a column through the first head and beyond it.
-    EXPECT_GT(surface->CountRgb(RECT{5, 0, 25, 200}, kBlack), 0);
+    // The long title runs as a column, one character wide, through the first
+    // head and far beyond both of its edges; the heads stay left of the frame.
+    const InkRows ink = InkOf(*surface, RECT{0, 0, 30, 200});
+    EXPECT_GT(ink.Count(0, 12), 0) << "above the head's middle, from its top edge";
+    EXPECT_GT(ink.Count(90, 200), 0) << "below the second head";
+    EXPECT_LT(ink.WidestRow(), 20) << "one character per row";
     EXPECT_EQ(surface->CountRgb(RECT{30, 0, 200, 200}, kBlack), 0);
+}
+
+TEST_F(ValueControls, VerticalTitlesAreAsWideAsTheirWidestCharacterAndKeepSurrogatePairsWhole)
+{
+    // Four heads of 60 by 150: "WWWW", "iWWW", "III" and "I", U+20000, "I".
+    ASSERT_TRUE(Load("<tabctrl id=\"50\" pos=\"0,0,240,200\" tabwidth=\"60\" tabheight=\"150\" vertfont=\"1\" "
+                     "tabtext=\"000000\" font=\"0C00\">"
+                     "<tab title=\"WWWW\"/><tab title=\"iWWW\"/><tab title=\"III\"/>"
+                     "<tab title=\"I\xF0\xA0\x80\x80I\"/></tabctrl>",
+                     240, 200));
+    auto surface = Render(240, 200);
+    const auto head = [](int i) { return RECT{60 * i, 0, 60 * i + 60, 150}; };
+    // Below the middle both columns hold the same two Ws, drawn whole.
+    const InkRows all = InkOf(*surface, head(0));
+    const InkRows narrowFirst = InkOf(*surface, head(1));
+    ASSERT_GT(all.Count(76, 150), 0);
+    EXPECT_EQ(narrowFirst.Count(76, 150), all.Count(76, 150)) << "Ws cut to the width of the first character";
+    // The narrow first character sits in the middle of the column.
+    const int dotRow = narrowFirst.FirstRow();
+    ASSERT_GE(dotRow, 0);
+    EXPECT_NEAR((narrowFirst.rows[dotRow].left + narrowFirst.rows[dotRow].right) / 2.0, 30.0, 2.5);
+    // A surrogate pair is one character: the Is stand where they do in "III".
+    const InkRows three = InkOf(*surface, head(2));
+    const InkRows pair = InkOf(*surface, head(3));
+    EXPECT_EQ(pair.FirstRow(), three.FirstRow());
+    EXPECT_EQ(pair.LastRow(), three.LastRow());
 }
 
 // --- realwnd ----------------------------------------------------------------

@@ -117,7 +117,13 @@ int CBkRichText::SetAttribute(const std::string& name, const std::string& value,
          },
          1, BkInvalidate::kRepaint},
         {"forcecursor", &CBkRichText::m_forceCursor, BkReadDecimal, 1},
-        {"adjustpos", &CBkRichText::m_adjusted, BkReadDecimal, 1},
+        {"adjustpos",
+         [](CBkRichText& self, const std::string& text, bool) {
+             self.m_adjustPos = BkReadDecimal(text);
+             self.m_adjusted = self.m_adjustPos != 0;
+             return true;
+         },
+         1},
         {"autoadjustyahei", &CBkRichText::m_autoAdjustYaHei, BkReadDecimal, 1},
     };
     const int result = CBkWindow::SetAttribute(name, value, loading);
@@ -169,7 +175,7 @@ void CBkRichText::ApplyYaHeiCorrection(HDC dc, RECT& textRect)
     m_rect.top += corrected.top - textRect.top;
     m_rect.bottom += corrected.bottom - textRect.bottom;
     textRect = corrected;
-    m_adjusted = 1;
+    m_adjusted = true;
 }
 
 void CBkRichText::OnPaintRichText(HDC dc)
@@ -207,7 +213,7 @@ void CBkRichText::OnPaintRichText(HDC dc)
 void CBkRichText::NextLine(Pen& pen)
 {
     pen.x = LineLeft();
-    pen.y = ClampCoordinate(static_cast<int64_t>(pen.y) + GetStyle().lineSpacing);
+    pen.y = ClampCoordinate(static_cast<int64_t>(pen.y) + ScaleValue(GetStyle().lineSpacing));
 }
 
 void CBkRichText::LayoutNode(HDC dc, const TiXmlNode& node, WORD font, Align align, Pen& pen)
@@ -256,18 +262,18 @@ void CBkRichText::LayoutElement(HDC dc, const TiXmlElement& element, WORD font, 
     } else if (tag == "o") {
         if (const char* value = element.Attribute("offset")) {
             int64_t x = static_cast<int64_t>(pen.x) + BkParseHexNumber(value);
-            const int64_t margin = style.xMargin;
-            const int64_t right = m_rect.right;
-            if (x > right - margin) {
-                // The line width; the rectangle is in host coordinates, so its
-                // left edge counts.
-                const int64_t width = right - m_rect.left - 2 * margin;
+            const int64_t limit = LineLimit();
+            if (x > limit) {
+                // The part past the line's end continues on the next lines;
+                // the rectangle is in host coordinates, so its left edge counts.
+                const int64_t width = limit - LineLeft();
+                const int64_t lineSpacing = ScaleValue(style.lineSpacing);
                 if (width > 0) {
-                    const int64_t lines = (x - margin - right + width - 1) / width;
-                    pen.y = ClampCoordinate(pen.y + lines * style.lineSpacing);
-                    x = (x - margin - right) % width + margin + m_rect.left;
+                    const int64_t overflow = x - limit;
+                    pen.y = ClampCoordinate(pen.y + (overflow + width - 1) / width * lineSpacing);
+                    x = overflow % width + LineLeft();
                 } else {
-                    pen.y = ClampCoordinate(static_cast<int64_t>(pen.y) + style.lineSpacing);
+                    pen.y = ClampCoordinate(static_cast<int64_t>(pen.y) + lineSpacing);
                     x = LineLeft();
                 }
             }
@@ -312,7 +318,9 @@ void CBkRichText::LayoutRun(HDC dc, const std::wstring& text, WORD font, Align a
         const wchar_t* rest = text.c_str() + position;
         const size_t remaining = text.size() - position;
         const int64_t room = static_cast<int64_t>(LineLimit()) - pen.x;
-        size_t fit = FitGdi(dc, rest, remaining, static_cast<int>(std::clamp<int64_t>(room, -1, INT_MAX)), pen.fitGuess);
+        size_t fit = BkWholeCharacters(
+            rest, remaining,
+            FitGdi(dc, rest, remaining, static_cast<int>(std::clamp<int64_t>(room, -1, INT_MAX)), pen.fitGuess));
         if (fit == 0) {
             if (pen.x > LineLeft()) {
                 NextLine(pen);
@@ -320,7 +328,7 @@ void CBkRichText::LayoutRun(HDC dc, const std::wstring& text, WORD font, Align a
             }
             // Not even one character fits a whole line: it takes the line alone,
             // so the layout always moves on.
-            fit = 1;
+            fit = BkFirstCharacterLength(rest, remaining);
         }
         pen.fitGuess = fit;
         const SIZE size = TextExtent(dc, rest, fit);
@@ -409,14 +417,19 @@ void CBkRichText::InvalidateLink(int index)
 
 void CBkRichText::ClickLink(int index)
 {
-    if (index >= 0 && static_cast<size_t>(index) < m_links.size())
-        SendLinkClick(m_hostWnd ? ::GetParent(m_hostWnd) : nullptr, m_links[static_cast<size_t>(index)].id);
+    if (index < 0 || static_cast<size_t>(index) >= m_links.size() || !m_hostWnd)
+        return;
+    // To the host's parent; a top-level host has none and hears it itself.
+    HWND parent = ::GetParent(m_hostWnd);
+    SendLinkClick(parent ? parent : m_hostWnd, m_links[static_cast<size_t>(index)].id);
 }
 
 void CBkRichText::OnRichTextPosChanged(const WINDOWPOS* pos)
 {
     OnWindowPosChanged(pos);
-    m_adjusted = 0;
+    // The layout puts the element back where the document says; the
+    // correction is due again unless `adjustpos` says it is done.
+    m_adjusted = m_adjustPos != 0;
     ResetLinks();
 }
 

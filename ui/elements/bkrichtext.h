@@ -99,7 +99,8 @@ protected:
     int m_hoverLink = -1;
     int m_pressedLink = -1;
     bool m_linksCollected = false;
-    int m_adjusted = 0;         // `adjustpos`: the YaHei correction is done
+    int m_adjustPos = 0;        // `adjustpos`: the YaHei correction counts as done
+    bool m_adjusted = false;    // the YaHei correction is done for this position
     int m_forceCursor = 0;      // `forcecursor`
     int m_autoAdjustYaHei = 1;  // `autoadjustyahei`
 

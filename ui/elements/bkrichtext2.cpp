@@ -205,10 +205,12 @@ void CBkRichText2Wnd::OnObjectsLButtonUp(UINT, POINT point)
     SetMsgHandled(false);
     IBkRichtextObj* pressed = m_pressed;
     m_pressed = nullptr;
-    if (pressed && HitObject(point) == pressed) {
+    if (!pressed)
+        return;
+    // Every release lets go of the object; only one over it is a click.
+    if (HitObject(point) == pressed)
         Notify(kBkRichNotifyClick, *pressed);
-        pressed->ModifyState(0, kBkRichStatePushed);
-    }
+    pressed->ModifyState(0, kBkRichStatePushed);
 }
 
 void CBkRichText2Wnd::OnObjectsMouseLeave()

@@ -25,6 +25,28 @@ float ClampCoordinate(double value)
     return static_cast<float>(std::clamp(value, -kLimit, kLimit));
 }
 
+// The name as UTF-8, empty when the bytes are not UTF-8.
+std::wstring StrictUtf8ToWide(const std::string& text)
+{
+    const int length = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
+                                             static_cast<int>(text.size()), nullptr, 0);
+    if (length <= 0)
+        return std::wstring();
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), &wide[0], length);
+    return wide;
+}
+
+std::unique_ptr<Gdiplus::Bitmap> DecodeImageFile(const std::wstring& path)
+{
+    if (path.empty())
+        return nullptr;
+    std::unique_ptr<Gdiplus::Bitmap> image(Gdiplus::Bitmap::FromFile(path.c_str()));
+    if (image && image->GetLastStatus() != Gdiplus::Ok)
+        image.reset();
+    return image;
+}
+
 RECT WholePixels(const Gdiplus::RectF& rect)
 {
     return RECT{static_cast<LONG>(std::floor(rect.X)), static_cast<LONG>(std::floor(rect.Y)),
@@ -171,16 +193,17 @@ void CBkRichTextEx::LayoutElement(Painter& painter, const TiXmlElement& element,
     } else if (tag == "o") {
         if (const char* value = element.Attribute("offset")) {
             double x = static_cast<double>(pen.x) + BkParseHexNumber(value);
-            const double margin = style.xMargin;
-            const double right = m_rect.right;
-            if (x > right - margin) {
-                const double width = right - m_rect.left - 2 * margin;
+            const double limit = LineLimit();
+            if (x > limit) {
+                // The part past the line's end continues on the next lines.
+                const double width = limit - LineLeft();
+                const double lineSpacing = ScaleValue(style.lineSpacing);
                 if (width > 0) {
-                    const double lines = std::floor((x - margin - right + width - 1) / width);
-                    pen.y = ClampCoordinate(pen.y + lines * style.lineSpacing);
-                    x = std::fmod(x - margin - right, width) + margin + m_rect.left;
+                    const double overflow = x - limit;
+                    pen.y = ClampCoordinate(pen.y + std::ceil(overflow / width) * lineSpacing);
+                    x = std::fmod(overflow, width) + LineLeft();
                 } else {
-                    pen.y = ClampCoordinate(static_cast<double>(pen.y) + style.lineSpacing);
+                    pen.y = ClampCoordinate(static_cast<double>(pen.y) + lineSpacing);
                     x = LineLeft();
                 }
             }
@@ -210,7 +233,7 @@ void CBkRichTextEx::LayoutElement(Painter& painter, const TiXmlElement& element,
 
 void CBkRichTextEx::LayoutRun(Painter& painter, const std::wstring& text, PenF& pen)
 {
-    const float lineSpacing = static_cast<float>(GetStyle().lineSpacing);
+    const float lineSpacing = static_cast<float>(ScaleValue(GetStyle().lineSpacing));
     const float limit = static_cast<float>(LineLimit());
     const float left = static_cast<float>(LineLeft());
     const COLORREF color = ::GetTextColor(painter.dc);
@@ -218,16 +241,16 @@ void CBkRichTextEx::LayoutRun(Painter& painter, const std::wstring& text, PenF& 
     while (position < text.size()) {
         const wchar_t* rest = text.c_str() + position;
         const size_t remaining = text.size() - position;
-        size_t fit = BkLongestFittingPrefix(remaining, pen.fitGuess, [&](size_t n) {
+        size_t fit = BkWholeCharacters(rest, remaining, BkLongestFittingPrefix(remaining, pen.fitGuess, [&](size_t n) {
             return pen.x + painter.Measure(rest, n).Width <= limit;
-        });
+        }));
         if (fit == 0) {
             if (pen.x > left) {
                 NextLineF(pen, lineSpacing);
                 continue;
             }
             // Not even one character fits a whole line: it takes the line alone.
-            fit = 1;
+            fit = BkFirstCharacterLength(rest, remaining);
         }
         pen.fitGuess = fit;
         const Gdiplus::SizeF size = painter.Measure(rest, fit);
@@ -247,7 +270,7 @@ void CBkRichTextEx::LayoutLink(Painter& painter, const TiXmlElement& element, Pe
     BkAppendMarkupText(element, text);
     const Gdiplus::SizeF size = painter.Measure(text.c_str(), text.size());
     if (pen.x + size.Width > static_cast<float>(LineLimit()) && pen.x > static_cast<float>(LineLeft()))
-        NextLineF(pen, static_cast<float>(GetStyle().lineSpacing));
+        NextLineF(pen, static_cast<float>(ScaleValue(GetStyle().lineSpacing)));
     const Gdiplus::RectF rect(pen.x, pen.y, size.Width, size.Height);
     pen.x = ClampCoordinate(static_cast<double>(pen.x) + size.Width + GetStyle().spacing);
     if (pen.measuring || m_linksCollected)
@@ -264,9 +287,15 @@ Gdiplus::Bitmap* CBkRichTextEx::GetImage(const std::string& src)
 {
     auto found = m_images.find(src);
     if (found == m_images.end()) {
-        std::unique_ptr<Gdiplus::Bitmap> image(Gdiplus::Bitmap::FromFile(BkAnsiToWide(src).c_str()));
-        if (image && image->GetLastStatus() != Gdiplus::Ok)
-            image.reset();
+        // The document is UTF-8, so its names are; a name written in the
+        // system code page is still found.
+        const std::wstring utf8 = StrictUtf8ToWide(src);
+        std::unique_ptr<Gdiplus::Bitmap> image = DecodeImageFile(utf8);
+        if (!image) {
+            const std::wstring ansi = BkAnsiToWide(src);
+            if (ansi != utf8)
+                image = DecodeImageFile(ansi);
+        }
         found = m_images.emplace(src, std::move(image)).first;
     }
     return found->second.get();
@@ -286,7 +315,7 @@ void CBkRichTextEx::LayoutImage(Painter& painter, const TiXmlElement& element, P
         height = style.lineSpacing;
     }
     if (pen.x + static_cast<float>(width) > static_cast<float>(LineLimit()) && pen.x > static_cast<float>(LineLeft()))
-        NextLineF(pen, static_cast<float>(style.lineSpacing));
+        NextLineF(pen, static_cast<float>(ScaleValue(style.lineSpacing)));
     const float drawWidth = static_cast<float>(ScaleValue(width));
     const float drawHeight = static_cast<float>(ScaleValue(height));
     if (!pen.measuring && painter.Visible(pen.y, drawHeight))

@@ -7,13 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <string>
 
+#include "base/bkstrconv.h"
 #include "tests/support/elementtree.h"
 #include "tests/support/testhost.h"
 #include "ui/core/bkcontrolcreator.h"
 #include "ui/elements/bkrichtext.h"
 #include "ui/elements/bkrichtext2.h"
+#include "ui/host/bkhostnotify.h"
 #include "ui/resources/bkfontpool.h"
 #include "ui/resources/bkgdiplus.h"
 
@@ -26,6 +30,10 @@ const char* const kStyles = R"(
   <class name="rt_link" crtext="0000FF" crhover="FF0000"/>
   <class name="rt_obj" crtext="008000" crhover="FF0000" linespacing="20"/>
   <class name="rt_plain" linespacing="20"/>
+  <class name="rt_margin" x-margin="10" spacing="0" linespacing="20"/>
+  <class name="rt_gdiplus" gdiplus="1" linespacing="20"/>
+  <class name="rt_gdiplus1" gdiplus="1" font="0100" linespacing="20"/>
+  <class name="rt_gdiplus2" gdiplus="1" font="0200" linespacing="20"/>
 )";
 
 // Width of a text in a font code of the pool, as GDI measures it.
@@ -59,6 +67,20 @@ protected:
         T* element = dynamic_cast<T*>(m_layout.Find(id));
         EXPECT_NE(element, nullptr) << id;
         return *element;
+    }
+    // The link rectangle of a richtext or richtextex, whole pixels (left, top).
+    POINT LinkAt(int id, size_t index = 0)
+    {
+        if (auto* ex = dynamic_cast<CBkRichTextEx*>(m_layout.Find(id))) {
+            const auto& links = ex->GetLinksF();
+            EXPECT_GT(links.size(), index) << id;
+            if (index >= links.size())
+                return POINT{-1000, -1000};
+            return POINT{static_cast<LONG>(std::lround(links[index].rect.X)),
+                         static_cast<LONG>(std::lround(links[index].rect.Y))};
+        }
+        const RECT rect = Link(id, index);
+        return POINT{rect.left, rect.top};
     }
     RECT Link(int id, size_t index = 0)
     {
@@ -225,6 +247,133 @@ TEST_F(RichTextLayout, BrokenAndHugeMarkupEndsItsLayout)
     EXPECT_FALSE(m_layout.Load(BkTestDlg("<richtext id=\"1\">open <b>bold</richtext>"), &m_creator));
 }
 
+TEST_F(RichTextLayout, OffsetsOverflowingAMarginedLineContinueOnTheNextLine)
+{
+    // The offset ends 5 pixels past right - x-margin (190): 5 into the next line.
+    const int offset = 190 - (10 + Width(L"Start")) + 5;
+    char hex[16];
+    std::snprintf(hex, sizeof(hex), "%X", offset);
+    for (const char* tag : {"richtext", "richtextex"}) {
+        Show(std::string("<") + tag + R"( id="1" pos="0,0,200,100" class="rt_margin">Start<o offset=")" + hex +
+             R"("/><a id="2">END</a></)" + tag + ">");
+        const POINT end = LinkAt(1);
+        EXPECT_EQ(end.y, 20) << tag;
+        EXPECT_GE(end.x, 10) << tag;
+        EXPECT_LE(end.x, 20) << tag;
+    }
+}
+
+TEST_F(RichTextLayout, SurrogatePairsStayWholeWhenLinesBreak)
+{
+    // Two emoji (U+1F600) in an element narrower than one of them: two lines.
+    const std::string emoji = "\xF0\x9F\x98\x80";
+    Show(R"(<richtext id="1" pos="10,10,13,200" class="rt_t">)" + emoji + emoji + R"(<a id="1">L</a></richtext>)"
+         R"(<richtextex id="2" pos="20,10,23,200" class="rt_t">)" + emoji + emoji + R"(<a id="1">L</a></richtextex>)"
+         R"(<richtext2 id="3" pos="30,10,33,200" class="rt_plain"><text>)" + emoji + emoji + R"(</text></richtext2>)"
+         R"(<richtext2 id="4" pos="40,10,40,200" class="rt_plain"><text>)" + emoji + emoji + R"(</text></richtext2>)");
+    EXPECT_EQ(LinkAt(1).y, 10 + 2 * 20);
+    EXPECT_EQ(LinkAt(2).y, 10 + 2 * 20);
+    for (const int id : {3, 4}) {
+        ASSERT_EQ(Pieces(id, 0).size(), 2u) << id;
+        for (const auto& piece : Pieces(id, 0))
+            EXPECT_EQ(piece->GetText(), L"\U0001F600") << id;
+    }
+    // A pair that does not fit after "AB" moves to the next line whole.
+    const std::string right = std::to_string(50 + Width(L"AB") + 1);
+    Show(R"(<richtext2 id="5" pos="50,10,)" + right + R"(,200" class="rt_plain"><text>AB)" + emoji + R"(</text></richtext2>)");
+    for (const auto& piece : Pieces(5, 0)) {
+        const std::wstring& text = piece->GetText();
+        ASSERT_FALSE(text.empty());
+        EXPECT_FALSE(text.back() >= 0xD800 && text.back() < 0xDC00) << "a piece ends in a high surrogate";
+        EXPECT_FALSE(text.front() >= 0xDC00 && text.front() < 0xE000) << "a piece starts with a low surrogate";
+    }
+}
+
+TEST_F(RichTextLayout, GdiTextWhosePenRoundsToTheRightEdgeStartsTheNextLine)
+{
+    // A GDI+ run of a fractional width, then a gap up to less than a pixel
+    // before the edge: the GDI run after it rounds the pen onto the edge.
+    // GDI+ widths of some sizes are whole pixels: take a size that is not.
+    std::string gdiPlusClass;
+    float width = 0;
+    for (const char* name : {"rt_gdiplus1", "rt_gdiplus2", "rt_gdiplus"}) {
+        Show(std::string(R"(<richtext2 id="1" pos="0,0,100,100" class="rt_plain"><text class=")") + name +
+             R"(">A</text></richtext2>)");
+        ASSERT_EQ(Pieces(1, 0).size(), 1u);
+        width = Pieces(1, 0)[0]->GetRect().Width();
+        if (width != std::floor(width)) {
+            gdiPlusClass = name;
+            break;
+        }
+    }
+    ASSERT_FALSE(gdiPlusClass.empty()) << "no GDI+ run of a fractional width here";
+    const int gap = static_cast<int>(std::floor(100.0f - width));
+    Show(R"(<richtext2 id="1" pos="0,0,100,100" class="rt_plain"><text class=")" + gdiPlusClass +
+         R"(">A</text><offset length=")" + std::to_string(gap) + R"("/><text>B</text></richtext2>)");
+    ASSERT_EQ(Pieces(1, 2).size(), 1u);
+    const BkRectF& first = Pieces(1, 0)[0]->GetRect();
+    const BkRectF& after = Pieces(1, 2)[0]->GetRect();
+    EXPECT_FLOAT_EQ(after.left, 0.0f);
+    EXPECT_GE(after.top, first.bottom) << "drawn over the start of the first line";
+}
+
+TEST_F(RichTextLayout, AdjustposMarksTheYaHeiCorrectionDoneAcrossRepositions)
+{
+    BkFontPool& fonts = BkFontPool::Instance();
+    const std::wstring face = fonts.GetBaseFace();
+    const int height = fonts.GetBaseHeight();
+    fonts.SetBaseFont(L"\u5fae\u8f6f\u96c5\u9ed1", height);
+    ASSERT_TRUE(fonts.IsYaHei());
+    Show(R"(<richtext id="1" pos="10,40,110,80" class="rt_t">A</richtext>)"
+         R"(<richtext id="2" pos="120,40,220,80" class="rt_t" adjustpos="1">A</richtext>)");
+    // Loading positions every element; the corrected one moves at its paint.
+    const int correctedTop = Get<CBkRichText>(1).GetRect().top;
+    EXPECT_LT(correctedTop, 40);
+    EXPECT_EQ(Get<CBkRichText>(2).GetRect().top, 40);
+    m_layout.Layout(320, 240);
+    m_surface.Render(m_layout.Root());
+    EXPECT_EQ(Get<CBkRichText>(1).GetRect().top, correctedTop);
+    EXPECT_EQ(Get<CBkRichText>(2).GetRect().top, 40);
+    fonts.SetBaseFont(face, height);
+}
+
+TEST_F(RichTextLayout, ImageNamesAreTriedAsUtf8ThenInTheAnsiCodePage)
+{
+    // An 8 x 8 red image under names that differ in the two code pages.
+    wchar_t directory[MAX_PATH] = {};
+    ASSERT_GT(::GetTempPathW(MAX_PATH, directory), 0u);
+    const std::wstring chinese = std::wstring(directory) + L"rt_\u56fe.bmp";
+    const std::wstring latin = std::wstring(directory) + L"rt_\u00e9.bmp";
+    for (const std::wstring& path : {chinese, latin}) {
+        Gdiplus::Bitmap image(8, 8, PixelFormat24bppRGB);
+        Gdiplus::Graphics(&image).Clear(Gdiplus::Color(255, 255, 0, 0));
+        const CLSID bmpEncoder = {0x557cf400, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
+        ASSERT_EQ(image.Save(path.c_str(), &bmpEncoder, nullptr), Gdiplus::Ok);
+    }
+    char ansi[MAX_PATH] = {};
+    ::WideCharToMultiByte(CP_ACP, 0, latin.c_str(), -1, ansi, MAX_PATH, nullptr, nullptr);
+    const struct {
+        std::string src;
+        const char* what;
+    } cases[] = {
+        {BkWideToUtf8(chinese), "UTF-8"},
+        {ansi, "ANSI"},
+    };
+    const int plain = 10;
+    for (const auto& c : cases) {
+        if (std::string(c.what) == "ANSI" && c.src == BkWideToUtf8(latin))
+            continue;  // the ANSI code page is UTF-8: nothing to fall back to
+        Show(R"(<richtextex id="1" pos="10,10,310,110" class="rt_t"><a id="1">L</a></richtextex>)"
+             R"(<richtextex id="2" pos="10,110,310,210" class="rt_t"><img src=")" + c.src +
+             R"("/><a id="1">L</a></richtextex>)");
+        EXPECT_EQ(LinkAt(1).x, plain);
+        EXPECT_EQ(LinkAt(2).x, plain + 8) << c.what;
+        EXPECT_EQ(m_surface.Rgb(13, 113), 0xFF0000u) << c.what;
+    }
+    ::DeleteFileW(chinese.c_str());
+    ::DeleteFileW(latin.c_str());
+}
+
 // ---------------------------------------------------------------------------
 // In a real host window
 
@@ -323,12 +472,19 @@ TEST_F(RichTextInHost, TextObjectsReportHoverLeaveAndClickByTheirIds)
     EXPECT_EQ(ObjectEvents(), (Events{{4, 6, ""}, {3, 5, ""}, {1, 5, ""}}));
     host.events.clear();
 
-    // Pressed on the first, released over the second: nothing, and the first stays pushed.
-    Mouse(WM_LBUTTONDOWN, first, MK_LBUTTON);
-    Mouse(WM_MOUSEMOVE, second, MK_LBUTTON);
-    Mouse(WM_LBUTTONUP, second);
-    EXPECT_EQ(ObjectEvents(), Events{});
-    EXPECT_EQ(Object(30, 0).GetState() & kBkRichStatePushed, kBkRichStatePushed);
+    // Pressed on the first, released over the second or off every object:
+    // nothing is sent, and the release lets go of the first.
+    for (const POINT away : {second, POINT{300, 20}}) {
+        Mouse(WM_MOUSEMOVE, first);
+        Mouse(WM_LBUTTONDOWN, first, MK_LBUTTON);
+        EXPECT_EQ(Object(30, 0).GetState() & kBkRichStatePushed, kBkRichStatePushed);
+        Mouse(WM_MOUSEMOVE, away, MK_LBUTTON);
+        host.events.clear();
+        Mouse(WM_LBUTTONUP, away);
+        EXPECT_EQ(ObjectEvents(), Events{});
+        EXPECT_EQ(Object(30, 0).GetState() & kBkRichStatePushed, 0u);
+        EXPECT_EQ(Objects(30).GetPressedObject(), nullptr);
+    }
 }
 
 TEST_F(RichTextInHost, HoverStylesMakeTargetsWithoutIdsAndBroadcastHoversEveryObject)
@@ -389,6 +545,80 @@ TEST_F(RichTextInHost, LinksTakeTheHoverColourAndCursorAndReportClicksToTheParen
                                        [](const BkTestHostWindow::Record& r) { return r.code == 1; });
     EXPECT_EQ(record.hwndFrom, window);
     EXPECT_EQ(record.id, 77);
+}
+
+// The WM_NOTIFY records with code 1 that reach a window, kept by a window
+// procedure put in front of the window's own.
+struct NotifySpy {
+    struct Click {
+        HWND from;
+        int id;
+        std::string tag;
+    };
+    static std::vector<Click>& Clicks()
+    {
+        static std::vector<Click> clicks;
+        return clicks;
+    }
+    static WNDPROC& Original()
+    {
+        static WNDPROC original = nullptr;
+        return original;
+    }
+    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_NOTIFY) {
+            const auto* record = reinterpret_cast<const BKNMRICHTEXTLINK*>(lParam);
+            // Link records carry the host's control id; the host's own
+            // command records about the element carry -1.
+            if (record->hdr.code == 1 && record->hdr.idFrom != kBkHostNotifyId)
+                Clicks().push_back({record->hdr.hwndFrom, record->uItemID, record->szItemClass});
+        }
+        return ::CallWindowProcW(Original(), window, message, wParam, lParam);
+    }
+    explicit NotifySpy(HWND window)
+    {
+        Clicks().clear();
+        Original() = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&NotifySpy::Proc)));
+    }
+};
+
+TEST(RichTextTopLevel, LinkClicksOfAHostWithoutParentReachTheHostItself)
+{
+    BkGdiPlusStartup();
+    BkTestAddStyles(kStyles);
+    CTestHost host;
+    ASSERT_TRUE(host.LoadLayout(R"(<layer width="320" height="100"><body>
+      <richtext id="40" pos="10,10,310,40" class="rt_t">go <a id="77">there</a></richtext>
+      <richtextex id="41" pos="10,50,310,80" class="rt_t">go <a id="78">there</a></richtextex>
+    </body></layer>)"));
+    HWND window = host.Create(nullptr);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(::GetParent(window), nullptr);
+    ShowForPostedInput(window);
+    NotifySpy spy(window);
+    const auto& plain = dynamic_cast<CBkRichText&>(*host.FindElementByCmdId(40)).GetLinks();
+    const auto& ex = dynamic_cast<CBkRichTextEx&>(*host.FindElementByCmdId(41)).GetLinksF();
+    ASSERT_EQ(plain.size(), 1u);
+    ASSERT_EQ(ex.size(), 1u);
+    const POINT points[] = {
+        {(plain[0].rect.left + plain[0].rect.right) / 2, (plain[0].rect.top + plain[0].rect.bottom) / 2},
+        {static_cast<LONG>(ex[0].rect.X + ex[0].rect.Width / 2), static_cast<LONG>(ex[0].rect.Y + ex[0].rect.Height / 2)},
+    };
+    for (const POINT& at : points) {
+        PostMouse(window, WM_MOUSEMOVE, at.x, at.y);
+        PostMouse(window, WM_LBUTTONDOWN, at.x, at.y, MK_LBUTTON);
+        PostMouse(window, WM_LBUTTONUP, at.x, at.y);
+    }
+    const auto& clicks = NotifySpy::Clicks();
+    ASSERT_EQ(clicks.size(), 2u);
+    EXPECT_EQ(clicks[0].from, window);
+    EXPECT_EQ(clicks[0].id, 77);
+    EXPECT_EQ(clicks[0].tag, "richtext");
+    EXPECT_EQ(clicks[1].id, 78);
+    EXPECT_EQ(clicks[1].tag, "richtextex");
+    CloseTestWindow(window);
 }
 
 }  // namespace

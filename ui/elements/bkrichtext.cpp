@@ -71,27 +71,6 @@ int ClampCoordinate(int64_t value)
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// Markup helpers shared by the family
-
-std::string BkMarkupTag(const TiXmlElement& element)
-{
-    std::string tag = element.Value() ? element.Value() : "";
-    for (char& c : tag)
-        c = static_cast<char>((c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c);
-    return tag;
-}
-
-void BkAppendMarkupText(const TiXmlNode& node, std::wstring& out)
-{
-    for (const TiXmlNode* child = node.FirstChild(); child; child = child->NextSibling()) {
-        if (child->Type() == TiXmlNode::TINYXML_TEXT)
-            out += BkUtf8ToWide(child->Value() ? child->Value() : "");
-        else if (child->Type() == TiXmlNode::TINYXML_ELEMENT)
-            BkAppendMarkupText(*child, out);
-    }
-}
-
-// ---------------------------------------------------------------------------
 // CBkRichText
 
 CBkRichText::CBkRichText() = default;
@@ -101,7 +80,7 @@ std::wstring CBkRichText::GetAccessibleName()
 {
     std::wstring text;
     if (m_markup)
-        BkAppendMarkupText(*m_markup, text);
+        BkAppendMarkupText(*m_markup, text, true);
     return text.empty() ? CBkWindow::GetAccessibleName() : text;
 }
 
@@ -132,10 +111,16 @@ int CBkRichText::SetAttribute(const std::string& name, const std::string& value,
 
 bool CBkRichText::Load(const TiXmlElement* xml)
 {
-    if (!CBkWindow::Load(xml))
+    if (!xml)
+        return false;
+    // The element's own copy, with the inline whitespace rule applied, is
+    // what it loads from and shows.
+    std::unique_ptr<TiXmlElement> markup(static_cast<TiXmlElement*>(xml->Clone()));
+    BkApplyMarkupWhitespace(*markup);
+    if (!CBkWindow::Load(markup.get()))
         return false;
     ResetLinks();
-    m_markup.reset(static_cast<TiXmlElement*>(xml->Clone()));
+    m_markup = std::move(markup);
     return true;
 }
 

@@ -247,6 +247,44 @@ TEST_F(RichTextLayout, BrokenAndHugeMarkupEndsItsLayout)
     EXPECT_FALSE(m_layout.Load(BkTestDlg("<richtext id=\"1\">open <b>bold</richtext>"), &m_creator));
 }
 
+TEST_F(RichTextLayout, WhitespaceFollowsTheInlineRuleInsideRichTextOnly)
+{
+    const struct {
+        const char* markup;
+        const wchar_t* read;
+    } cases[] = {
+        {R"(Plain <b>bold</b> text, <a id="5">a link</a> here.)", L"Plain bold text, a link here."},
+        {"  lead and \t  trail  ", L"lead and trail"},
+        {"<b>a</b> <i>b</i>", L"a b"},
+        {"\n  <b>a</b>\n  <i>b</i>\n", L"ab"},
+        {"x <b> y</b> <u> z </u>", L"x y z"},
+        {"a\n  b", L"a b"},
+        {"one <br/> two ", L"one\ntwo"},
+        {"a<img src=\"nowhere.png\"/> b", L"a b"},
+    };
+    for (const auto& c : cases) {
+        for (const char* tag : {"richtext", "richtextex"}) {
+            Show(std::string("<") + tag + R"( id="1" pos="0,0,300,200" class="rt_t">)" + c.markup + "</" + tag + ">");
+            EXPECT_EQ(Get<CBkWindow>(1).GetAccessibleName(), c.read) << tag << ": " << c.markup;
+        }
+    }
+    Show(R"(<richtext2 id="1" pos="0,0,300,200" class="rt_plain">
+           <text>Plain </text><text class="rt_obj">bold</text>
+           <text> text, </text><text id="5" notifymsg="1"> a link</text>
+           <text>  here. </text><break/>
+           <text>  next</text><text>
+           </text>
+         </richtext2>)");
+    EXPECT_EQ(Get<CBkWindow>(1).GetAccessibleName(), L"Plain bold text, a link here.\nnext");
+
+    // Spaces take their room on screen.
+    Show(R"(<richtext id="1" pos="10,10,310,110" class="rt_t">Plain <a id="7">x</a></richtext>)");
+    EXPECT_EQ(Link(1).left, 10 + Width(L"Plain ") + 3);
+    // Other elements keep their text as the parser gives it.
+    Show(R"(<text id="2" pos="0,0,100,20">  two   words  </text>)");
+    EXPECT_EQ(Get<CBkWindow>(2).GetText(), L"two words");
+}
+
 TEST_F(RichTextLayout, OffsetsOverflowingAMarginedLineContinueOnTheNextLine)
 {
     // The offset ends 5 pixels past right - x-margin (190): 5 into the next line.

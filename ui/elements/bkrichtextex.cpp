@@ -117,7 +117,8 @@ CBkRichTextEx::~CBkRichTextEx() = default;
 
 bool CBkRichTextEx::Load(const TiXmlElement* xml)
 {
-    // The base load empties the link lists.
+    // The base load drops the layout, whose pieces point at the images.
+    DiscardLayout();
     m_images.clear();
     return CBkRichText::Load(xml);
 }
@@ -134,24 +135,62 @@ void CBkRichTextEx::OnPaintRichTextEx(HDC dc)
     ::IntersectClipRect(dc, textRect.left, textRect.top, textRect.right, textRect.bottom);
     {
         Painter painter(dc, GetStyle().gdiTextRenderingHint);
-        PenF pen;
-        pen.x = static_cast<float>(textRect.left);
-        pen.y = static_cast<float>(textRect.top);
-        if (m_markup) {
-            if (GetStyle().textMode & DT_CENTER) {
-                PenF measure = pen;
-                measure.measuring = true;
-                LayoutElement(painter, *m_markup, m_defaultFont, measure);
-                const float width = static_cast<float>(textRect.right - textRect.left);
-                pen.x = static_cast<float>(textRect.left) + (width - (measure.x - pen.x)) * 0.5f;
-            }
-            LayoutElement(painter, *m_markup, m_defaultFont, pen);
+        const LayoutKey key = CurrentLayoutKey(textRect);
+        if (!IsLayoutCurrent(key)) {
+            DiscardLayout();
+            LayoutMarkup(painter, textRect);
+            KeepLayout(key);
         }
+        DrawPieces(painter);
         DrawLinks(painter);
     }
-    m_linksCollected = true;
     ::RestoreDC(dc, savedDc);
     RestoreDC(dc, saved);
+}
+
+void CBkRichTextEx::LayoutMarkup(Painter& painter, const RECT& textRect)
+{
+    if (!m_markup)
+        return;
+    PenF pen;
+    pen.x = static_cast<float>(textRect.left);
+    pen.y = static_cast<float>(textRect.top);
+    if (GetStyle().textMode & DT_CENTER) {
+        PenF measure = pen;
+        measure.measuring = true;
+        LayoutElement(painter, *m_markup, m_defaultFont, measure);
+        const float width = static_cast<float>(textRect.right - textRect.left);
+        pen.x = static_cast<float>(textRect.left) + (width - (measure.x - pen.x)) * 0.5f;
+    }
+    LayoutElement(painter, *m_markup, m_defaultFont, pen);
+}
+
+void CBkRichTextEx::DrawPieces(Painter& painter)
+{
+    HDC dc = painter.dc;
+    const COLORREF own = ::GetTextColor(dc);
+    WORD font = m_defaultFont;
+    BkFontPool& fonts = BkFontPool::Instance();
+    for (const PieceF& piece : m_piecesF) {
+        if (piece.image) {
+            if (painter.Visible(piece.y, piece.height))
+                painter.graphics.DrawImage(piece.image, Gdiplus::RectF(piece.x, piece.y, piece.width, piece.height));
+            continue;
+        }
+        if (!painter.Visible(piece.y, piece.height + 1))
+            continue;
+        if (piece.font != font) {
+            font = piece.font;
+            if (HFONT handle = fonts.GetFont(font, IsDpiAware()))
+                ::SelectObject(dc, handle);
+        }
+        painter.Draw(m_runTexts[piece.run].c_str() + piece.start, piece.count, piece.x, piece.y,
+                     Gdiplus::SizeF(piece.width, piece.height), BkIsColorSet(piece.color) ? piece.color : own);
+    }
+    if (font != m_defaultFont) {
+        if (HFONT handle = fonts.GetFont(m_defaultFont, IsDpiAware()))
+            ::SelectObject(dc, handle);
+    }
 }
 
 void CBkRichTextEx::NextLineF(PenF& pen, float lineSpacing)
@@ -162,10 +201,16 @@ void CBkRichTextEx::NextLineF(PenF& pen, float lineSpacing)
 
 void CBkRichTextEx::LayoutNode(Painter& painter, const TiXmlNode& node, WORD font, PenF& pen)
 {
-    if (node.Type() == TiXmlNode::TINYXML_TEXT)
-        LayoutRun(painter, BkUtf8ToWide(node.Value() ? node.Value() : ""), pen);
-    else if (const TiXmlElement* element = node.ToElement())
+    if (node.Type() == TiXmlNode::TINYXML_TEXT) {
+        if (pen.measuring) {
+            LayoutRun(painter, BkUtf8ToWide(node.Value() ? node.Value() : ""), kMeasureOnly, font, pen);
+        } else {
+            const size_t run = AddRunText(node.Value());
+            LayoutRun(painter, m_runTexts[run], run, font, pen);
+        }
+    } else if (const TiXmlElement* element = node.ToElement()) {
         LayoutElement(painter, *element, font, pen);
+    }
 }
 
 void CBkRichTextEx::LayoutElement(Painter& painter, const TiXmlElement& element, WORD font, PenF& pen)
@@ -174,8 +219,7 @@ void CBkRichTextEx::LayoutElement(Painter& painter, const TiXmlElement& element,
     const std::string tag = BkMarkupTag(element);
     HDC dc = painter.dc;
     WORD childFont = font;
-    bool colorChanged = false;
-    COLORREF oldColor = 0;
+    const COLORREF oldColor = pen.color;
 
     if (tag == "br") {
         NextLineF(pen, static_cast<float>(ScaleValue(style.lineSpacing)));
@@ -186,10 +230,8 @@ void CBkRichTextEx::LayoutElement(Painter& painter, const TiXmlElement& element,
     } else if (tag == "u") {
         childFont |= 0x02;
     } else if (tag == "c") {
-        if (const char* color = element.Attribute("color")) {
-            oldColor = ::SetTextColor(dc, BkParseHexColor(color));
-            colorChanged = true;
-        }
+        if (const char* color = element.Attribute("color"))
+            pen.color = BkParseHexColor(color);
     } else if (tag == "o") {
         if (const char* value = element.Attribute("offset")) {
             double x = static_cast<double>(pen.x) + BkParseHexNumber(value);
@@ -227,16 +269,14 @@ void CBkRichTextEx::LayoutElement(Painter& painter, const TiXmlElement& element,
         if (HFONT own = fonts.GetFont(font, IsDpiAware()))
             ::SelectObject(dc, own);
     }
-    if (colorChanged)
-        ::SetTextColor(dc, oldColor);
+    pen.color = oldColor;
 }
 
-void CBkRichTextEx::LayoutRun(Painter& painter, const std::wstring& text, PenF& pen)
+void CBkRichTextEx::LayoutRun(Painter& painter, const std::wstring& text, size_t run, WORD font, PenF& pen)
 {
     const float lineSpacing = static_cast<float>(ScaleValue(GetStyle().lineSpacing));
     const float limit = static_cast<float>(LineLimit());
     const float left = static_cast<float>(LineLeft());
-    const COLORREF color = ::GetTextColor(painter.dc);
     size_t position = 0;
     while (position < text.size()) {
         const wchar_t* rest = text.c_str() + position;
@@ -254,8 +294,8 @@ void CBkRichTextEx::LayoutRun(Painter& painter, const std::wstring& text, PenF& 
         }
         pen.fitGuess = fit;
         const Gdiplus::SizeF size = painter.Measure(rest, fit);
-        if (!pen.measuring)
-            painter.Draw(rest, fit, pen.x, pen.y, size, color);
+        if (!pen.measuring && run != kMeasureOnly)
+            m_piecesF.push_back({pen.x, pen.y, size.Width, size.Height, font, pen.color, run, position, fit, nullptr});
         position += fit;
         if (position < text.size())
             NextLineF(pen, lineSpacing);
@@ -301,7 +341,7 @@ Gdiplus::Bitmap* CBkRichTextEx::GetImage(const std::string& src)
     return found->second.get();
 }
 
-void CBkRichTextEx::LayoutImage(Painter& painter, const TiXmlElement& element, PenF& pen)
+void CBkRichTextEx::LayoutImage(Painter&, const TiXmlElement& element, PenF& pen)
 {
     const char* src = element.Attribute("src");
     Gdiplus::Bitmap* image = src ? GetImage(src) : nullptr;
@@ -318,8 +358,8 @@ void CBkRichTextEx::LayoutImage(Painter& painter, const TiXmlElement& element, P
         NextLineF(pen, static_cast<float>(ScaleValue(style.lineSpacing)));
     const float drawWidth = static_cast<float>(ScaleValue(width));
     const float drawHeight = static_cast<float>(ScaleValue(height));
-    if (!pen.measuring && painter.Visible(pen.y, drawHeight))
-        painter.graphics.DrawImage(image, Gdiplus::RectF(pen.x, pen.y, drawWidth, drawHeight));
+    if (!pen.measuring)
+        m_piecesF.push_back({pen.x, pen.y, drawWidth, drawHeight, 0, kBkColorNotSet, 0, 0, 0, image});
     pen.x = ClampCoordinate(static_cast<double>(pen.x) + drawWidth);
 }
 
@@ -364,10 +404,11 @@ void CBkRichTextEx::ClickLink(int index)
         SendLinkClick(m_hostWnd, m_linksF[static_cast<size_t>(index)].id);
 }
 
-void CBkRichTextEx::ResetLinks()
+void CBkRichTextEx::DiscardLayout()
 {
-    CBkRichText::ResetLinks();
+    CBkRichText::DiscardLayout();
     m_linksF.clear();
+    m_piecesF.clear();
 }
 
 }  // namespace BkWin

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tinyxml.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +20,7 @@
 #include "ui/elements/bkrichtext.h"
 #include "ui/elements/bkrichtext2.h"
 #include "ui/host/bkhostnotify.h"
+#include "ui/resources/bkxmlparse.h"
 #include "ui/resources/bkfontpool.h"
 #include "ui/resources/bkgdiplus.h"
 
@@ -283,6 +286,79 @@ TEST_F(RichTextLayout, WhitespaceFollowsTheInlineRuleInsideRichTextOnly)
     // Other elements keep their text as the parser gives it.
     Show(R"(<text id="2" pos="0,0,100,20">  two   words  </text>)");
     EXPECT_EQ(Get<CBkWindow>(2).GetText(), L"two words");
+}
+
+TEST_F(RichTextLayout, LayoutIsKeptUntilTheTextSizeFontsOrScaleChange)
+{
+    const auto place = [](CBkWindow& element, int width) {
+        WINDOWPOS pos = {};
+        pos.x = 10;
+        pos.y = 10;
+        pos.cx = width;
+        pos.cy = 100;
+        pos.flags = kBkWindowPosExact;
+        SendElementMessage(&element, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+    };
+    for (const char* tag : {"richtext", "richtextex"}) {
+        const std::string element = std::string("<") + tag +
+                                    R"( id="1" pos="10,10,110,110" class="rt_t" linkclass="rt_link">Some )"
+                                    R"(<c color="FF0000">red</c> text and a <a id="2">link</a></)" + tag + ">";
+        Show(element);
+        BkTestSurface first(320, 240);
+        first.Render(m_layout.Root());
+        auto& rich = Get<CBkRichText>(1);
+        EXPECT_EQ(rich.GetLayoutCount(), 1u) << tag;
+
+        // Paints, hovering the link and placing it where it is keep the
+        // layout, and what it draws.
+        const POINT link = LinkAt(1);
+        SendElementMessage(&rich, WM_MOUSEMOVE, 0, MAKELPARAM(link.x + 2, link.y + 4));
+        EXPECT_EQ(rich.GetHoverLink(), 0) << tag;
+        for (int i = 0; i < 3; ++i)
+            m_surface.Render(m_layout.Root());
+        SendElementMessage(&rich, WM_MOUSELEAVE);
+        place(rich, 100);
+        BkTestSurface again(320, 240);
+        again.Render(m_layout.Root());
+        EXPECT_EQ(rich.GetLayoutCount(), 1u) << tag;
+        // GDI+ text is blended: colours within a few steps.
+        const auto closeTo = [&](DWORD rgb) {
+            int count = 0;
+            for (int y = 10; y < 110; ++y)
+                for (int x = 10; x < 110; ++x) {
+                    const DWORD p = again.Rgb(x, y);
+                    bool close = true;
+                    for (int shift : {0, 8, 16})
+                        close = close && std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((rgb >> shift) & 0xFF)) <= 8;
+                    count += close ? 1 : 0;
+                }
+            return count;
+        };
+        EXPECT_GT(closeTo(0xFF0000), 0) << tag;
+        EXPECT_GT(closeTo(0x0000FF), 0) << tag;
+        for (int y = 10; y < 110; ++y)
+            for (int x = 10; x < 110; ++x)
+                ASSERT_EQ(again.Rgb(x, y), first.Rgb(x, y)) << tag << " at " << x << "," << y;
+
+        // A new size, font, scale or text lays it out again.
+        const auto laysOutAgain = [&](const char* change) {
+            const size_t before = rich.GetLayoutCount();
+            m_surface.Render(m_layout.Root());
+            EXPECT_EQ(rich.GetLayoutCount(), before + 1) << tag << ": " << change;
+        };
+        place(rich, 90);
+        laysOutAgain("size");
+        rich.SetAttribute("defaultfont", "0004", false);
+        laysOutAgain("font");
+        rich.SetDpiAware(rich.IsDpiAware() ? 0 : 1);
+        laysOutAgain("scale");
+        TiXmlDocument other;
+        ASSERT_TRUE(BkXmlParse(other, (std::string("<") + tag + R"( pos="10,10,110,110">other</)" + tag + ">").c_str()));
+        rich.Load(other.RootElement());
+        place(rich, 90);
+        laysOutAgain("text");
+        EXPECT_EQ(rich.GetAccessibleName(), L"other");
+    }
 }
 
 TEST_F(RichTextLayout, OffsetsOverflowingAMarginedLineContinueOnTheNextLine)

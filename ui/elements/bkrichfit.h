@@ -1,6 +1,7 @@
 // The longest prefix of a text that fits a line, found with few measurements
 // of short prefixes: measuring every prefix from the whole remaining text
-// down would make wrapping a long text quadratic in its length.
+// down would make wrapping a long text quadratic in its length. Lines break
+// between characters, never inside a UTF-16 surrogate pair.
 #pragma once
 
 #include <algorithm>
@@ -59,6 +60,33 @@ size_t BkLongestFittingPrefix(size_t count, size_t guess, Fits&& fits)
             bad = middle;
     }
     return good;
+}
+
+inline bool BkIsHighSurrogate(wchar_t c)
+{
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+
+inline bool BkIsLowSurrogate(wchar_t c)
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+// `fit` of the `count` units at `text`, one less when it would end between
+// the two halves of a surrogate pair.
+inline size_t BkWholeCharacters(const wchar_t* text, size_t count, size_t fit)
+{
+    if (fit > 0 && fit < count && BkIsHighSurrogate(text[fit - 1]) && BkIsLowSurrogate(text[fit]))
+        return fit - 1;
+    return fit;
+}
+
+// The units of the first character of the `count` at `text`: 2 for a pair.
+inline size_t BkFirstCharacterLength(const wchar_t* text, size_t count)
+{
+    if (count == 0)
+        return 0;
+    return count >= 2 && BkIsHighSurrogate(text[0]) && BkIsLowSurrogate(text[1]) ? 2 : 1;
 }
 
 }  // namespace BkWin

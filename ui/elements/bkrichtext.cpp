@@ -12,6 +12,7 @@
 #include "base/bkstrconv.h"
 #include "ui/elements/bkrichfit.h"
 #include "ui/elements/bkrichmarkup.h"
+#include "ui/resources/bkdpiconfig.h"
 #include "ui/resources/bkfontpool.h"
 #include "ui/resources/bkgdihelpers.h"
 #include "ui/resources/bkvalue.h"
@@ -71,27 +72,6 @@ int ClampCoordinate(int64_t value)
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// Markup helpers shared by the family
-
-std::string BkMarkupTag(const TiXmlElement& element)
-{
-    std::string tag = element.Value() ? element.Value() : "";
-    for (char& c : tag)
-        c = static_cast<char>((c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c);
-    return tag;
-}
-
-void BkAppendMarkupText(const TiXmlNode& node, std::wstring& out)
-{
-    for (const TiXmlNode* child = node.FirstChild(); child; child = child->NextSibling()) {
-        if (child->Type() == TiXmlNode::TINYXML_TEXT)
-            out += BkUtf8ToWide(child->Value() ? child->Value() : "");
-        else if (child->Type() == TiXmlNode::TINYXML_ELEMENT)
-            BkAppendMarkupText(*child, out);
-    }
-}
-
-// ---------------------------------------------------------------------------
 // CBkRichText
 
 CBkRichText::CBkRichText() = default;
@@ -101,8 +81,53 @@ std::wstring CBkRichText::GetAccessibleName()
 {
     std::wstring text;
     if (m_markup)
-        BkAppendMarkupText(*m_markup, text);
+        BkAppendMarkupText(*m_markup, text, true);
     return text.empty() ? CBkWindow::GetAccessibleName() : text;
+}
+
+bool CBkRichText::LayoutKey::operator==(const LayoutKey& other) const
+{
+    return generation == other.generation && ::EqualRect(&rect, &other.rect) &&
+           ::EqualRect(&textRect, &other.textRect) && xMargin == other.xMargin && yMargin == other.yMargin &&
+           spacing == other.spacing && lineSpacing == other.lineSpacing && textMode == other.textMode &&
+           renderingHint == other.renderingHint && font == other.font && baseFace == other.baseFace &&
+           baseHeight == other.baseHeight && dpiAware == other.dpiAware && scale == other.scale;
+}
+
+CBkRichText::LayoutKey CBkRichText::CurrentLayoutKey(const RECT& textRect) const
+{
+    const BkStyle& style = GetStyle();
+    BkFontPool& fonts = BkFontPool::Instance();
+    LayoutKey key;
+    key.generation = m_layoutGeneration;
+    key.rect = m_rect;
+    key.textRect = textRect;
+    key.xMargin = style.xMargin;
+    key.yMargin = style.yMargin;
+    key.spacing = style.spacing;
+    key.lineSpacing = style.lineSpacing;
+    key.textMode = style.textMode;
+    key.renderingHint = style.gdiTextRenderingHint;
+    key.font = fonts.GetFont(m_defaultFont, IsDpiAware());
+    key.baseFace = fonts.GetBaseFace();
+    key.baseHeight = fonts.GetBaseHeight();
+    key.dpiAware = IsDpiAware();
+    key.scale = BkDpiConfig::Instance().GetScale();
+    return key;
+}
+
+void CBkRichText::KeepLayout(const LayoutKey& key)
+{
+    m_layoutKey = key;
+    m_layoutValid = true;
+    m_linksCollected = true;
+    ++m_layoutCount;
+}
+
+size_t CBkRichText::AddRunText(const char* utf8)
+{
+    m_runTexts.push_back(BkUtf8ToWide(utf8 ? utf8 : ""));
+    return m_runTexts.size() - 1;
 }
 
 int CBkRichText::SetAttribute(const std::string& name, const std::string& value, bool loading)
@@ -117,28 +142,48 @@ int CBkRichText::SetAttribute(const std::string& name, const std::string& value,
          },
          1, BkInvalidate::kRepaint},
         {"forcecursor", &CBkRichText::m_forceCursor, BkReadDecimal, 1},
-        {"adjustpos", &CBkRichText::m_adjusted, BkReadDecimal, 1},
+        {"adjustpos",
+         [](CBkRichText& self, const std::string& text, bool) {
+             self.m_adjustPos = BkReadDecimal(text);
+             self.m_adjusted = self.m_adjustPos != 0;
+             return true;
+         },
+         1},
         {"autoadjustyahei", &CBkRichText::m_autoAdjustYaHei, BkReadDecimal, 1},
     };
-    const int result = CBkWindow::SetAttribute(name, value, loading);
-    return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);
+    int result = CBkWindow::SetAttribute(name, value, loading);
+    if (result < 0)
+        result = ApplyAttributeRows(*this, kRows, name, value, loading);
+    if (!loading && result >= 0)
+        ++m_layoutGeneration;
+    return result;
 }
 
 bool CBkRichText::Load(const TiXmlElement* xml)
 {
-    if (!CBkWindow::Load(xml))
+    if (!xml)
         return false;
-    ResetLinks();
-    m_markup.reset(static_cast<TiXmlElement*>(xml->Clone()));
+    // The element's own copy, with the inline whitespace rule applied, is
+    // what it loads from and shows.
+    std::unique_ptr<TiXmlElement> markup(static_cast<TiXmlElement*>(xml->Clone()));
+    BkApplyMarkupWhitespace(*markup);
+    if (!CBkWindow::Load(markup.get()))
+        return false;
+    DiscardLayout();
+    ++m_layoutGeneration;
+    m_markup = std::move(markup);
     return true;
 }
 
-void CBkRichText::ResetLinks()
+void CBkRichText::DiscardLayout()
 {
     m_links.clear();
     m_linksCollected = false;
     m_hoverLink = -1;
     m_pressedLink = -1;
+    m_pieces.clear();
+    m_runTexts.clear();
+    m_layoutValid = false;
 }
 
 void CBkRichText::SetCursor()
@@ -169,7 +214,7 @@ void CBkRichText::ApplyYaHeiCorrection(HDC dc, RECT& textRect)
     m_rect.top += corrected.top - textRect.top;
     m_rect.bottom += corrected.bottom - textRect.bottom;
     textRect = corrected;
-    m_adjusted = 1;
+    m_adjusted = true;
 }
 
 void CBkRichText::OnPaintRichText(HDC dc)
@@ -182,40 +227,85 @@ void CBkRichText::OnPaintRichText(HDC dc)
         ::SelectObject(dc, font);
     ApplyYaHeiCorrection(dc, textRect);
 
+    const LayoutKey key = CurrentLayoutKey(textRect);
+    if (!IsLayoutCurrent(key)) {
+        DiscardLayout();
+        LayoutMarkup(dc, textRect);
+        KeepLayout(key);
+    }
+
     const int savedDc = ::SaveDC(dc);
     ::IntersectClipRect(dc, textRect.left, textRect.top, textRect.right, textRect.bottom);
+    DrawPieces(dc);
+    DrawLinks(dc);
+    ::RestoreDC(dc, savedDc);
+    RestoreDC(dc, saved);
+}
 
+void CBkRichText::LayoutMarkup(HDC dc, const RECT& textRect)
+{
+    if (!m_markup)
+        return;
     Pen pen;
     pen.x = textRect.left;
     pen.y = textRect.top;
-    if (m_markup) {
-        if (GetStyle().textMode & DT_CENTER) {
-            Pen measure = pen;
-            measure.measuring = true;
-            LayoutElement(dc, *m_markup, m_defaultFont, kAlignTop, measure);
-            pen.x = textRect.left + (textRect.right - measure.x) / 2;
-        }
-        LayoutElement(dc, *m_markup, m_defaultFont, kAlignTop, pen);
+    if (GetStyle().textMode & DT_CENTER) {
+        Pen measure = pen;
+        measure.measuring = true;
+        LayoutElement(dc, *m_markup, m_defaultFont, kAlignTop, measure);
+        pen.x = textRect.left + (textRect.right - measure.x) / 2;
     }
-    DrawLinks(dc);
-    m_linksCollected = true;
+    LayoutElement(dc, *m_markup, m_defaultFont, kAlignTop, pen);
+}
 
-    ::RestoreDC(dc, savedDc);
-    RestoreDC(dc, saved);
+void CBkRichText::DrawPieces(HDC dc)
+{
+    RECT clip = {0, 0, 0, 0};
+    const bool hasClip = ::GetClipBox(dc, &clip) != ERROR;
+    const COLORREF own = ::GetTextColor(dc);
+    COLORREF color = own;
+    WORD font = m_defaultFont;
+    BkFontPool& fonts = BkFontPool::Instance();
+    for (const Piece& piece : m_pieces) {
+        if (hasClip && (piece.y >= clip.bottom || piece.y + piece.height <= clip.top))
+            continue;
+        if (piece.font != font) {
+            font = piece.font;
+            if (HFONT handle = fonts.GetFont(font, IsDpiAware()))
+                ::SelectObject(dc, handle);
+        }
+        const COLORREF wanted = BkIsColorSet(piece.color) ? piece.color : own;
+        if (wanted != color) {
+            color = wanted;
+            ::SetTextColor(dc, color);
+        }
+        ::TextOutW(dc, piece.x, piece.y, m_runTexts[piece.run].c_str() + piece.start, static_cast<int>(piece.count));
+    }
+    ::SetTextColor(dc, own);
+    if (font != m_defaultFont) {
+        if (HFONT handle = fonts.GetFont(m_defaultFont, IsDpiAware()))
+            ::SelectObject(dc, handle);
+    }
 }
 
 void CBkRichText::NextLine(Pen& pen)
 {
     pen.x = LineLeft();
-    pen.y = ClampCoordinate(static_cast<int64_t>(pen.y) + GetStyle().lineSpacing);
+    pen.y = ClampCoordinate(static_cast<int64_t>(pen.y) + ScaleValue(GetStyle().lineSpacing));
 }
 
 void CBkRichText::LayoutNode(HDC dc, const TiXmlNode& node, WORD font, Align align, Pen& pen)
 {
-    if (node.Type() == TiXmlNode::TINYXML_TEXT)
-        LayoutRun(dc, BkUtf8ToWide(node.Value() ? node.Value() : ""), font, align, pen);
-    else if (const TiXmlElement* element = node.ToElement())
+    if (node.Type() == TiXmlNode::TINYXML_TEXT) {
+        if (pen.measuring) {
+            LayoutRun(dc, BkUtf8ToWide(node.Value() ? node.Value() : ""), kMeasureOnly, font, align, pen);
+        } else {
+            const size_t run = AddRunText(node.Value());
+            LayoutRun(dc, m_runTexts[run], run, font, align, pen);
+        }
+    } else if (const TiXmlElement* element = node.ToElement()) {
         LayoutElement(dc, *element, font, align, pen);
+    }
 }
 
 void CBkRichText::LayoutElement(HDC dc, const TiXmlElement& element, WORD font, Align align, Pen& pen)
@@ -224,8 +314,7 @@ void CBkRichText::LayoutElement(HDC dc, const TiXmlElement& element, WORD font, 
     const std::string tag = BkMarkupTag(element);
     WORD childFont = font;
     Align childAlign = align;
-    bool colorChanged = false;
-    COLORREF oldColor = 0;
+    const COLORREF oldColor = pen.color;
 
     if (tag == "br") {
         NextLine(pen);
@@ -249,25 +338,23 @@ void CBkRichText::LayoutElement(HDC dc, const TiXmlElement& element, WORD font, 
                 childAlign = kAlignBottom;
         }
     } else if (tag == "c") {
-        if (const char* color = element.Attribute("color")) {
-            oldColor = ::SetTextColor(dc, BkParseHexColor(color));
-            colorChanged = true;
-        }
+        if (const char* color = element.Attribute("color"))
+            pen.color = BkParseHexColor(color);
     } else if (tag == "o") {
         if (const char* value = element.Attribute("offset")) {
             int64_t x = static_cast<int64_t>(pen.x) + BkParseHexNumber(value);
-            const int64_t margin = style.xMargin;
-            const int64_t right = m_rect.right;
-            if (x > right - margin) {
-                // The line width; the rectangle is in host coordinates, so its
-                // left edge counts.
-                const int64_t width = right - m_rect.left - 2 * margin;
+            const int64_t limit = LineLimit();
+            if (x > limit) {
+                // The part past the line's end continues on the next lines;
+                // the rectangle is in host coordinates, so its left edge counts.
+                const int64_t width = limit - LineLeft();
+                const int64_t lineSpacing = ScaleValue(style.lineSpacing);
                 if (width > 0) {
-                    const int64_t lines = (x - margin - right + width - 1) / width;
-                    pen.y = ClampCoordinate(pen.y + lines * style.lineSpacing);
-                    x = (x - margin - right) % width + margin + m_rect.left;
+                    const int64_t overflow = x - limit;
+                    pen.y = ClampCoordinate(pen.y + (overflow + width - 1) / width * lineSpacing);
+                    x = overflow % width + LineLeft();
                 } else {
-                    pen.y = ClampCoordinate(static_cast<int64_t>(pen.y) + style.lineSpacing);
+                    pen.y = ClampCoordinate(static_cast<int64_t>(pen.y) + lineSpacing);
                     x = LineLeft();
                 }
             }
@@ -289,11 +376,10 @@ void CBkRichText::LayoutElement(HDC dc, const TiXmlElement& element, WORD font, 
         if (HFONT own = fonts.GetFont(font, IsDpiAware()))
             ::SelectObject(dc, own);
     }
-    if (colorChanged)
-        ::SetTextColor(dc, oldColor);
+    pen.color = oldColor;
 }
 
-void CBkRichText::LayoutRun(HDC dc, const std::wstring& text, WORD font, Align align, Pen& pen)
+void CBkRichText::LayoutRun(HDC dc, const std::wstring& text, size_t run, WORD font, Align align, Pen& pen)
 {
     if (text.empty())
         return;
@@ -304,15 +390,14 @@ void CBkRichText::LayoutRun(HDC dc, const std::wstring& text, WORD font, Align a
                                         LogFontHeight(fonts.GetFont(static_cast<WORD>(font & 0x00FF), IsDpiAware())));
         shift = align == kAlignCenter ? difference / 2 : difference;
     }
-    RECT clip = {0, 0, 0, 0};
-    const bool hasClip = !pen.measuring && ::GetClipBox(dc, &clip) != ERROR;
-
     size_t position = 0;
     while (position < text.size()) {
         const wchar_t* rest = text.c_str() + position;
         const size_t remaining = text.size() - position;
         const int64_t room = static_cast<int64_t>(LineLimit()) - pen.x;
-        size_t fit = FitGdi(dc, rest, remaining, static_cast<int>(std::clamp<int64_t>(room, -1, INT_MAX)), pen.fitGuess);
+        size_t fit = BkWholeCharacters(
+            rest, remaining,
+            FitGdi(dc, rest, remaining, static_cast<int>(std::clamp<int64_t>(room, -1, INT_MAX)), pen.fitGuess));
         if (fit == 0) {
             if (pen.x > LineLeft()) {
                 NextLine(pen);
@@ -320,15 +405,12 @@ void CBkRichText::LayoutRun(HDC dc, const std::wstring& text, WORD font, Align a
             }
             // Not even one character fits a whole line: it takes the line alone,
             // so the layout always moves on.
-            fit = 1;
+            fit = BkFirstCharacterLength(rest, remaining);
         }
         pen.fitGuess = fit;
         const SIZE size = TextExtent(dc, rest, fit);
-        if (!pen.measuring) {
-            const int top = pen.y - shift;
-            if (!hasClip || (top < clip.bottom && top + size.cy > clip.top))
-                ::TextOutW(dc, pen.x, top, rest, static_cast<int>(fit));
-        }
+        if (!pen.measuring && run != kMeasureOnly)
+            m_pieces.push_back({pen.x, pen.y - shift, size.cy, font, pen.color, run, position, fit});
         position += fit;
         if (position < text.size())
             NextLine(pen);
@@ -409,15 +491,27 @@ void CBkRichText::InvalidateLink(int index)
 
 void CBkRichText::ClickLink(int index)
 {
-    if (index >= 0 && static_cast<size_t>(index) < m_links.size())
-        SendLinkClick(m_hostWnd ? ::GetParent(m_hostWnd) : nullptr, m_links[static_cast<size_t>(index)].id);
+    if (index < 0 || static_cast<size_t>(index) >= m_links.size() || !m_hostWnd)
+        return;
+    // To the host's parent; a top-level host has none and hears it itself.
+    HWND parent = ::GetParent(m_hostWnd);
+    SendLinkClick(parent ? parent : m_hostWnd, m_links[static_cast<size_t>(index)].id);
 }
 
 void CBkRichText::OnRichTextPosChanged(const WINDOWPOS* pos)
 {
     OnWindowPosChanged(pos);
-    m_adjusted = 0;
-    ResetLinks();
+    // The layout puts the element back where the document says; the
+    // correction is due again unless `adjustpos` says it is done.
+    m_adjusted = m_adjustPos != 0;
+    m_hoverLink = -1;
+    m_pressedLink = -1;
+    // Placed where it was, the element keeps its layout (the correction
+    // moves it the same way again); elsewhere its links are gone until the
+    // next paint lays it out.
+    if (!::EqualRect(&m_placedRect, &m_rect))
+        DiscardLayout();
+    m_placedRect = m_rect;
 }
 
 void CBkRichText::OnRichTextMouseMove(UINT, POINT point)

@@ -2,7 +2,9 @@
 // fractional pixels, inline images). Both show their own XML content as a
 // small markup of runs, bold/italic/underline, size steps, colours, vertical
 // alignment, breaks, offsets and links, wrapped between characters inside the
-// element; a click on a link is reported with the link's id.
+// element; a click on a link is reported with the link's id. A layout is kept
+// for the paints that follow until the text, the size, the fonts or the scale
+// change.
 #pragma once
 
 #include <windows.h>
@@ -39,6 +41,7 @@ public:
     // CBkObject:
     // The common loading, then a private copy of the markup; links start over.
     bool Load(const TiXmlElement* xml) override;
+    // A change at run time lays the markup out again at the next paint.
     int SetAttribute(const std::string& name, const std::string& value, bool loading) override;
     // CBkWindow:
     // The hand over a link (or everywhere with `forcecursor`), else the arrow.
@@ -59,6 +62,9 @@ public:
     int GetHoverLink() const noexcept { return m_hoverLink; }
     WORD GetDefaultFont() const noexcept { return m_defaultFont; }
     const BkStyle& GetLinkStyle() const noexcept { return m_linkStyle; }
+    // How often the markup was laid out: once until the text, the size, the
+    // fonts or the scale change, however often it is painted.
+    size_t GetLayoutCount() const noexcept { return m_layoutCount; }
 
     BK_ELEMENT_BEGIN_MSG_MAP(CBkRichText, CBkWindow)
         BK_MSG_WM_PAINT(OnPaintRichText)
@@ -77,18 +83,48 @@ protected:
         bool measuring = false;
         size_t nextLink = 0;  // links met so far in this pass
         size_t fitGuess = 1;  // characters that fitted on the last line
+        COLORREF color = kBkColorNotSet;  // of `c`; not set: the element's
     };
     enum Align { kAlignTop, kAlignCenter, kAlignBottom };
+
+    // What a layout depends on besides the markup; it is kept while all of
+    // this stays the same.
+    struct LayoutKey {
+        size_t generation = 0;  // loads and attribute changes
+        RECT rect = {0, 0, 0, 0};
+        RECT textRect = {0, 0, 0, 0};
+        int xMargin = 0;
+        int yMargin = 0;
+        int spacing = 0;
+        int lineSpacing = 0;
+        UINT textMode = 0;
+        int renderingHint = 0;
+        HFONT font = nullptr;  // the default font
+        std::wstring baseFace;
+        int baseHeight = 0;
+        bool dpiAware = false;
+        float scale = 1.0f;
+        bool operator==(const LayoutKey& other) const;
+    };
+    LayoutKey CurrentLayoutKey(const RECT& textRect) const;
+    bool IsLayoutCurrent(const LayoutKey& key) const { return m_layoutValid && key == m_layoutKey; }
+    // Records that the layout just made is the one for `key`.
+    void KeepLayout(const LayoutKey& key);
+    // The run texts of the markup, converted once per layout; pieces point
+    // into them. A measuring pass keeps none: its runs are kMeasureOnly.
+    static constexpr size_t kMeasureOnly = static_cast<size_t>(-1);
+    size_t AddRunText(const char* utf8);
 
     // Where a new line starts and where a line ends.
     int LineLeft() const { return m_rect.left + GetStyle().xMargin; }
     int LineLimit() const { return m_rect.right - GetStyle().xMargin; }
     // The link list of the class: the first link under the point (-1 none),
-    // its repaint, its click, and emptying the list.
+    // its repaint and its click.
     virtual int FindLinkAt(POINT point) const;
     virtual void InvalidateLink(int index);
     virtual void ClickLink(int index);
-    virtual void ResetLinks();
+    // Drops the layout (pieces and links); the next paint lays out anew.
+    virtual void DiscardLayout();
     // Sends the click record of a link to `target`.
     void SendLinkClick(HWND target, int linkId);
 
@@ -99,11 +135,30 @@ protected:
     int m_hoverLink = -1;
     int m_pressedLink = -1;
     bool m_linksCollected = false;
-    int m_adjusted = 0;         // `adjustpos`: the YaHei correction is done
+    int m_adjustPos = 0;        // `adjustpos`: the YaHei correction counts as done
+    bool m_adjusted = false;    // the YaHei correction is done for this position
     int m_forceCursor = 0;      // `forcecursor`
     int m_autoAdjustYaHei = 1;  // `autoadjustyahei`
+    std::vector<std::wstring> m_runTexts;
+    LayoutKey m_layoutKey;
+    bool m_layoutValid = false;
+    size_t m_layoutGeneration = 0;
+    size_t m_layoutCount = 0;
+    RECT m_placedRect = {0, 0, 0, 0};  // where the last reposition put the element
 
 private:
+    // One piece of a run as the layout placed it.
+    struct Piece {
+        int x;
+        int y;  // alignment shift included
+        int height;
+        WORD font;
+        COLORREF color;  // not set: the element's text colour
+        size_t run;      // index into m_runTexts
+        size_t start;
+        size_t count;
+    };
+
     void OnPaintRichText(HDC dc);
     void OnRichTextPosChanged(const WINDOWPOS* pos);
     void OnRichTextMouseMove(UINT keys, POINT point);
@@ -113,12 +168,17 @@ private:
 
     // Moves the element's rectangle as YaHei needs, once.
     void ApplyYaHeiCorrection(HDC dc, RECT& textRect);
+    void LayoutMarkup(HDC dc, const RECT& textRect);
     void LayoutNode(HDC dc, const TiXmlNode& node, WORD font, Align align, Pen& pen);
     void LayoutElement(HDC dc, const TiXmlElement& element, WORD font, Align align, Pen& pen);
-    void LayoutRun(HDC dc, const std::wstring& text, WORD font, Align align, Pen& pen);
+    // `run` indexes m_runTexts, or is kMeasureOnly with `text` a temporary.
+    void LayoutRun(HDC dc, const std::wstring& text, size_t run, WORD font, Align align, Pen& pen);
     void LayoutLink(HDC dc, const TiXmlElement& element, Pen& pen);
+    void DrawPieces(HDC dc);
     void DrawLinks(HDC dc);
     void NextLine(Pen& pen);
+
+    std::vector<Piece> m_pieces;
 };
 
 class CBkRichTextEx : public CBkRichText {
@@ -148,7 +208,7 @@ protected:
     void InvalidateLink(int index) override;
     // To the host window itself.
     void ClickLink(int index) override;
-    void ResetLinks() override;
+    void DiscardLayout() override;
 
 private:
     struct PenF {
@@ -157,22 +217,39 @@ private:
         bool measuring = false;
         size_t nextLink = 0;
         size_t fitGuess = 1;
+        COLORREF color = kBkColorNotSet;  // of `c`; not set: the element's
+    };
+    // One piece of a run, or an image, as the layout placed it.
+    struct PieceF {
+        float x;
+        float y;
+        float width;
+        float height;
+        WORD font;
+        COLORREF color;                    // not set: the element's text colour
+        size_t run;                        // index into m_runTexts
+        size_t start;
+        size_t count;
+        Gdiplus::Bitmap* image = nullptr;  // owned by m_images
     };
     struct Painter;
 
     void OnPaintRichTextEx(HDC dc);
 
+    void LayoutMarkup(Painter& painter, const RECT& textRect);
     void LayoutNode(Painter& painter, const TiXmlNode& node, WORD font, PenF& pen);
     void LayoutElement(Painter& painter, const TiXmlElement& element, WORD font, PenF& pen);
-    void LayoutRun(Painter& painter, const std::wstring& text, PenF& pen);
+    void LayoutRun(Painter& painter, const std::wstring& text, size_t run, WORD font, PenF& pen);
     void LayoutLink(Painter& painter, const TiXmlElement& element, PenF& pen);
     void LayoutImage(Painter& painter, const TiXmlElement& element, PenF& pen);
+    void DrawPieces(Painter& painter);
     void DrawLinks(Painter& painter);
     void NextLineF(PenF& pen, float lineSpacing);
     // The decoded image of `src`, null when it does not decode; kept until the next load.
     Gdiplus::Bitmap* GetImage(const std::string& src);
 
     std::vector<LinkF> m_linksF;
+    std::vector<PieceF> m_piecesF;
     std::map<std::string, std::unique_ptr<Gdiplus::Bitmap>> m_images;
 };
 

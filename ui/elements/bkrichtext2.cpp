@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "base/bkhandle.h"
+#include "ui/elements/bkrichmarkup.h"
 #include "ui/host/bkhostnotify.h"
 #include "ui/resources/bkgdiscope.h"
 #include "ui/resources/bkstyle.h"
@@ -35,6 +36,52 @@ bool IsTarget(const IBkRichtextObj& object)
     return object.GetNotifyValue() != 0 || object.HasHoverStyle();
 }
 
+// Trimmed, runs of whitespace as one space: a text that is no object's, as
+// other elements' texts are read.
+std::string Condensed(const std::string& text)
+{
+    std::string out;
+    bool space = false;
+    for (char c : text) {
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+            space = !out.empty();
+        } else {
+            if (space)
+                out += ' ';
+            space = false;
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The inline whitespace rule over the objects' texts, in the element's own
+// copy: a `text` object's text is a text of the flow, a `break` ends a line.
+void ApplyObjectWhitespace(TiXmlElement& element)
+{
+    BkInlineWhitespace rule;
+    TiXmlNode* child = element.FirstChild();
+    while (child) {
+        TiXmlNode* next = child->NextSibling();
+        if (child->Type() == TiXmlNode::TINYXML_TEXT) {
+            const std::string text = Condensed(child->ValueStr());
+            if (text.empty())
+                element.RemoveChild(child);
+            else
+                child->SetValue(text);
+        } else if (const char* tag = child->Value(); child->ToElement() && tag) {
+            if (std::strcmp(tag, CBkRichtextObj::kTagName) == 0) {
+                if (TiXmlText* text = child->FirstChild() ? child->FirstChild()->ToText() : nullptr)
+                    rule.Text(*text);
+            } else if (std::strcmp(tag, CBkRichBreakObj::kTagName) == 0) {
+                rule.LineBreak();
+            }
+        }
+        child = next;
+    }
+    rule.End();
+}
+
 }  // namespace
 
 CBkRichText2Wnd::CBkRichText2Wnd() = default;
@@ -44,7 +91,7 @@ std::wstring CBkRichText2Wnd::GetAccessibleName()
 {
     std::wstring text;
     for (const auto& object : m_objects)
-        text += object->GetText();
+        text += object->IsClass(CBkRichBreakObj::kTagName) ? std::wstring(L"\n") : object->GetText();
     return text.empty() ? CBkWindow::GetAccessibleName() : text;
 }
 
@@ -60,12 +107,16 @@ int CBkRichText2Wnd::SetAttribute(const std::string& name, const std::string& va
 
 bool CBkRichText2Wnd::Load(const TiXmlElement* xml)
 {
-    if (!CBkWindow::Load(xml))
+    if (!xml)
+        return false;
+    std::unique_ptr<TiXmlElement> own(static_cast<TiXmlElement*>(xml->Clone()));
+    ApplyObjectWhitespace(*own);
+    if (!CBkWindow::Load(own.get()))
         return false;
     m_hover = nullptr;
     m_pressed = nullptr;
     m_objects.clear();
-    for (const TiXmlElement* child = xml->FirstChildElement(); child; child = child->NextSiblingElement()) {
+    for (const TiXmlElement* child = own->FirstChildElement(); child; child = child->NextSiblingElement()) {
         std::unique_ptr<IBkRichtextObj> object = CreateObject(child->Value(), this, IsDpiAware());
         if (!object)
             continue;
@@ -205,10 +256,12 @@ void CBkRichText2Wnd::OnObjectsLButtonUp(UINT, POINT point)
     SetMsgHandled(false);
     IBkRichtextObj* pressed = m_pressed;
     m_pressed = nullptr;
-    if (pressed && HitObject(point) == pressed) {
+    if (!pressed)
+        return;
+    // Every release lets go of the object; only one over it is a click.
+    if (HitObject(point) == pressed)
         Notify(kBkRichNotifyClick, *pressed);
-        pressed->ModifyState(0, kBkRichStatePushed);
-    }
+    pressed->ModifyState(0, kBkRichStatePushed);
 }
 
 void CBkRichText2Wnd::OnObjectsMouseLeave()

@@ -25,6 +25,28 @@ float ClampCoordinate(double value)
     return static_cast<float>(std::clamp(value, -kLimit, kLimit));
 }
 
+// The name as UTF-8, empty when the bytes are not UTF-8.
+std::wstring StrictUtf8ToWide(const std::string& text)
+{
+    const int length = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
+                                             static_cast<int>(text.size()), nullptr, 0);
+    if (length <= 0)
+        return std::wstring();
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), &wide[0], length);
+    return wide;
+}
+
+std::unique_ptr<Gdiplus::Bitmap> DecodeImageFile(const std::wstring& path)
+{
+    if (path.empty())
+        return nullptr;
+    std::unique_ptr<Gdiplus::Bitmap> image(Gdiplus::Bitmap::FromFile(path.c_str()));
+    if (image && image->GetLastStatus() != Gdiplus::Ok)
+        image.reset();
+    return image;
+}
+
 RECT WholePixels(const Gdiplus::RectF& rect)
 {
     return RECT{static_cast<LONG>(std::floor(rect.X)), static_cast<LONG>(std::floor(rect.Y)),
@@ -95,7 +117,8 @@ CBkRichTextEx::~CBkRichTextEx() = default;
 
 bool CBkRichTextEx::Load(const TiXmlElement* xml)
 {
-    // The base load empties the link lists.
+    // The base load drops the layout, whose pieces point at the images.
+    DiscardLayout();
     m_images.clear();
     return CBkRichText::Load(xml);
 }
@@ -112,24 +135,62 @@ void CBkRichTextEx::OnPaintRichTextEx(HDC dc)
     ::IntersectClipRect(dc, textRect.left, textRect.top, textRect.right, textRect.bottom);
     {
         Painter painter(dc, GetStyle().gdiTextRenderingHint);
-        PenF pen;
-        pen.x = static_cast<float>(textRect.left);
-        pen.y = static_cast<float>(textRect.top);
-        if (m_markup) {
-            if (GetStyle().textMode & DT_CENTER) {
-                PenF measure = pen;
-                measure.measuring = true;
-                LayoutElement(painter, *m_markup, m_defaultFont, measure);
-                const float width = static_cast<float>(textRect.right - textRect.left);
-                pen.x = static_cast<float>(textRect.left) + (width - (measure.x - pen.x)) * 0.5f;
-            }
-            LayoutElement(painter, *m_markup, m_defaultFont, pen);
+        const LayoutKey key = CurrentLayoutKey(textRect);
+        if (!IsLayoutCurrent(key)) {
+            DiscardLayout();
+            LayoutMarkup(painter, textRect);
+            KeepLayout(key);
         }
+        DrawPieces(painter);
         DrawLinks(painter);
     }
-    m_linksCollected = true;
     ::RestoreDC(dc, savedDc);
     RestoreDC(dc, saved);
+}
+
+void CBkRichTextEx::LayoutMarkup(Painter& painter, const RECT& textRect)
+{
+    if (!m_markup)
+        return;
+    PenF pen;
+    pen.x = static_cast<float>(textRect.left);
+    pen.y = static_cast<float>(textRect.top);
+    if (GetStyle().textMode & DT_CENTER) {
+        PenF measure = pen;
+        measure.measuring = true;
+        LayoutElement(painter, *m_markup, m_defaultFont, measure);
+        const float width = static_cast<float>(textRect.right - textRect.left);
+        pen.x = static_cast<float>(textRect.left) + (width - (measure.x - pen.x)) * 0.5f;
+    }
+    LayoutElement(painter, *m_markup, m_defaultFont, pen);
+}
+
+void CBkRichTextEx::DrawPieces(Painter& painter)
+{
+    HDC dc = painter.dc;
+    const COLORREF own = ::GetTextColor(dc);
+    WORD font = m_defaultFont;
+    BkFontPool& fonts = BkFontPool::Instance();
+    for (const PieceF& piece : m_piecesF) {
+        if (piece.image) {
+            if (painter.Visible(piece.y, piece.height))
+                painter.graphics.DrawImage(piece.image, Gdiplus::RectF(piece.x, piece.y, piece.width, piece.height));
+            continue;
+        }
+        if (!painter.Visible(piece.y, piece.height + 1))
+            continue;
+        if (piece.font != font) {
+            font = piece.font;
+            if (HFONT handle = fonts.GetFont(font, IsDpiAware()))
+                ::SelectObject(dc, handle);
+        }
+        painter.Draw(m_runTexts[piece.run].c_str() + piece.start, piece.count, piece.x, piece.y,
+                     Gdiplus::SizeF(piece.width, piece.height), BkIsColorSet(piece.color) ? piece.color : own);
+    }
+    if (font != m_defaultFont) {
+        if (HFONT handle = fonts.GetFont(m_defaultFont, IsDpiAware()))
+            ::SelectObject(dc, handle);
+    }
 }
 
 void CBkRichTextEx::NextLineF(PenF& pen, float lineSpacing)
@@ -140,10 +201,16 @@ void CBkRichTextEx::NextLineF(PenF& pen, float lineSpacing)
 
 void CBkRichTextEx::LayoutNode(Painter& painter, const TiXmlNode& node, WORD font, PenF& pen)
 {
-    if (node.Type() == TiXmlNode::TINYXML_TEXT)
-        LayoutRun(painter, BkUtf8ToWide(node.Value() ? node.Value() : ""), pen);
-    else if (const TiXmlElement* element = node.ToElement())
+    if (node.Type() == TiXmlNode::TINYXML_TEXT) {
+        if (pen.measuring) {
+            LayoutRun(painter, BkUtf8ToWide(node.Value() ? node.Value() : ""), kMeasureOnly, font, pen);
+        } else {
+            const size_t run = AddRunText(node.Value());
+            LayoutRun(painter, m_runTexts[run], run, font, pen);
+        }
+    } else if (const TiXmlElement* element = node.ToElement()) {
         LayoutElement(painter, *element, font, pen);
+    }
 }
 
 void CBkRichTextEx::LayoutElement(Painter& painter, const TiXmlElement& element, WORD font, PenF& pen)
@@ -152,8 +219,7 @@ void CBkRichTextEx::LayoutElement(Painter& painter, const TiXmlElement& element,
     const std::string tag = BkMarkupTag(element);
     HDC dc = painter.dc;
     WORD childFont = font;
-    bool colorChanged = false;
-    COLORREF oldColor = 0;
+    const COLORREF oldColor = pen.color;
 
     if (tag == "br") {
         NextLineF(pen, static_cast<float>(ScaleValue(style.lineSpacing)));
@@ -164,23 +230,22 @@ void CBkRichTextEx::LayoutElement(Painter& painter, const TiXmlElement& element,
     } else if (tag == "u") {
         childFont |= 0x02;
     } else if (tag == "c") {
-        if (const char* color = element.Attribute("color")) {
-            oldColor = ::SetTextColor(dc, BkParseHexColor(color));
-            colorChanged = true;
-        }
+        if (const char* color = element.Attribute("color"))
+            pen.color = BkParseHexColor(color);
     } else if (tag == "o") {
         if (const char* value = element.Attribute("offset")) {
             double x = static_cast<double>(pen.x) + BkParseHexNumber(value);
-            const double margin = style.xMargin;
-            const double right = m_rect.right;
-            if (x > right - margin) {
-                const double width = right - m_rect.left - 2 * margin;
+            const double limit = LineLimit();
+            if (x > limit) {
+                // The part past the line's end continues on the next lines.
+                const double width = limit - LineLeft();
+                const double lineSpacing = ScaleValue(style.lineSpacing);
                 if (width > 0) {
-                    const double lines = std::floor((x - margin - right + width - 1) / width);
-                    pen.y = ClampCoordinate(pen.y + lines * style.lineSpacing);
-                    x = std::fmod(x - margin - right, width) + margin + m_rect.left;
+                    const double overflow = x - limit;
+                    pen.y = ClampCoordinate(pen.y + std::ceil(overflow / width) * lineSpacing);
+                    x = std::fmod(overflow, width) + LineLeft();
                 } else {
-                    pen.y = ClampCoordinate(static_cast<double>(pen.y) + style.lineSpacing);
+                    pen.y = ClampCoordinate(static_cast<double>(pen.y) + lineSpacing);
                     x = LineLeft();
                 }
             }
@@ -204,35 +269,33 @@ void CBkRichTextEx::LayoutElement(Painter& painter, const TiXmlElement& element,
         if (HFONT own = fonts.GetFont(font, IsDpiAware()))
             ::SelectObject(dc, own);
     }
-    if (colorChanged)
-        ::SetTextColor(dc, oldColor);
+    pen.color = oldColor;
 }
 
-void CBkRichTextEx::LayoutRun(Painter& painter, const std::wstring& text, PenF& pen)
+void CBkRichTextEx::LayoutRun(Painter& painter, const std::wstring& text, size_t run, WORD font, PenF& pen)
 {
-    const float lineSpacing = static_cast<float>(GetStyle().lineSpacing);
+    const float lineSpacing = static_cast<float>(ScaleValue(GetStyle().lineSpacing));
     const float limit = static_cast<float>(LineLimit());
     const float left = static_cast<float>(LineLeft());
-    const COLORREF color = ::GetTextColor(painter.dc);
     size_t position = 0;
     while (position < text.size()) {
         const wchar_t* rest = text.c_str() + position;
         const size_t remaining = text.size() - position;
-        size_t fit = BkLongestFittingPrefix(remaining, pen.fitGuess, [&](size_t n) {
+        size_t fit = BkWholeCharacters(rest, remaining, BkLongestFittingPrefix(remaining, pen.fitGuess, [&](size_t n) {
             return pen.x + painter.Measure(rest, n).Width <= limit;
-        });
+        }));
         if (fit == 0) {
             if (pen.x > left) {
                 NextLineF(pen, lineSpacing);
                 continue;
             }
             // Not even one character fits a whole line: it takes the line alone.
-            fit = 1;
+            fit = BkFirstCharacterLength(rest, remaining);
         }
         pen.fitGuess = fit;
         const Gdiplus::SizeF size = painter.Measure(rest, fit);
-        if (!pen.measuring)
-            painter.Draw(rest, fit, pen.x, pen.y, size, color);
+        if (!pen.measuring && run != kMeasureOnly)
+            m_piecesF.push_back({pen.x, pen.y, size.Width, size.Height, font, pen.color, run, position, fit, nullptr});
         position += fit;
         if (position < text.size())
             NextLineF(pen, lineSpacing);
@@ -247,7 +310,7 @@ void CBkRichTextEx::LayoutLink(Painter& painter, const TiXmlElement& element, Pe
     BkAppendMarkupText(element, text);
     const Gdiplus::SizeF size = painter.Measure(text.c_str(), text.size());
     if (pen.x + size.Width > static_cast<float>(LineLimit()) && pen.x > static_cast<float>(LineLeft()))
-        NextLineF(pen, static_cast<float>(GetStyle().lineSpacing));
+        NextLineF(pen, static_cast<float>(ScaleValue(GetStyle().lineSpacing)));
     const Gdiplus::RectF rect(pen.x, pen.y, size.Width, size.Height);
     pen.x = ClampCoordinate(static_cast<double>(pen.x) + size.Width + GetStyle().spacing);
     if (pen.measuring || m_linksCollected)
@@ -264,15 +327,21 @@ Gdiplus::Bitmap* CBkRichTextEx::GetImage(const std::string& src)
 {
     auto found = m_images.find(src);
     if (found == m_images.end()) {
-        std::unique_ptr<Gdiplus::Bitmap> image(Gdiplus::Bitmap::FromFile(BkAnsiToWide(src).c_str()));
-        if (image && image->GetLastStatus() != Gdiplus::Ok)
-            image.reset();
+        // The document is UTF-8, so its names are; a name written in the
+        // system code page is still found.
+        const std::wstring utf8 = StrictUtf8ToWide(src);
+        std::unique_ptr<Gdiplus::Bitmap> image = DecodeImageFile(utf8);
+        if (!image) {
+            const std::wstring ansi = BkAnsiToWide(src);
+            if (ansi != utf8)
+                image = DecodeImageFile(ansi);
+        }
         found = m_images.emplace(src, std::move(image)).first;
     }
     return found->second.get();
 }
 
-void CBkRichTextEx::LayoutImage(Painter& painter, const TiXmlElement& element, PenF& pen)
+void CBkRichTextEx::LayoutImage(Painter&, const TiXmlElement& element, PenF& pen)
 {
     const char* src = element.Attribute("src");
     Gdiplus::Bitmap* image = src ? GetImage(src) : nullptr;
@@ -286,11 +355,11 @@ void CBkRichTextEx::LayoutImage(Painter& painter, const TiXmlElement& element, P
         height = style.lineSpacing;
     }
     if (pen.x + static_cast<float>(width) > static_cast<float>(LineLimit()) && pen.x > static_cast<float>(LineLeft()))
-        NextLineF(pen, static_cast<float>(style.lineSpacing));
+        NextLineF(pen, static_cast<float>(ScaleValue(style.lineSpacing)));
     const float drawWidth = static_cast<float>(ScaleValue(width));
     const float drawHeight = static_cast<float>(ScaleValue(height));
-    if (!pen.measuring && painter.Visible(pen.y, drawHeight))
-        painter.graphics.DrawImage(image, Gdiplus::RectF(pen.x, pen.y, drawWidth, drawHeight));
+    if (!pen.measuring)
+        m_piecesF.push_back({pen.x, pen.y, drawWidth, drawHeight, 0, kBkColorNotSet, 0, 0, 0, image});
     pen.x = ClampCoordinate(static_cast<double>(pen.x) + drawWidth);
 }
 
@@ -335,10 +404,11 @@ void CBkRichTextEx::ClickLink(int index)
         SendLinkClick(m_hostWnd, m_linksF[static_cast<size_t>(index)].id);
 }
 
-void CBkRichTextEx::ResetLinks()
+void CBkRichTextEx::DiscardLayout()
 {
-    CBkRichText::ResetLinks();
+    CBkRichText::DiscardLayout();
     m_linksF.clear();
+    m_piecesF.clear();
 }
 
 }  // namespace BkWin

@@ -221,17 +221,18 @@ void CBkRichtextObj::Layout(HDC dc, BkPointF& pen, const BkRectF& bounds)
     BkRichGraphicsPtr graphics = CreateGraphics(dc);
     if (!graphics)
         return;
-    if (!GetObjStyle().gdiPlus) {
-        // GDI draws at whole pixels.
-        pen.x = std::ceil(pen.x);
-        if (pen.x >= bounds.right)
-            pen.x = bounds.left;
-    }
     const float adjust = static_cast<float>(BkDpiConfig::Instance().ScaleValue(m_adjust, m_dpiAware));
     const auto nextLine = [&](float lineHeight) {
         pen.x = bounds.left;
         pen.y += lineHeight;
     };
+    if (!GetObjStyle().gdiPlus) {
+        // GDI draws at whole pixels; a pen rounded onto the edge has no room
+        // left on its line.
+        pen.x = std::ceil(pen.x);
+        if (pen.x >= bounds.right && pen.x > bounds.left)
+            nextLine(GetLineHeight());
+    }
     const auto addPiece = [&](const wchar_t* chars, size_t count, BkRectF rect) {
         rect.top += adjust;
         rect.bottom += adjust;
@@ -249,17 +250,21 @@ void CBkRichtextObj::Layout(HDC dc, BkPointF& pen, const BkRectF& bounds)
             graphics->LayoutText(rest, static_cast<int>(count), rect);
             return rect;
         };
-        const size_t fit = BkLongestFittingPrefix(m_text.size() - position, guess,
-                                                  [&](size_t count) { return layoutPrefix(count).right <= bounds.right; });
+        const size_t remaining = m_text.size() - position;
+        const size_t fit = BkWholeCharacters(
+            rest, remaining, BkLongestFittingPrefix(remaining, guess, [&](size_t count) {
+                return layoutPrefix(count).right <= bounds.right;
+            }));
         if (fit == 0) {
-            const float width = graphics->MeasureText(rest, 1).Width;
+            const size_t first = BkFirstCharacterLength(rest, remaining);
+            const float width = graphics->MeasureText(rest, static_cast<int>(first)).Width;
             // A character as wide as the line takes a line alone (also at a
             // line start, where nothing narrower than the line is left over).
             if (width >= bounds.Width() || pen.x <= bounds.left) {
-                BkRectF rect = layoutPrefix(1);
+                BkRectF rect = layoutPrefix(first);
                 rect.right = std::min(rect.right, bounds.right);
-                addPiece(rest, 1, rect);
-                position += 1;
+                addPiece(rest, first, rect);
+                position += first;
             }
             nextLine(lineHeight);
             continue;

@@ -3,10 +3,19 @@
 #include <tinyxml.h>
 
 #include <cstring>
+#include <string>
 
 namespace BkWin {
 
 namespace {
+
+// Whitespace inside inline markup goes through the parser as noncharacters
+// (U+FDD0 + the index in kWhitespace, three bytes of UTF-8), which it keeps,
+// and is put back in the parsed texts.
+constexpr char kWhitespace[] = " \t\n\r";
+constexpr char kMarkerLead0 = '\xEF';
+constexpr char kMarkerLead1 = '\xB7';
+constexpr unsigned char kMarkerBase = 0x90;
 
 // Just past the first `end` at or after `p`, or the terminating NUL.
 const char* SkipPast(const char* p, const char* end)
@@ -55,7 +64,105 @@ void PlaceOf(const char* text, const char* at, int* row, int* column)
         *column = static_cast<int>(at - lineStart) + 1;
 }
 
+// `text` with the whitespace of inline markup content replaced by markers, in
+// `out`; false (and `out` untouched) when there is none. Tags, comments,
+// CDATA sections and the like stay as written.
+bool MarkInlineWhitespace(const char* text, std::string& out)
+{
+    int inlineDepth = 0;
+    bool marked = false;
+    const char* copied = text;  // start of what is not yet in `out`
+    const char* p = text;
+    while (*p) {
+        if (*p != '<') {
+            const char* space = inlineDepth > 0 ? std::strchr(kWhitespace, *p) : nullptr;
+            if (space) {
+                if (!marked) {
+                    out.clear();
+                    marked = true;
+                }
+                out.append(copied, p);
+                out += kMarkerLead0;
+                out += kMarkerLead1;
+                out += static_cast<char>(kMarkerBase + (space - kWhitespace));
+                copied = p + 1;
+            }
+            ++p;
+            continue;
+        }
+        if (StartsWith(p, "<!--")) {
+            p = SkipPast(p + 4, "-->");
+        } else if (StartsWith(p, "<![CDATA[")) {
+            p = SkipPast(p + 9, "]]>");
+        } else if (p[1] == '?') {
+            p = SkipPast(p + 2, "?>");
+        } else if (p[1] == '!') {
+            p = SkipPast(p + 2, ">");
+        } else if (p[1] == '/') {
+            if (inlineDepth > 0)
+                --inlineDepth;
+            p = SkipPast(p + 2, ">");
+        } else {
+            const char* name = p + 1;
+            bool selfClosing = false;
+            p = SkipStartTag(p + 1, selfClosing);
+            if (selfClosing)
+                continue;
+            if (inlineDepth > 0)
+                ++inlineDepth;
+            else if (BkXmlIsInlineMarkupTag(name))
+                inlineDepth = 1;
+        }
+    }
+    if (marked)
+        out.append(copied, p);
+    return marked;
+}
+
+// Puts the marked whitespace back into every text below `node`.
+void RestoreInlineWhitespace(TiXmlNode& node)
+{
+    for (TiXmlNode* child = node.FirstChild(); child; child = child->NextSibling()) {
+        if (child->Type() != TiXmlNode::TINYXML_TEXT) {
+            RestoreInlineWhitespace(*child);
+            continue;
+        }
+        const std::string& value = child->ValueStr();
+        if (value.find(kMarkerLead0) == std::string::npos)
+            continue;
+        std::string restored;
+        restored.reserve(value.size());
+        for (size_t i = 0; i < value.size(); ++i) {
+            const unsigned char last = i + 2 < value.size() ? static_cast<unsigned char>(value[i + 2]) : 0;
+            if (value[i] == kMarkerLead0 && i + 2 < value.size() && value[i + 1] == kMarkerLead1 &&
+                last >= kMarkerBase && last < kMarkerBase + sizeof(kWhitespace) - 1) {
+                restored += kWhitespace[last - kMarkerBase];
+                i += 2;
+            } else {
+                restored += value[i];
+            }
+        }
+        child->SetValue(restored);
+    }
+}
+
 }  // namespace
+
+bool BkXmlIsInlineMarkupTag(const char* name)
+{
+    static const char* const kTags[] = {"richtext", "richtextex", "richtext2"};
+    if (!name)
+        return false;
+    for (const char* tag : kTags) {
+        const size_t length = std::strlen(tag);
+        if (std::strncmp(name, tag, length) != 0)
+            continue;
+        const char next = name[length];
+        if (next == '\0' || next == '>' || next == '/' || std::strchr(kWhitespace, next))
+            return true;
+    }
+    return false;
+}
 
 int BkXmlNestingDepth(const char* text, int limit, int* row, int* column)
 {
@@ -112,12 +219,22 @@ bool BkXmlParse(TiXmlDocument& document, const char* text, BkXmlError* error)
             *error = {"Elements nested too deeply", TiXmlBase::TIXML_ERROR_PARSING_ELEMENT, row, column};
         return false;
     }
-    document.Parse(text, nullptr, TIXML_ENCODING_UTF8);
+    std::string marked;
+    const bool hasMarks = MarkInlineWhitespace(text, marked);
+    document.Parse(hasMarks ? marked.c_str() : text, nullptr, TIXML_ENCODING_UTF8);
+    if (document.Error() && hasMarks) {
+        // The markers moved rows and columns: the error where it was written.
+        document.Parse(text, nullptr, TIXML_ENCODING_UTF8);
+        if (!document.Error())
+            return true;
+    }
     if (document.Error()) {
         if (error)
             *error = {document.ErrorDesc(), document.ErrorId(), document.ErrorRow(), document.ErrorCol()};
         return false;
     }
+    if (hasMarks)
+        RestoreInlineWhitespace(document);
     return true;
 }
 

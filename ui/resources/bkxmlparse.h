@@ -25,6 +25,10 @@ struct BkXmlError {
 
 // Parses NUL-terminated UTF-8 text into `document`. False when the text is
 // nested too deeply or does not parse; `error` (when given) then says why.
+// Texts are trimmed and their runs of whitespace collapsed, and texts of
+// whitespace only are dropped, except inside the elements whose content is
+// inline markup (BkXmlIsInlineMarkupTag): there every text keeps its
+// whitespace as written, since those elements apply their own inline rule.
 bool BkXmlParse(TiXmlDocument& document, const char* text, BkXmlError* error = nullptr);
 
 // The deepest element nesting of the text, counting only as far as `limit`
@@ -32,5 +36,9 @@ bool BkXmlParse(TiXmlDocument& document, const char* text, BkXmlError* error = n
 // quoted attribute values (which may hold '<' and '>') open no level; `row`
 // and `column` receive the place of the first element beyond `limit`.
 int BkXmlNestingDepth(const char* text, int limit, int* row = nullptr, int* column = nullptr);
+
+// The rich text family: richtext, richtextex, richtext2. `name` may run on
+// past the tag name (the rest of a start tag).
+bool BkXmlIsInlineMarkupTag(const char* name);
 
 }  // namespace BkWin

@@ -58,7 +58,7 @@ expected=(
   '  separator "" [invisible] 10,190 100x0'
   '  separator "" [invisible] 10,195 100x0'
   '  separator "" [] 10,200 100x4'
-  '  static text "Read thenotes" [] 10,240 180x50'
+  '  static text "Read the notes" [] 10,240 180x50'
   '  page tab list "" [] 200,10 190x110'
   '    page tab "One" [focusable, selectable] 200,10 50x20 action="Switch"'
   '    page tab "Two" [selected, focusable, selectable] 250,10 50x20 action="Switch"'

@@ -103,9 +103,9 @@ XML
     # Pressed on the link, released beside it: nothing.
     point 5 $(($2 + 10)); sleep 0.15; xdotool mousedown 1; sleep 0.2; point 250 $(($2 + 10)); sleep 0.2; xdotool mouseup 1; sleep 0.3
   done
-  # richtextex tells the host window; richtext tells the host's parent, which
-  # this top-level window does not have.
-  check "link clicks logged" '{"code":1,"name":"command","id":41,"class":"richtextex"}' \
+  # richtextex tells the host window; richtext tells the host's parent, and
+  # the host itself when it is top-level, as this window is.
+  check "link clicks logged" '{"code":1,"name":"command","id":31,"class":"richtext"}|{"code":1,"name":"command","id":41,"class":"richtextex"}' \
     "$(events rich.jsonl '"code":1,.*"id":[34]1[,}]')"
   stop
 

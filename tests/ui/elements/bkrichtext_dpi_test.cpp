@@ -4,6 +4,7 @@
 
 #include "tests/support/elementtree.h"
 #include "ui/core/bkcontrolcreator.h"
+#include "ui/elements/bkrichtext.h"
 #include "ui/elements/bkrichtext2.h"
 #include "ui/resources/bkdpiconfig.h"
 #include "ui/resources/bkgdiplus.h"
@@ -39,6 +40,34 @@ TEST(RichTextAtScale, AdjustMovesPiecesByTheScaledAmountTruncated)
         surface.Render(layout.Root());
         // 3 x 1.5 = 4.5, truncated; without the flag the plain 3.
         EXPECT_FLOAT_EQ(PieceTop(layout, 2) - PieceTop(layout, 1), aware ? 4.0f : 3.0f) << aware;
+    }
+}
+
+TEST(RichTextAtScale, LinesOfEveryKindAreTheScaledLineSpacingApart)
+{
+    // One character a line (the elements are narrower than one), a break,
+    // then a link: wrapped lines and the break advance alike, 20 x 1.5 each.
+    BkGdiPlusStartup();
+    for (const char* tag : {"richtext", "richtextex"}) {
+        CBkControlCreator creator;
+        BkTestLayout layout;
+        layout.Root().SetDpiAware(1);
+        const std::string element = std::string("<") + tag + R"( id="1" pos="0,0,3,300">ABC<br/><a id="2">L</a></)" +
+                                    tag + ">";
+        ASSERT_TRUE(layout.LoadAndLayout(BkTestDlg(element), 300, 300, &creator));
+        BkTestSurface surface(300, 300);
+        surface.Render(layout.Root());
+        float top = -1;
+        if (auto* ex = dynamic_cast<CBkRichTextEx*>(layout.Find(1))) {
+            ASSERT_EQ(ex->GetLinksF().size(), 1u);
+            top = ex->GetLinksF()[0].rect.Y;
+        } else {
+            auto* rich = dynamic_cast<CBkRichText*>(layout.Find(1));
+            ASSERT_NE(rich, nullptr);
+            ASSERT_EQ(rich->GetLinks().size(), 1u);
+            top = static_cast<float>(rich->GetLinks()[0].rect.top);
+        }
+        EXPECT_FLOAT_EQ(top, 3 * 30.0f) << tag;
     }
 }
 

@@ -6,16 +6,24 @@
 
 #include <gtest/gtest.h>
 
+#include <tinyxml.h>
+
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <string>
 
+#include "base/bkstrconv.h"
 #include "tests/support/elementtree.h"
 #include "tests/support/testhost.h"
 #include "ui/core/bkcontrolcreator.h"
 #include "ui/elements/bkrichtext.h"
 #include "ui/elements/bkrichtext2.h"
+#include "ui/host/bkhostnotify.h"
+#include "ui/resources/bkxmlparse.h"
 #include "ui/resources/bkfontpool.h"
 #include "ui/resources/bkgdiplus.h"
+#include "ui/resources/bkstyle.h"
 
 namespace BkWin {
 namespace {
@@ -26,6 +34,10 @@ const char* const kStyles = R"(
   <class name="rt_link" crtext="0000FF" crhover="FF0000"/>
   <class name="rt_obj" crtext="008000" crhover="FF0000" linespacing="20"/>
   <class name="rt_plain" linespacing="20"/>
+  <class name="rt_margin" x-margin="10" spacing="0" linespacing="20"/>
+  <class name="rt_gdiplus" gdiplus="1" linespacing="20"/>
+  <class name="rt_gdiplus1" gdiplus="1" font="0100" linespacing="20"/>
+  <class name="rt_gdiplus2" gdiplus="1" font="0200" linespacing="20"/>
 )";
 
 // Width of a text in a font code of the pool, as GDI measures it.
@@ -59,6 +71,20 @@ protected:
         T* element = dynamic_cast<T*>(m_layout.Find(id));
         EXPECT_NE(element, nullptr) << id;
         return *element;
+    }
+    // The link rectangle of a richtext or richtextex, whole pixels (left, top).
+    POINT LinkAt(int id, size_t index = 0)
+    {
+        if (auto* ex = dynamic_cast<CBkRichTextEx*>(m_layout.Find(id))) {
+            const auto& links = ex->GetLinksF();
+            EXPECT_GT(links.size(), index) << id;
+            if (index >= links.size())
+                return POINT{-1000, -1000};
+            return POINT{static_cast<LONG>(std::lround(links[index].rect.X)),
+                         static_cast<LONG>(std::lround(links[index].rect.Y))};
+        }
+        const RECT rect = Link(id, index);
+        return POINT{rect.left, rect.top};
     }
     RECT Link(int id, size_t index = 0)
     {
@@ -197,29 +223,83 @@ TEST_F(RichTextLayout, TextObjectsFillLinesExactlyWrapOffsetsAndAdjust)
 
 TEST_F(RichTextLayout, BrokenAndHugeMarkupEndsItsLayout)
 {
+    // Markup that breaks the rules next to markup that says the same plainly
+    // (comments only split the runs alike): each pair draws the same pixels
+    // and puts the probe link in the same place.
+    const struct {
+        const char* what;
+        std::string markup;
+        std::string same;
+    } alike[] = {
+        {"unknown tags draw their children unchanged", "<zz><q>unknown</q> tags</zz>", "unknown<!----> tags"},
+        {"c, s, o, g without their attribute and img without src change nothing",
+         "<c>x</c><s>y</s><o>z</o><g>v</g><img/><b><i><u>deep</u></i></b>", "x<!---->y<!---->z<!---->v<b><i><u>deep</u></i></b>"},
+        {"an offset that is no hex number moves nothing", "a<o offset=\"zz\">x</o>", "a<!---->x"},
+        {"an image that does not decode is skipped", "a<img src=\"no such file.png\"/>x", "a<!---->x"},
+    };
+    for (const auto& c : alike) {
+        for (const char* tag : {"richtext", "richtextex"}) {
+            BkTestSurface brokenSurface(320, 120);
+            BkTestSurface plainSurface(320, 120);
+            const auto show = [&](const std::string& markup, BkTestSurface& surface) {
+                Show(std::string("<") + tag + R"( id="1" pos="10,10,310,110" class="rt_t">)" + markup +
+                     R"(<a id="9">L</a></)" + tag + ">");
+                surface.Render(m_layout.Root());
+                return LinkAt(1, 0);
+            };
+            const POINT broken = show(c.markup, brokenSurface);
+            const POINT plain = show(c.same, plainSurface);
+            EXPECT_EQ(broken.x, plain.x) << tag << ": " << c.what;
+            EXPECT_EQ(broken.y, plain.y) << tag << ": " << c.what;
+            int differ = 0;
+            for (int y = 10; y < 110; ++y)
+                for (int x = 10; x < 310; ++x)
+                    differ += brokenSurface.Rgb(x, y) != plainSurface.Rgb(x, y) ? 1 : 0;
+            EXPECT_EQ(differ, 0) << tag << ": " << c.what;
+        }
+    }
+
     const std::string megabyte(1 << 20, 'x');
     std::string breaks;
     for (int i = 0; i < 5000; ++i)
         breaks += "<br/>";
-    const std::string markups[] = {
-        "<zz><q>unknown</q> tags</zz>",
-        "<c>x</c><s>y</s><o>z</o><a>w</a><g>v</g><img/><b><i><u>deep</u></i></b>",
-        "<o offset=\"FFFFFFFF\">far</o><o offset=\"7FFFFFFF\"/><o offset=\"zz\">x</o>after",
-        "<a id=\"1\">" + std::string(5000, 'L') + "</a>",
-        breaks,
-        megabyte,
-    };
-    for (const std::string& markup : markups) {
-        for (const char* tag : {"richtext", "richtextex"}) {
-            if (markup.size() > 100000 && std::string(tag) == "richtextex")
-                continue;  // GDI+ measuring under Wine is slow; the linear layout is shared
-            Show(std::string("<") + tag + " id=\"1\" pos=\"0,0,300,200\" class=\"rt_t\">" + markup + "</" + tag + ">");
-            EXPECT_NE(m_layout.Find(1), nullptr) << tag << " " << markup.substr(0, 40);
+    for (const char* tag : {"richtext", "richtextex"}) {
+        const auto show = [&](const std::string& markup) {
+            Show(std::string("<") + tag + R"( id="1" pos="10,10,310,110" class="rt_t">)" + markup + "</" + tag + ">");
+        };
+        // A link without id reports 0.
+        show("<a>w</a>");
+        auto& element = Get<CBkRichText>(1);
+        auto* ex = dynamic_cast<CBkRichTextEx*>(&element);
+        const int linkId = ex ? (ex->GetLinksF().empty() ? -1 : ex->GetLinksF()[0].id)
+                              : (element.GetLinks().empty() ? -1 : element.GetLinks()[0].id);
+        EXPECT_EQ(linkId, 0) << tag;
+        // A link wider than the line starts it and stays whole.
+        show("<a id=\"1\">" + std::string(5000, 'L') + "</a>");
+        EXPECT_EQ(LinkAt(1).x, 10) << tag;
+        // Far offsets and many breaks end, the pen where they put it.
+        show("<o offset=\"FFFFFFFF\">far</o><o offset=\"7FFFFFFF\"/>after<a id=\"2\">L</a>");
+        EXPECT_GT(LinkAt(1).y, 10) << tag;
+        show(breaks + "<a id=\"3\">L</a>");
+        EXPECT_EQ(LinkAt(1).y, 10 + 5000 * 20) << tag;
+        if (std::string(tag) == "richtext") {
+            // GDI+ measuring under Wine is slow; the linear wrapping is shared.
+            show(megabyte + "<a id=\"4\">L</a>");
+            EXPECT_GT(LinkAt(1).y, 10 + 1000 * 20) << tag;
         }
     }
+
+    // richtext2: unknown objects are skipped, an unknown class is the
+    // default style, an empty text has no pieces, far gaps and a long text end.
     Show(R"(<richtext2 id="1" pos="0,0,300,200" class="rt_plain"><offset length="2147483647"/><offset length="-2147483647"/>)"
-         R"(<text>x</text><unknown/><text class="nosuchclass"></text><break/><text>)" + megabyte + R"(</text></richtext2>)");
-    EXPECT_GT(Pieces(1, 2).size(), 0u);
+         R"(<text bogus="1">x</text><unknown/><text class="nosuchclass"></text><break/><text class="nosuchclass">)" +
+         megabyte + R"(</text></richtext2>)");
+    const auto& objects = Get<CBkRichText2Wnd>(1).GetObjects();
+    ASSERT_EQ(objects.size(), 6u);
+    EXPECT_TRUE(objects[4]->IsClass(CBkRichBreakObj::kTagName));
+    EXPECT_EQ(&objects[3]->GetObjStyle(), &BkStyle::GetStyle(""));
+    EXPECT_EQ(Pieces(1, 2).size(), 1u);
+    EXPECT_EQ(Pieces(1, 3).size(), 0u);
     EXPECT_GT(Pieces(1, 5).size(), 1000u);
     // A markup that does not parse leaves nothing to show.
     EXPECT_FALSE(m_layout.Load(BkTestDlg("<richtext id=\"1\">open <b>bold</richtext>"), &m_creator));
@@ -323,12 +403,19 @@ TEST_F(RichTextInHost, TextObjectsReportHoverLeaveAndClickByTheirIds)
     EXPECT_EQ(ObjectEvents(), (Events{{4, 6, ""}, {3, 5, ""}, {1, 5, ""}}));
     host.events.clear();
 
-    // Pressed on the first, released over the second: nothing, and the first stays pushed.
-    Mouse(WM_LBUTTONDOWN, first, MK_LBUTTON);
-    Mouse(WM_MOUSEMOVE, second, MK_LBUTTON);
-    Mouse(WM_LBUTTONUP, second);
-    EXPECT_EQ(ObjectEvents(), Events{});
-    EXPECT_EQ(Object(30, 0).GetState() & kBkRichStatePushed, kBkRichStatePushed);
+    // Pressed on the first, released over the second or off every object:
+    // nothing is sent, and the release lets go of the first.
+    for (const POINT away : {second, POINT{300, 20}}) {
+        Mouse(WM_MOUSEMOVE, first);
+        Mouse(WM_LBUTTONDOWN, first, MK_LBUTTON);
+        EXPECT_EQ(Object(30, 0).GetState() & kBkRichStatePushed, kBkRichStatePushed);
+        Mouse(WM_MOUSEMOVE, away, MK_LBUTTON);
+        host.events.clear();
+        Mouse(WM_LBUTTONUP, away);
+        EXPECT_EQ(ObjectEvents(), Events{});
+        EXPECT_EQ(Object(30, 0).GetState() & kBkRichStatePushed, 0u);
+        EXPECT_EQ(Objects(30).GetPressedObject(), nullptr);
+    }
 }
 
 TEST_F(RichTextInHost, HoverStylesMakeTargetsWithoutIdsAndBroadcastHoversEveryObject)
@@ -389,6 +476,80 @@ TEST_F(RichTextInHost, LinksTakeTheHoverColourAndCursorAndReportClicksToTheParen
                                        [](const BkTestHostWindow::Record& r) { return r.code == 1; });
     EXPECT_EQ(record.hwndFrom, window);
     EXPECT_EQ(record.id, 77);
+}
+
+// The WM_NOTIFY records with code 1 that reach a window, kept by a window
+// procedure put in front of the window's own.
+struct NotifySpy {
+    struct Click {
+        HWND from;
+        int id;
+        std::string tag;
+    };
+    static std::vector<Click>& Clicks()
+    {
+        static std::vector<Click> clicks;
+        return clicks;
+    }
+    static WNDPROC& Original()
+    {
+        static WNDPROC original = nullptr;
+        return original;
+    }
+    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_NOTIFY) {
+            const auto* record = reinterpret_cast<const BKNMRICHTEXTLINK*>(lParam);
+            // Link records carry the host's control id; the host's own
+            // command records about the element carry -1.
+            if (record->hdr.code == 1 && record->hdr.idFrom != kBkHostNotifyId)
+                Clicks().push_back({record->hdr.hwndFrom, record->uItemID, record->szItemClass});
+        }
+        return ::CallWindowProcW(Original(), window, message, wParam, lParam);
+    }
+    explicit NotifySpy(HWND window)
+    {
+        Clicks().clear();
+        Original() = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&NotifySpy::Proc)));
+    }
+};
+
+TEST(RichTextTopLevel, LinkClicksOfAHostWithoutParentReachTheHostItself)
+{
+    BkGdiPlusStartup();
+    BkTestAddStyles(kStyles);
+    CTestHost host;
+    ASSERT_TRUE(host.LoadLayout(R"(<layer width="320" height="100"><body>
+      <richtext id="40" pos="10,10,310,40" class="rt_t">go <a id="77">there</a></richtext>
+      <richtextex id="41" pos="10,50,310,80" class="rt_t">go <a id="78">there</a></richtextex>
+    </body></layer>)"));
+    HWND window = host.Create(nullptr);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(::GetParent(window), nullptr);
+    ShowForPostedInput(window);
+    NotifySpy spy(window);
+    const auto& plain = dynamic_cast<CBkRichText&>(*host.FindElementByCmdId(40)).GetLinks();
+    const auto& ex = dynamic_cast<CBkRichTextEx&>(*host.FindElementByCmdId(41)).GetLinksF();
+    ASSERT_EQ(plain.size(), 1u);
+    ASSERT_EQ(ex.size(), 1u);
+    const POINT points[] = {
+        {(plain[0].rect.left + plain[0].rect.right) / 2, (plain[0].rect.top + plain[0].rect.bottom) / 2},
+        {static_cast<LONG>(ex[0].rect.X + ex[0].rect.Width / 2), static_cast<LONG>(ex[0].rect.Y + ex[0].rect.Height / 2)},
+    };
+    for (const POINT& at : points) {
+        PostMouse(window, WM_MOUSEMOVE, at.x, at.y);
+        PostMouse(window, WM_LBUTTONDOWN, at.x, at.y, MK_LBUTTON);
+        PostMouse(window, WM_LBUTTONUP, at.x, at.y);
+    }
+    const auto& clicks = NotifySpy::Clicks();
+    ASSERT_EQ(clicks.size(), 2u);
+    EXPECT_EQ(clicks[0].from, window);
+    EXPECT_EQ(clicks[0].id, 77);
+    EXPECT_EQ(clicks[0].tag, "richtext");
+    EXPECT_EQ(clicks[1].id, 78);
+    EXPECT_EQ(clicks[1].tag, "richtextex");
+    CloseTestWindow(window);
 }
 
 }  // namespace

@@ -75,6 +75,47 @@ TEST(XmlParse, RefusesTheFirstLevelBeyondTheLimitWithItsPlace)
     EXPECT_EQ(error.row, document.ErrorRow());
 }
 
+// Inside the rich text family's elements texts keep their whitespace as
+// written; everywhere else the parser trims and drops it as it always has.
+TEST(XmlParse, KeepsWhitespaceOnlyInsideInlineMarkup)
+{
+    TiXmlDocument document;
+    BkXmlError error;
+    ASSERT_TRUE(BkXmlParse(document,
+                           "<dlg>\n  <text> a  b </text>\n"
+                           "  <richtext a=\"x  y\">\n    Plain <b>bold</b>\t<i> it </i>\r\n<!-- c  d --></richtext>\n"
+                           "  <richtext2><text>one </text> <text> two</text></richtext2>\n"
+                           "  <richtextexx> c </richtextexx>\n</dlg>",
+                           &error));
+    const TiXmlElement* root = document.RootElement();
+    ASSERT_NE(root, nullptr);
+    EXPECT_STREQ(root->FirstChildElement("text")->GetText(), "a b");
+    const TiXmlElement* rich = root->FirstChildElement("richtext");
+    EXPECT_STREQ(rich->Attribute("a"), "x  y");
+    std::string texts;
+    for (const TiXmlNode* node = rich->FirstChild(); node; node = node->NextSibling()) {
+        if (node->ToText())
+            texts += "[" + node->ValueStr() + "]";
+        else if (node->ToElement())
+            texts += "[<" + node->ValueStr() + ">" + node->ToElement()->GetText() + "]";
+        else
+            texts += "[comment " + node->ValueStr() + "]";
+    }
+    EXPECT_EQ(texts, "[\n    Plain ][<b>bold][\t][<i> it ][\r\n][comment  c  d ]");
+    const TiXmlElement* objects = root->FirstChildElement("richtext2");
+    EXPECT_STREQ(objects->FirstChildElement("text")->GetText(), "one ");
+    EXPECT_STREQ(objects->FirstChild()->NextSibling()->Value(), " ");
+    // A tag that only starts like one of the family is no inline markup.
+    EXPECT_STREQ(root->FirstChildElement("richtextexx")->GetText(), "c");
+
+    // Errors are reported where they were written.
+    EXPECT_FALSE(BkXmlParse(document, "<dlg>\n<richtext>\n a \n b <b></richtext>\n</dlg>", &error));
+    TiXmlDocument plain;
+    plain.Parse("<dlg>\n<richtext>\n a \n b <b></richtext>\n</dlg>");
+    EXPECT_EQ(error.row, plain.ErrorRow());
+    EXPECT_EQ(error.column, plain.ErrorCol());
+}
+
 // Every loader of UI documents goes through the guard.
 TEST(XmlParse, MillionLevelsFailOnEveryLoader)
 {

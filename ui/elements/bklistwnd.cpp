@@ -14,6 +14,7 @@
 #include "ui/elements/bklist.h"
 #include "ui/host/bkhostnotify.h"
 #include "ui/resources/bkattributes.h"
+#include "ui/resources/bkxmlparse.h"
 
 namespace BkWin {
 namespace {
@@ -34,9 +35,10 @@ CBkListItemTemplate::~CBkListItemTemplate() = default;
 bool CBkListItemTemplate::Parse(const std::string& xml)
 {
     m_document->xml.Clear();
-    m_document->xml.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    // Through the one document parser: item templates get the same nesting
+    // bound and the same text rules (rich text keeps its spaces) as layouts.
     // A broken document must not leave a partial item behind.
-    if (m_document->xml.Error())
+    if (!BkXmlParse(m_document->xml, xml.c_str()))
         m_document->xml.Clear();
     return m_document->xml.RootElement() != nullptr;
 }

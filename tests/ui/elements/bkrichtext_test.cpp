@@ -383,6 +383,322 @@ protected:
 
 using Events = std::vector<HostEvent>;
 
+TEST_F(RichTextLayout, WhitespaceFollowsTheInlineRuleInsideRichTextOnly)
+{
+    const struct {
+        const char* markup;
+        const wchar_t* read;
+    } cases[] = {
+        {R"(Plain <b>bold</b> text, <a id="5">a link</a> here.)", L"Plain bold text, a link here."},
+        {"  lead and \t  trail  ", L"lead and trail"},
+        {"<b>a</b> <i>b</i>", L"a b"},
+        {"\n  <b>a</b>\n  <i>b</i>\n", L"ab"},
+        {"x <b> y</b> <u> z </u>", L"x y z"},
+        {"a\n  b", L"a b"},
+        {"one <br/> two ", L"one\ntwo"},
+        {"a<img src=\"nowhere.png\"/> b", L"a b"},
+    };
+    for (const auto& c : cases) {
+        for (const char* tag : {"richtext", "richtextex"}) {
+            Show(std::string("<") + tag + R"( id="1" pos="0,0,300,200" class="rt_t">)" + c.markup + "</" + tag + ">");
+            EXPECT_EQ(Get<CBkWindow>(1).GetAccessibleName(), c.read) << tag << ": " << c.markup;
+        }
+    }
+    Show(R"(<richtext2 id="1" pos="0,0,300,200" class="rt_plain">
+           <text>Plain </text><text class="rt_obj">bold</text>
+           <text> text, </text><text id="5" notifymsg="1"> a link</text>
+           <text>  here. </text><break/>
+           <text>  next</text><text>
+           </text>
+         </richtext2>)");
+    EXPECT_EQ(Get<CBkWindow>(1).GetAccessibleName(), L"Plain bold text, a link here.\nnext");
+
+    // Spaces take their room on screen.
+    Show(R"(<richtext id="1" pos="10,10,310,110" class="rt_t">Plain <a id="7">x</a></richtext>)");
+    EXPECT_EQ(Link(1).left, 10 + Width(L"Plain ") + 3);
+    // Other elements keep their text as the parser gives it.
+    Show(R"(<text id="2" pos="0,0,100,20">  two   words  </text>)");
+    EXPECT_EQ(Get<CBkWindow>(2).GetText(), L"two words");
+}
+
+TEST_F(RichTextLayout, LayoutIsKeptUntilTheTextSizeFontsOrScaleChange)
+{
+    const auto place = [](CBkWindow& element, int width) {
+        WINDOWPOS pos = {};
+        pos.x = 10;
+        pos.y = 10;
+        pos.cx = width;
+        pos.cy = 100;
+        pos.flags = kBkWindowPosExact;
+        SendElementMessage(&element, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+    };
+    for (const char* tag : {"richtext", "richtextex"}) {
+        const std::string element = std::string("<") + tag +
+                                    R"( id="1" pos="10,10,110,110" class="rt_t" linkclass="rt_link">Some )"
+                                    R"(<c color="FF0000">red</c> text and a <a id="2">link</a></)" + tag + ">";
+        Show(element);
+        BkTestSurface first(320, 240);
+        first.Render(m_layout.Root());
+        auto& rich = Get<CBkRichText>(1);
+        EXPECT_EQ(rich.GetLayoutCount(), 1u) << tag;
+
+        // Paints, hovering the link and placing it where it is keep the
+        // layout, and what it draws.
+        const POINT link = LinkAt(1);
+        SendElementMessage(&rich, WM_MOUSEMOVE, 0, MAKELPARAM(link.x + 2, link.y + 4));
+        EXPECT_EQ(rich.GetHoverLink(), 0) << tag;
+        for (int i = 0; i < 3; ++i)
+            m_surface.Render(m_layout.Root());
+        SendElementMessage(&rich, WM_MOUSELEAVE);
+        place(rich, 100);
+        BkTestSurface again(320, 240);
+        again.Render(m_layout.Root());
+        EXPECT_EQ(rich.GetLayoutCount(), 1u) << tag;
+        // GDI+ text is blended: colours within a few steps.
+        const auto closeTo = [&](DWORD rgb) {
+            int count = 0;
+            for (int y = 10; y < 110; ++y)
+                for (int x = 10; x < 110; ++x) {
+                    const DWORD p = again.Rgb(x, y);
+                    bool close = true;
+                    for (int shift : {0, 8, 16})
+                        close = close && std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((rgb >> shift) & 0xFF)) <= 8;
+                    count += close ? 1 : 0;
+                }
+            return count;
+        };
+        EXPECT_GT(closeTo(0xFF0000), 0) << tag;
+        EXPECT_GT(closeTo(0x0000FF), 0) << tag;
+        for (int y = 10; y < 110; ++y)
+            for (int x = 10; x < 110; ++x)
+                ASSERT_EQ(again.Rgb(x, y), first.Rgb(x, y)) << tag << " at " << x << "," << y;
+
+        // A new size, font, scale or text lays it out again.
+        const auto laysOutAgain = [&](const char* change) {
+            const size_t before = rich.GetLayoutCount();
+            m_surface.Render(m_layout.Root());
+            EXPECT_EQ(rich.GetLayoutCount(), before + 1) << tag << ": " << change;
+        };
+        place(rich, 90);
+        laysOutAgain("size");
+        rich.SetAttribute("defaultfont", "0004", false);
+        laysOutAgain("font");
+        rich.SetDpiAware(rich.IsDpiAware() ? 0 : 1);
+        laysOutAgain("scale");
+        TiXmlDocument other;
+        ASSERT_TRUE(BkXmlParse(other, (std::string("<") + tag + R"( pos="10,10,110,110">other</)" + tag + ">").c_str()));
+        rich.Load(other.RootElement());
+        place(rich, 90);
+        laysOutAgain("text");
+        EXPECT_EQ(rich.GetAccessibleName(), L"other");
+    }
+}
+
+TEST_F(RichTextLayout, OffsetsOverflowingAMarginedLineContinueOnTheNextLine)
+{
+    // The offset ends 5 pixels past right - x-margin (190): 5 into the next line.
+    const int offset = 190 - (10 + Width(L"Start")) + 5;
+    char hex[16];
+    std::snprintf(hex, sizeof(hex), "%X", offset);
+    for (const char* tag : {"richtext", "richtextex"}) {
+        Show(std::string("<") + tag + R"( id="1" pos="0,0,200,100" class="rt_margin">Start<o offset=")" + hex +
+             R"("/><a id="2">END</a></)" + tag + ">");
+        const POINT end = LinkAt(1);
+        EXPECT_EQ(end.y, 20) << tag;
+        EXPECT_GE(end.x, 10) << tag;
+        EXPECT_LE(end.x, 20) << tag;
+    }
+}
+
+TEST_F(RichTextLayout, SurrogatePairsStayWholeWhenLinesBreak)
+{
+    // Two emoji (U+1F600) in an element narrower than one of them: two lines.
+    const std::string emoji = "\xF0\x9F\x98\x80";
+    Show(R"(<richtext id="1" pos="10,10,13,200" class="rt_t">)" + emoji + emoji + R"(<a id="1">L</a></richtext>)"
+         R"(<richtextex id="2" pos="20,10,23,200" class="rt_t">)" + emoji + emoji + R"(<a id="1">L</a></richtextex>)"
+         R"(<richtext2 id="3" pos="30,10,33,200" class="rt_plain"><text>)" + emoji + emoji + R"(</text></richtext2>)"
+         R"(<richtext2 id="4" pos="40,10,40,200" class="rt_plain"><text>)" + emoji + emoji + R"(</text></richtext2>)");
+    EXPECT_EQ(LinkAt(1).y, 10 + 2 * 20);
+    EXPECT_EQ(LinkAt(2).y, 10 + 2 * 20);
+    for (const int id : {3, 4}) {
+        ASSERT_EQ(Pieces(id, 0).size(), 2u) << id;
+        for (const auto& piece : Pieces(id, 0))
+            EXPECT_EQ(piece->GetText(), L"\U0001F600") << id;
+    }
+    // A pair that does not fit after "AB" moves to the next line whole.
+    const std::string right = std::to_string(50 + Width(L"AB") + 1);
+    Show(R"(<richtext2 id="5" pos="50,10,)" + right + R"(,200" class="rt_plain"><text>AB)" + emoji + R"(</text></richtext2>)");
+    for (const auto& piece : Pieces(5, 0)) {
+        const std::wstring& text = piece->GetText();
+        ASSERT_FALSE(text.empty());
+        EXPECT_FALSE(text.back() >= 0xD800 && text.back() < 0xDC00) << "a piece ends in a high surrogate";
+        EXPECT_FALSE(text.front() >= 0xDC00 && text.front() < 0xE000) << "a piece starts with a low surrogate";
+    }
+}
+
+TEST_F(RichTextLayout, GdiTextWhosePenRoundsToTheRightEdgeStartsTheNextLine)
+{
+    // A GDI+ run of a fractional width, then a gap up to less than a pixel
+    // before the edge: the GDI run after it rounds the pen onto the edge.
+    // GDI+ widths of some sizes are whole pixels: take a size that is not.
+    std::string gdiPlusClass;
+    float width = 0;
+    for (const char* name : {"rt_gdiplus1", "rt_gdiplus2", "rt_gdiplus"}) {
+        Show(std::string(R"(<richtext2 id="1" pos="0,0,100,100" class="rt_plain"><text class=")") + name +
+             R"(">A</text></richtext2>)");
+        ASSERT_EQ(Pieces(1, 0).size(), 1u);
+        width = Pieces(1, 0)[0]->GetRect().Width();
+        if (width != std::floor(width)) {
+            gdiPlusClass = name;
+            break;
+        }
+    }
+    ASSERT_FALSE(gdiPlusClass.empty()) << "no GDI+ run of a fractional width here";
+    const int gap = static_cast<int>(std::floor(100.0f - width));
+    Show(R"(<richtext2 id="1" pos="0,0,100,100" class="rt_plain"><text class=")" + gdiPlusClass +
+         R"(">A</text><offset length=")" + std::to_string(gap) + R"("/><text>B</text></richtext2>)");
+    ASSERT_EQ(Pieces(1, 2).size(), 1u);
+    const BkRectF& first = Pieces(1, 0)[0]->GetRect();
+    const BkRectF& after = Pieces(1, 2)[0]->GetRect();
+    EXPECT_FLOAT_EQ(after.left, 0.0f);
+    EXPECT_GE(after.top, first.bottom) << "drawn over the start of the first line";
+}
+
+TEST_F(RichTextLayout, AdjustposMarksTheYaHeiCorrectionDoneAcrossRepositions)
+{
+    BkFontPool& fonts = BkFontPool::Instance();
+    const std::wstring face = fonts.GetBaseFace();
+    const int height = fonts.GetBaseHeight();
+    fonts.SetBaseFont(L"\u5fae\u8f6f\u96c5\u9ed1", height);
+    ASSERT_TRUE(fonts.IsYaHei());
+    Show(R"(<richtext id="1" pos="10,40,110,80" class="rt_t">A</richtext>)"
+         R"(<richtext id="2" pos="120,40,220,80" class="rt_t" adjustpos="1">A</richtext>)");
+    // Loading positions every element; the corrected one moves at its paint.
+    const int correctedTop = Get<CBkRichText>(1).GetRect().top;
+    EXPECT_LT(correctedTop, 40);
+    EXPECT_EQ(Get<CBkRichText>(2).GetRect().top, 40);
+    m_layout.Layout(320, 240);
+    m_surface.Render(m_layout.Root());
+    EXPECT_EQ(Get<CBkRichText>(1).GetRect().top, correctedTop);
+    EXPECT_EQ(Get<CBkRichText>(2).GetRect().top, 40);
+    fonts.SetBaseFont(face, height);
+}
+
+TEST_F(RichTextLayout, ImageNamesAreTriedAsUtf8ThenInTheAnsiCodePage)
+{
+    // An 8 x 8 red image under names that differ in the two code pages.
+    wchar_t directory[MAX_PATH] = {};
+    ASSERT_GT(::GetTempPathW(MAX_PATH, directory), 0u);
+    const std::wstring chinese = std::wstring(directory) + L"rt_\u56fe.bmp";
+    const std::wstring latin = std::wstring(directory) + L"rt_\u00e9.bmp";
+    for (const std::wstring& path : {chinese, latin}) {
+        Gdiplus::Bitmap image(8, 8, PixelFormat24bppRGB);
+        Gdiplus::Graphics(&image).Clear(Gdiplus::Color(255, 255, 0, 0));
+        const CLSID bmpEncoder = {0x557cf400, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
+        ASSERT_EQ(image.Save(path.c_str(), &bmpEncoder, nullptr), Gdiplus::Ok);
+    }
+    char ansi[MAX_PATH] = {};
+    ::WideCharToMultiByte(CP_ACP, 0, latin.c_str(), -1, ansi, MAX_PATH, nullptr, nullptr);
+    const struct {
+        std::string src;
+        const char* what;
+    } cases[] = {
+        {BkWideToUtf8(chinese), "UTF-8"},
+        {ansi, "ANSI"},
+    };
+    const int plain = 10;
+    for (const auto& c : cases) {
+        if (std::string(c.what) == "ANSI" && c.src == BkWideToUtf8(latin))
+            continue;  // the ANSI code page is UTF-8: nothing to fall back to
+        Show(R"(<richtextex id="1" pos="10,10,310,110" class="rt_t"><a id="1">L</a></richtextex>)"
+             R"(<richtextex id="2" pos="10,110,310,210" class="rt_t"><img src=")" + c.src +
+             R"("/><a id="1">L</a></richtextex>)");
+        EXPECT_EQ(LinkAt(1).x, plain);
+        EXPECT_EQ(LinkAt(2).x, plain + 8) << c.what;
+        EXPECT_EQ(m_surface.Rgb(13, 113), 0xFF0000u) << c.what;
+    }
+    ::DeleteFileW(chinese.c_str());
+    ::DeleteFileW(latin.c_str());
+}
+
+// ---------------------------------------------------------------------------
+// In a real host window
+
+const char* const kHostDocument = R"(<layer width="320" height="200">
+  <body>
+    <richtext2 id="30" pos="10,10,310,40" class="rt_plain">
+      <text id="5" notifymsg="1" class="rt_plain">first</text>
+      <offset length="20"/>
+      <text id="6" notifymsg="1" class="rt_plain">second</text>
+      <offset length="20"/>
+      <text class="rt_obj">hover only</text>
+      <offset length="20"/>
+      <text class="rt_plain">inert</text>
+    </richtext2>
+    <richtext2 id="31" pos="10,50,310,80" class="rt_plain" broadcaststate="1">
+      <text id="7" notifymsg="1" class="rt_plain">one</text>
+      <offset length="20"/>
+      <text id="8" notifymsg="1" class="rt_plain">two</text>
+    </richtext2>
+    <richtext id="40" pos="10,100,310,140" class="rt_t" linkclass="rt_link">go <a id="77">there</a></richtext>
+  </body>
+</layer>)";
+
+class RichTextInHost : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        BkGdiPlusStartup();
+        BkTestAddStyles(kStyles);
+        ASSERT_TRUE(host.LoadLayout(kHostDocument));
+        window = host.Create(parent.Get());
+        ASSERT_NE(window, nullptr);
+        ShowForPostedInput(window);
+        host.events.clear();
+    }
+    void TearDown() override
+    {
+        CloseTestWindow(window);
+    }
+    void Mouse(UINT message, POINT at, WPARAM keys = 0) { PostMouse(window, message, at.x, at.y, keys); }
+    CBkRichText2Wnd& Objects(int id) { return *dynamic_cast<CBkRichText2Wnd*>(host.FindElementByCmdId(id)); }
+    IBkRichtextObj& Object(int element, size_t index) { return *Objects(element).GetObjects()[index]; }
+    // The centre of an object's first piece, in client pixels.
+    POINT CentreOf(int element, size_t index)
+    {
+        auto& text = dynamic_cast<CBkRichtextObj&>(Object(element, index));
+        EXPECT_FALSE(text.GetPieces().empty());
+        const BkRectF& rect = text.GetPieces()[0]->GetRect();
+        return POINT{static_cast<LONG>((rect.left + rect.right) / 2), static_cast<LONG>((rect.top + rect.bottom) / 2)};
+    }
+    // The host's records about objects (ids below 10), without the elements' own.
+    std::vector<HostEvent> ObjectEvents()
+    {
+        std::vector<HostEvent> out;
+        for (const HostEvent& event : host.events)
+            if (event.id > 0 && event.id < 10)
+                out.push_back(event);
+        return out;
+    }
+    bool PaintedSomewhere(const RECT& rect, DWORD rgb)
+    {
+        return PumpUntil([&] {
+            ::UpdateWindow(window);
+            for (int y = rect.top; y < rect.bottom; ++y)
+                for (int x = rect.left; x < rect.right; ++x)
+                    if (OffscreenRgb(host, x, y) == rgb)
+                        return true;
+            return false;
+        }, 2000);
+    }
+
+    BkTestHostWindow parent;
+    CTestHost host;
+    HWND window = nullptr;
+};
+
+using Events = std::vector<HostEvent>;
+
 TEST_F(RichTextInHost, TextObjectsReportHoverLeaveAndClickByTheirIds)
 {
     const POINT first = CentreOf(30, 0);

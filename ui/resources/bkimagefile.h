@@ -18,9 +18,10 @@ namespace BkWin {
 constexpr uint32_t kBkMaxImageFileWidth = 16384;
 constexpr uint32_t kBkMaxImageFileHeight = 4096;
 constexpr uint64_t kBkMaxImageFilePixels = 3400ull * 2320ull * 2ull;
-// What the pools may hold, in total, of images decoded from files: two images
-// of the largest size. The program's own artwork needs 2 MB at rate 4.0.
-constexpr uint64_t kBkMaxPooledFileImageBytes = kBkMaxImageFilePixels * 4 * 2;
+// What the pools may hold, in total, of images decoded from files: as much as
+// one image of the largest size (63 MB). The program's own artwork needs 2 MB
+// at rate 4.0; what skins make of a pooled image comes on top.
+constexpr uint64_t kBkMaxPooledFileImageBytes = kBkMaxImageFilePixels * 4;
 
 // What a file's header says about the picture in it.
 struct BkImageFileInfo {

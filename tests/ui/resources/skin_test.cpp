@@ -620,12 +620,14 @@ TEST_F(SkinFiles, HugeFilesAndFilesPastThePoolsTotalGiveTheResource)
         int width, height;
         LONG expectedWidth;  // 60: the resource's strip
     };
-    // 4000 x 3900 is within the bound; the pools hold two of those.
+    // 4000 x 3900 is within the bound; the pools hold one of those, and then
+    // still a small one.
     const Case cases[] = {
         {L"huge.bmp", 12000, 12000, 60},
         {L"wide.bmp", 20000, 100, 60},
         {L"big1.bmp", 4000, 3900, 4000},
-        {L"big2.bmp", 4000, 3900, 4000},
+        {L"big2.bmp", 4000, 3900, 60},
+        {L"small.bmp", 300, 200, 300},
         {L"big3.bmp", 4000, 3900, 60},
     };
     int index = 0;

@@ -1,12 +1,15 @@
 // Bitmap files that are small on disk and large when decoded: one colour,
 // run-length encoded at 8 bits a pixel (BI_RLE8), about 8 bytes per 1,000
-// pixels. Decoded they cost four bytes a pixel like any other picture.
+// pixels. Decoded they cost four bytes a pixel like any other picture. And
+// the writing of such a file.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
 #include <string>
+
+#include "base/bkhandle.h"
 
 namespace BkWin {
 namespace test {
@@ -47,6 +50,16 @@ inline std::string RunLengthBitmap(int width, int height, DWORD rgb)
     put(0, 4);  // index 0: black
     put(rgb & 0xFFFFFF, 4);  // blue, green, red, 0 in memory
     return file + data;
+}
+
+// Writes bytes to a new file (replacing one that is there); true when all were written.
+inline bool WriteFileBytes(const std::wstring& path, const std::string& bytes)
+{
+    CBkFileHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                     nullptr));
+    DWORD written = 0;
+    return file && ::WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+           written == bytes.size();
 }
 
 }  // namespace test

@@ -12,6 +12,7 @@
 #include "ui/elements/bkrichmarkup.h"
 #include "ui/resources/bkfontpool.h"
 #include "ui/resources/bkgdihelpers.h"
+#include "ui/resources/bkimagefile.h"
 #include "ui/resources/bkvalue.h"
 
 namespace BkWin {
@@ -264,7 +265,13 @@ Gdiplus::Bitmap* CBkRichTextEx::GetImage(const std::string& src)
 {
     auto found = m_images.find(src);
     if (found == m_images.end()) {
-        std::unique_ptr<Gdiplus::Bitmap> image(Gdiplus::Bitmap::FromFile(BkAnsiToWide(src).c_str()));
+        const std::wstring path = BkAnsiToWide(src);
+        // Only a file whose header names a drawable size is decoded.
+        BkResBuffer bytes;
+        BkImageFileInfo info;
+        std::unique_ptr<Gdiplus::Bitmap> image;
+        if (BkReadImageFile(path, bytes, info))
+            image.reset(Gdiplus::Bitmap::FromFile(path.c_str()));
         if (image && image->GetLastStatus() != Gdiplus::Ok)
             image.reset();
         found = m_images.emplace(src, std::move(image)).first;

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cwchar>
 #include <system_error>
+#include <vector>
 
 namespace BkJsonEx {
 
@@ -146,52 +147,103 @@ bool ValueString::Write(std::wstring& out, bool, int, int) const
     return true;
 }
 
+namespace {
+
+// A container being written: which child comes next, at which indent.
+struct WriteFrame {
+    const Value* container;
+    size_t next;
+    int indent;
+    bool ownLines;  // pretty arrays: every element on a line of its own
+};
+
+// Writes `value` and everything below it from a work list of open
+// containers rather than by recursion, so the depth of a tree built through
+// handles never meets the stack's. Scalars write themselves.
+void WriteTree(const Value& value, std::wstring& out, bool pretty, int indent, int step)
+{
+    std::vector<WriteFrame> open;
+    // Writes a scalar whole, or the opening of a container and puts it on the list.
+    const auto begin = [&](const Value& item, int itemIndent) {
+        if (item.Type() == kTypeObject) {
+            out += L'{';
+            if (pretty)
+                out += L"\r\n";
+            open.push_back({&item, 0, itemIndent, false});
+        } else if (item.Type() == kTypeArray) {
+            const auto& array = static_cast<const ValueArray&>(item);
+            bool ownLines = false;
+            if (pretty) {
+                ownLines = array.Size() > 1;
+                for (size_t i = 0; i < array.Size() && !ownLines; ++i)
+                    ownLines = IsContainer(array.At(i));
+            }
+            out += L'[';
+            open.push_back({&item, 0, itemIndent, ownLines});
+        } else {
+            item.Write(out, pretty, itemIndent, step);
+        }
+    };
+
+    begin(value, indent);
+    while (!open.empty()) {
+        WriteFrame& frame = open.back();
+        const int childIndent = frame.indent + step;
+        if (frame.container->Type() == kTypeObject) {
+            const auto& members = static_cast<const ValueObject*>(frame.container)->Members();
+            // The member before this one is written whole by now.
+            if (frame.next > 0) {
+                if (frame.next < members.size())
+                    out += L',';
+                if (pretty)
+                    out += L"\r\n";
+            }
+            if (frame.next == members.size()) {
+                if (pretty)
+                    AppendIndent(out, frame.indent);
+                out += L'}';
+                open.pop_back();
+                continue;
+            }
+            const Value& member = *members[frame.next++];
+            if (pretty)
+                AppendIndent(out, childIndent);
+            ValueString::WriteText(out, member.Key());
+            out += pretty ? L" : " : L":";
+            begin(member, childIndent);  // may grow the list: `frame` is not used after
+        } else {
+            const auto& array = static_cast<const ValueArray&>(*frame.container);
+            if (frame.next == array.Size()) {
+                if (frame.ownLines) {
+                    out += L"\r\n";
+                    AppendIndent(out, frame.indent);
+                }
+                out += L']';
+                open.pop_back();
+                continue;
+            }
+            if (frame.next > 0)
+                out += pretty ? L", " : L",";
+            if (frame.ownLines) {
+                out += L"\r\n";
+                AppendIndent(out, childIndent);
+            }
+            begin(*array.At(frame.next++), childIndent);
+        }
+    }
+}
+
+}  // namespace
+
 bool ValueObject::Write(std::wstring& out, bool pretty, int indent, int step) const
 {
-    out += L'{';
-    if (pretty)
-        out += L"\r\n";
-    size_t written = 0;
-    for (const auto& member : m_members) {
-        if (pretty)
-            AppendIndent(out, indent + step);
-        ValueString::WriteText(out, member->Key());
-        out += pretty ? L" : " : L":";
-        member->Write(out, pretty, indent + step, step);
-        if (++written < m_members.size())
-            out += L',';
-        if (pretty)
-            out += L"\r\n";
-    }
-    if (pretty)
-        AppendIndent(out, indent);
-    out += L'}';
+    WriteTree(*this, out, pretty, indent, step);
     return true;
 }
 
 bool ValueArray::Write(std::wstring& out, bool pretty, int indent, int step) const
 {
-    bool ownLines = false;
-    if (pretty) {
-        ownLines = m_elements.size() > 1;
-        for (const auto& element : m_elements)
-            ownLines = ownLines || IsContainer(element.get());
-    }
-    out += L'[';
-    for (size_t i = 0; i < m_elements.size(); ++i) {
-        if (i > 0)
-            out += pretty ? L", " : L",";
-        if (ownLines) {
-            out += L"\r\n";
-            AppendIndent(out, indent + step);
-        }
-        m_elements[i]->Write(out, pretty, indent + step, step);
-    }
-    if (ownLines) {
-        out += L"\r\n";
-        AppendIndent(out, indent);
-    }
-    out += L']';
+    WriteTree(*this, out, pretty, indent, step);
     return true;
 }
 

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # The real viru.exe while another program posts it a WM_NOTIFY whose record
-# address means nothing here and rewrites its window's GWLP_USERDATA: the tool
-# box keeps answering the pointer and exits with code 0 when closed. In a
+# address means nothing here, posts it WM_DESTROY and WM_NCDESTROY (its
+# window is not being destroyed) and rewrites its window's GWLP_USERDATA: the
+# tool box keeps answering the pointer and exits with code 0 when closed.
+# Then a WM_CLOSE sent (not posted) from another program: the process ends
+# and frees its single-instance mutex, so the next start shows a window. In a
 # prefix and on a display of its own, so no other program's instance or
 # window stands in for it.
 set -uo pipefail
@@ -24,6 +27,10 @@ scenario() {
   check "posted WM_NOTIFY delivered" 0 $?
   timeout 20 wine "$sender" viru userdata 10 </dev/null >/dev/null 2>&1
   check "GWLP_USERDATA rewritten" 0 $?
+  timeout 20 wine "$sender" viru 2 0 0 post </dev/null >/dev/null 2>&1
+  check "posted WM_DESTROY delivered" 0 $?
+  timeout 20 wine "$sender" viru 82 0 0 post </dev/null >/dev/null 2>&1
+  check "posted WM_NCDESTROY delivered" 0 $?
   # Tile 323 (磁盘清理) still turns to its hover colour under the pointer.
   point 420 120
   if wait_pixel 420 120 E3EBF4 50; then echo "ok   the tile still follows the pointer"
@@ -36,6 +43,30 @@ scenario() {
   else
     wait $pid; check "exit code" 0 $?
   fi
+
+  # WM_CLOSE sent from another program runs inside the tool box's GetMessage.
+  wine "$work/viru.exe" </dev/null >/dev/null 2>&1 &
+  pid=$!
+  window_find || { echo "FAIL no tool box window for the sent close"; kill $pid; return 1; }
+  timeout 20 wine "$sender" viru 10 0 0 </dev/null >/dev/null 2>&1
+  check "sent WM_CLOSE answered" 0 $?
+  n=0
+  while kill -0 $pid 2>/dev/null && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 1)); done
+  if kill -0 $pid 2>/dev/null; then
+    echo "FAIL the program did not end after a sent WM_CLOSE"; kill $pid; failures=$((failures + 1))
+  else
+    wait $pid; check "exit code after a sent WM_CLOSE" 0 $?
+    echo "     ended $((n * 100)) ms after the sent WM_CLOSE (to 100 ms)"
+  fi
+  # The mutex is free: the next start is the first instance and shows its window.
+  wine "$work/viru.exe" </dev/null >/dev/null 2>&1 &
+  pid=$!
+  if window_find; then echo "ok   the next start shows its window"
+  else echo "FAIL the next start shows no window (the mutex is still held)"; failures=$((failures + 1)); fi
+  timeout 20 wine "$VIRU_BUILD_DIR/tools/close-window/close-window.exe" viru </dev/null >/dev/null 2>&1
+  n=0
+  while kill -0 $pid 2>/dev/null && [ $n -lt 150 ]; do sleep 0.1; n=$((n + 1)); done
+  kill $pid 2>/dev/null; wait $pid 2>/dev/null
   return $((failures > 0))
 }
 export -f scenario window_find window_geometry pixel wait_pixel point

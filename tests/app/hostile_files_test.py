@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """viru.exe against hostile files in its own directory: scaled images that
-name huge sizes, DPI settings with absurd rates, report settings longer than
+name huge sizes, many scaled images within the bound, DPI settings with absurd rates, report settings longer than
 their reader. Each case starts the real program from a directory of its own
 and checks that its window comes up at its normal size, in normal time and
 memory, and that it closes with exit code 0."""
@@ -16,6 +16,7 @@ import zlib
 
 sys.path.insert(0, os.path.join(os.environ["VIRU_SOURCE_DIR"], "tests", "support"))
 from collector_process import program_directory  # noqa: E402
+from wineprocess import find_program_pid, peak_memory_kb  # noqa: E402
 
 BUILD = os.environ["VIRU_BUILD_DIR"]
 VIRU = os.path.join(BUILD, "app", "viru.exe")
@@ -56,19 +57,6 @@ def size_of(window):
     return int(geometry["WIDTH"]), int(geometry["HEIGHT"])
 
 
-def peak_memory_kb(pid):
-    """The peak resident size of the Wine process of viru.exe (the wine
-    starter execs the loader, so the pid stays that of the program)."""
-    try:
-        with open("/proc/%d/status" % pid) as f:
-            for line in f:
-                if line.startswith("VmHWM:"):
-                    return int(line.split()[1])
-    except OSError:
-        pass
-    return 0
-
-
 class HostileFilesTest(unittest.TestCase):
     def setUp(self):
         self.workdir = tempfile.mkdtemp(prefix="viru-hostile-")
@@ -88,13 +76,16 @@ class HostileFilesTest(unittest.TestCase):
                 with open(path, "wb") as f:
                     f.write(content)
         started = time.monotonic()
-        process = subprocess.Popen(["wine", os.path.join(appdir, "viru.exe")], cwd=appdir,
+        exe = os.path.join(appdir, "viru.exe")
+        process = subprocess.Popen(["wine", exe], cwd=appdir,
                                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             window = None
             peak = 0
+            program = None
             while time.monotonic() - started < 60 and process.poll() is None:
-                peak = max(peak, peak_memory_kb(process.pid))
+                program = program or find_program_pid(exe)
+                peak = max(peak, peak_memory_kb(program))
                 found = windows_of(process.pid)
                 if found:
                     window = found[0]
@@ -103,7 +94,7 @@ class HostileFilesTest(unittest.TestCase):
             shown = time.monotonic() - started
             self.assertIsNotNone(window, "the tool box window did not appear")
             time.sleep(1)  # the first paint draws every image
-            peak = max(peak, peak_memory_kb(process.pid))
+            peak = max(peak, peak_memory_kb(program or find_program_pid(exe)))
             size = size_of(window)
             subprocess.run(["wine", CLOSER, "viru"], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL, timeout=30)
@@ -131,7 +122,23 @@ class HostileFilesTest(unittest.TestCase):
             files["data\\dpiimg\\1.5\\viru\\%d_1.5.png" % image] = lambda path: shutil.copy(huge, path)
         # The unscaled images stand in, scaled by the skins: the window still
         # has its 1.5 size.
-        self.check_normal_start(self.run_program(files), (1275, 870))
+        result = self.run_program(files)
+        print("15 scaled images of 12000 x 12000: peak %d MB" % (result[2] // 1024))
+        self.check_normal_start(result, (1275, 870))
+
+    def test_scaled_images_within_the_bound_stop_at_the_pools_total(self):
+        # Each 4000 x 3900 image is within the bound (62 MB decoded); the
+        # fifteen together would be 936 MB. Past the pools' total the
+        # unscaled images stand in.
+        dpi = b"[basesetting]\r\nswitch=1\r\ndebug=1\r\ndebugdpi=144\r\nsupportprocess=viru\r\n"
+        big = os.path.join(self.workdir, "big.png")
+        huge_png(big, 4000, 3900)
+        files = {"data\\dpiconfig.ini": dpi}
+        for image in IMAGE_IDS:
+            files["data\\dpiimg\\1.5\\viru\\%d_1.5.png" % image] = lambda path: shutil.copy(big, path)
+        result = self.run_program(files)
+        print("15 scaled images of 4000 x 3900: peak %d MB, window after %.1f s" % (result[2] // 1024, result[1]))
+        self.check_normal_start(result, (1275, 870))
 
     def test_absurd_scale_rates_are_ignored(self):
         for rates in (b"1.0|100", b"1.0|40000000", b"1.0|inf|nan|-3"):

@@ -3,10 +3,13 @@
 // through handles.
 #include "services/json/bkjson.h"
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -413,6 +416,127 @@ TEST(JsonWrite, PrettyForm)
     Document again;
     ASSERT_TRUE(again.Parse(doc.ToPrettyString()));
     EXPECT_EQ(again.ToString(), doc.ToString());
+}
+
+// Every shape of container in one tree, compact and pretty: the texts the
+// writer has always produced for it.
+TEST(JsonWrite, MixedTreeKeepsItsText)
+{
+    Document doc;
+    ASSERT_TRUE(doc.Parse(L"{\"z\":[[],[[]],[[1]],{},[{}],[1,[2,{\"q\":[]}]],[\"s\"]],\"e\":{},"
+                          L"\"o\":{\"a\":{\"b\":{\"c\":[true,false,null,-7,2.5]}},\"d\":[{\"x\":1},{\"y\":[3]}]}}"));
+    EXPECT_EQ(doc.ToString(),
+              L"{\"e\":{},\"o\":{\"a\":{\"b\":{\"c\":[true,false,null,-7,2.500000]}},\"d\":[{\"x\":1},{\"y\":[3]}]},"
+              L"\"z\":[[],[[]],[[1]],{},[{}],[1,[2,{\"q\":[]}]],[\"s\"]]}");
+    EXPECT_EQ(doc.ToPrettyString(3),
+              L"{\r\n"
+              L"   \"e\" : {\r\n"
+              L"   },\r\n"
+              L"   \"o\" : {\r\n"
+              L"      \"a\" : {\r\n"
+              L"         \"b\" : {\r\n"
+              L"            \"c\" : [\r\n"
+              L"               true, \r\n"
+              L"               false, \r\n"
+              L"               null, \r\n"
+              L"               -7, \r\n"
+              L"               2.500000\r\n"
+              L"            ]\r\n"
+              L"         }\r\n"
+              L"      },\r\n"
+              L"      \"d\" : [\r\n"
+              L"         {\r\n"
+              L"            \"x\" : 1\r\n"
+              L"         }, \r\n"
+              L"         {\r\n"
+              L"            \"y\" : [3]\r\n"
+              L"         }\r\n"
+              L"      ]\r\n"
+              L"   },\r\n"
+              L"   \"z\" : [\r\n"
+              L"      [], \r\n"
+              L"      [\r\n"
+              L"         []\r\n"
+              L"      ], \r\n"
+              L"      [\r\n"
+              L"         [1]\r\n"
+              L"      ], \r\n"
+              L"      {\r\n"
+              L"      }, \r\n"
+              L"      [\r\n"
+              L"         {\r\n"
+              L"         }\r\n"
+              L"      ], \r\n"
+              L"      [\r\n"
+              L"         1, \r\n"
+              L"         [\r\n"
+              L"            2, \r\n"
+              L"            {\r\n"
+              L"               \"q\" : []\r\n"
+              L"            }\r\n"
+              L"         ]\r\n"
+              L"      ], \r\n"
+              L"      [\"s\"]\r\n"
+              L"   ]\r\n"
+              L"}");
+}
+
+// Runs `work` on a thread with a stack of `bytes`, as the report worker has;
+// true when it ran to its end (a thread whose stack overflows under Wine
+// just ends, and the process goes on).
+bool RunOnThread(size_t bytes, const std::function<void()>& work)
+{
+    struct Job {
+        const std::function<void()>* work;
+        bool finished;
+    } job{&work, false};
+    HANDLE thread = ::CreateThread(
+        nullptr, bytes,
+        [](void* param) -> DWORD {
+            auto* running = static_cast<Job*>(param);
+            (*running->work)();
+            running->finished = true;
+            return 0;
+        },
+        &job, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    if (!thread)
+        return false;
+    ::WaitForSingleObject(thread, INFINITE);
+    ::CloseHandle(thread);
+    return job.finished;
+}
+
+// Writing does not recurse either: 200,000 levels built through handles are
+// written whole, compact and pretty (no indent, which would grow with the
+// square of the depth), on a thread with a 1 MB stack.
+TEST(JsonWrite, AVeryDeepTreeIsWrittenWithoutRecursion)
+{
+    const bool finished = RunOnThread(1024 * 1024, [] {
+        constexpr size_t kLevels = 200000;
+        for (bool arrays : {false, true}) {
+            Document doc;
+            Handle h = doc;
+            for (size_t level = 0; level < kLevels; ++level)
+                h = arrays ? h.First() : h[L"k"];
+            ASSERT_TRUE(h.SetString(L"leaf"));
+            std::wstring expected;
+            for (size_t level = 0; level < kLevels; ++level)
+                expected += arrays ? L"[" : L"{\"k\":";
+            expected += L"\"leaf\"";
+            expected.append(kLevels, arrays ? L']' : L'}');
+            EXPECT_EQ(doc.ToString(), expected) << (arrays ? "arrays" : "objects");
+
+            // An array of one scalar stays on its line.
+            std::wstring pretty;
+            for (size_t level = 0; level < kLevels; ++level)
+                pretty += arrays ? (level + 1 < kLevels ? L"[\r\n" : L"[") : L"{\r\n\"k\" : ";
+            pretty += L"\"leaf\"";
+            for (size_t level = 0; level < kLevels; ++level)
+                pretty += arrays ? (level == 0 ? L"]" : L"\r\n]") : L"\r\n}";
+            EXPECT_EQ(doc.ToPrettyString(0), pretty) << (arrays ? "arrays" : "objects");
+        }
+    });
+    EXPECT_TRUE(finished) << "the stack overflowed";
 }
 
 TEST(JsonWrite, EmptyDocumentWritesNothing)

@@ -1,5 +1,5 @@
-"""The PNG writer and the colours of the scripts that write the test images
-(tests/ui/*/data/make_images.py)."""
+"""The PNG writers and the colours of the scripts that write the test images
+(tests/ui/*/data/make_images.py) and of the tests that write huge ones."""
 import struct
 import zlib
 
@@ -18,3 +18,18 @@ def png(path, width, height, pixel):
         + chunk(b'IDAT', zlib.compress(rows)) + chunk(b'IEND', b'')
     with open(path, 'wb') as f:
         f.write(data)
+
+
+def uniform_png(path, width, height, rgba):
+    """A width x height PNG of one colour, small on disk however large: the
+    rows are compressed as they are made, never held all at once."""
+    compressor = zlib.compressobj(9)
+    row = b'\0' + bytes(rgba) * width
+    data = b''.join(compressor.compress(row) for _ in range(height)) + compressor.flush()
+
+    def chunk(kind, payload):
+        return struct.pack('>I', len(payload)) + kind + payload + struct.pack('>I', zlib.crc32(kind + payload) & 0xffffffff)
+
+    with open(path, 'wb') as f:
+        f.write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 6, 0, 0, 0))
+                + chunk(b'IDAT', data) + chunk(b'IEND', b''))

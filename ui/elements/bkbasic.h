@@ -388,7 +388,7 @@ private:
     Gdiplus::Image* m_image = nullptr;  // `mempointer`; never freed here
 };
 
-// An image file read at every paint, whole or one frame of a strip.
+// An image file, decoded once per path, drawn whole or one frame of a strip.
 class CBkStorageImage : public CBkWindow {
     BKOBJ_DECLARE_CLASS_NAME("storageimage")
 public:

@@ -63,14 +63,14 @@ void CBkStorageImage::DrawFile(HDC dc, Gdiplus::ImageAttributes* attributes)
 {
     if (m_filePath.empty())
         return;
-    // Read at every paint and released afterwards: the file may change.
-    std::unique_ptr<Gdiplus::Image> image = BkDecodeImageFile(m_filePath);
-    if (!image || !BkIsImageUsable(image.get()))
+    // Decoded once per path and kept: a paint reads no file.
+    Gdiplus::Image* image = BkFileImagePool::Instance().GetImage(m_filePath);
+    if (!BkIsImageUsable(image))
         return;
     const Gdiplus::Rect source =
         GetSourceRect(static_cast<int>(image->GetWidth()), static_cast<int>(image->GetHeight()));
     Gdiplus::Graphics graphics(dc);
-    graphics.DrawImage(image.get(), BkGdiPlusRect(m_rect), source.X, source.Y, source.Width, source.Height,
+    graphics.DrawImage(image, BkGdiPlusRect(m_rect), source.X, source.Y, source.Width, source.Height,
                        Gdiplus::UnitPixel, attributes);
 }
 

@@ -12,6 +12,7 @@
 #include "ui/elements/bkrichmarkup.h"
 #include "ui/resources/bkfontpool.h"
 #include "ui/resources/bkgdihelpers.h"
+#include "ui/resources/bkimagefile.h"
 #include "ui/resources/bkvalue.h"
 
 namespace BkWin {
@@ -40,6 +41,11 @@ std::wstring StrictUtf8ToWide(const std::string& text)
 std::unique_ptr<Gdiplus::Bitmap> DecodeImageFile(const std::wstring& path)
 {
     if (path.empty())
+        return nullptr;
+    // Only a file whose header names a drawable size is decoded.
+    BkResBuffer bytes;
+    BkImageFileInfo info;
+    if (!BkReadImageFile(path, bytes, info))
         return nullptr;
     std::unique_ptr<Gdiplus::Bitmap> image(Gdiplus::Bitmap::FromFile(path.c_str()));
     if (image && image->GetLastStatus() != Gdiplus::Ok)

@@ -220,6 +220,7 @@ private:
     void OnCommand(UINT code, int id, HWND control);
     LRESULT OnNotify(int controlId, NMHDR* header);
     void OnShowWindow(bool show, UINT status);
+    LRESULT OnEndSession(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnMouseWheel(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnSetToolTipText(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnGetHostWindow(UINT message, WPARAM wParam, LPARAM lParam);
@@ -300,6 +301,8 @@ private:
     bool m_repaintOnShow = true;
     bool m_endModal = false;
     int m_modalResult = 0;
+    // Set while RunModalLoop waits for messages: a destroy must then wake it.
+    bool m_inModalLoop = false;
     bool m_shadowEnabled = true;
     CShadowWnd m_shadow;
 

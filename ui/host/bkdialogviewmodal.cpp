@@ -129,6 +129,7 @@ void CBkDialogViewCore::EndDialog(int result)
 
 void CBkDialogViewCore::RunModalLoop()
 {
+    m_inModalLoop = true;
     MSG msg;
     while (!::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) && !m_endModal && IsWindow()) {
         const BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
@@ -148,6 +149,7 @@ void CBkDialogViewCore::RunModalLoop()
             ::DispatchMessageW(&msg);
         }
     }
+    m_inModalLoop = false;
 }
 
 bool CBkDialogViewCore::PreTranslateMessage(MSG& msg)

@@ -31,6 +31,7 @@ bool CBkDialogViewCore::ProcessWindowMessage(HWND, UINT uMsg, WPARAM wParam, LPA
     BK_MSG_WM_COMMAND(OnCommand)
     BK_MSG_WM_NOTIFY(OnNotify)
     BK_MSG_WM_SHOWWINDOW(OnShowWindow)
+    BK_MESSAGE_HANDLER(WM_ENDSESSION, OnEndSession)
     // Forwarded to the hover element unchanged.
     BK_MESSAGE_HANDLER(WM_MOUSEWHEEL, OnMouseWheel)
     BK_MESSAGE_HANDLER(WM_BK_SETTOOLTIPTEXT, OnSetToolTipText)
@@ -68,6 +69,20 @@ void CBkDialogViewCore::OnDestroy()
         m_toolTip.reset();
     else
         (void)m_toolTip.release();
+    // A close sent from another thread or process destroys the window inside
+    // GetMessage, which then goes on waiting: only a posted message wakes it.
+    if (m_inModalLoop)
+        ::PostThreadMessageW(::GetCurrentThreadId(), WM_NULL, 0, 0);
+}
+
+LRESULT CBkDialogViewCore::OnEndSession(UINT, WPARAM ending, LPARAM)
+{
+    // The session ends and nothing closes the window for it: the modal run
+    // ends with the result it has, so shut-down can follow.
+    if (ending)
+        EndDialog(m_modalResult);
+    SetMsgHandled(false);
+    return 0;
 }
 
 void CBkDialogViewCore::OnShowWindow(bool show, UINT)

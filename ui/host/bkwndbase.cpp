@@ -30,6 +30,45 @@ CBkWndBase* FindWindowObject(HWND window)
     return found == objects.end() ? nullptr : found->second;
 }
 
+// WM_DESTROY and WM_NCDESTROY come only from the system, sent while it
+// destroys a window. Posted by another program they would tear the element
+// tree down under a live window (or unbind it), so every message loop of this
+// thread sees them as WM_NULL: the hook runs for each message a loop takes
+// from the queue, and sent messages never pass through it.
+LRESULT CALLBACK DropPostedDestroy(int code, WPARAM removed, LPARAM lParam)
+{
+    if (code == HC_ACTION && lParam) {
+        auto* msg = reinterpret_cast<MSG*>(lParam);
+        if ((msg->message == WM_DESTROY || msg->message == WM_NCDESTROY) && FindWindowObject(msg->hwnd))
+            msg->message = WM_NULL;
+    }
+    return ::CallNextHookEx(nullptr, code, removed, lParam);
+}
+
+// One hook per thread that has windows of this layer, removed when the thread ends.
+class PostedDestroyFilter {
+public:
+    PostedDestroyFilter() noexcept
+        : m_hook(::SetWindowsHookExW(WH_GETMESSAGE, &DropPostedDestroy, nullptr, ::GetCurrentThreadId()))
+    {
+    }
+    ~PostedDestroyFilter()
+    {
+        if (m_hook)
+            ::UnhookWindowsHookEx(m_hook);
+    }
+    PostedDestroyFilter(const PostedDestroyFilter&) = delete;
+    PostedDestroyFilter& operator=(const PostedDestroyFilter&) = delete;
+
+private:
+    HHOOK m_hook;
+};
+
+void FilterPostedDestroyOnThisThread()
+{
+    thread_local PostedDestroyFilter filter;
+}
+
 }  // namespace
 
 CBkWndBase::~CBkWndBase()
@@ -76,6 +115,7 @@ LRESULT CALLBACK CBkWndBase::WindowProc(HWND window, UINT message, WPARAM wParam
         auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
         self = static_cast<CBkWndBase*>(create->lpCreateParams);
         if (self) {
+            FilterPostedDestroyOnThisThread();
             WindowObjects()[window] = self;
             self->m_hWnd = window;
             self->OnWindowHandleCreated();

@@ -8,6 +8,7 @@
 
 #include "base/bkpath.h"
 #include "ui/resources/bkdpiconfig.h"
+#include "ui/resources/bkimagefile.h"
 #include "ui/resources/bkvalue.h"
 
 namespace BkWin {
@@ -141,6 +142,21 @@ std::unique_ptr<Gdiplus::Image> EmptyImage()
     return std::make_unique<Gdiplus::Bitmap>(0, 0, PixelFormat32bppARGB);
 }
 
+// Decodes an image file whose header names a drawable size, when what it
+// costs still fits the pools' total of file images; null otherwise. The
+// image keeps its share of the total.
+std::unique_ptr<Gdiplus::Image> DecodeFileWithinTotal(const std::wstring& path)
+{
+    BkResBuffer bytes;
+    BkImageFileInfo info;
+    if (!BkReadImageFile(path, bytes, info) || !BkImageFileBudget::Take(info.decodedBytes))
+        return nullptr;
+    std::unique_ptr<Gdiplus::Image> image = BkDecodeImage(bytes);
+    if (!image)
+        BkImageFileBudget::GiveBack(info.decodedBytes);
+    return image;
+}
+
 }  // namespace
 
 std::unique_ptr<Gdiplus::Image> BkDecodeImage(const BkResBuffer& bytes)
@@ -167,14 +183,6 @@ std::unique_ptr<Gdiplus::Image> BkDecodeImage(const BkResBuffer& bytes)
         stream.get()->Seek(start, STREAM_SEEK_SET, nullptr);
     }
     Gdiplus::Bitmap loaded(stream.get());
-    return Detach(loaded);
-}
-
-std::unique_ptr<Gdiplus::Image> BkDecodeImageFile(const std::wstring& path)
-{
-    if (!BkIsExistingFile(path) || !BkGdiPlusStartup())
-        return nullptr;
-    Gdiplus::Bitmap loaded(path.c_str());
     return Detach(loaded);
 }
 
@@ -212,17 +220,25 @@ Gdiplus::Image* BkPngPool::GetDpiPng(UINT id, double* rate)
 {
     auto found = m_dpiImages.find(id);
     if (found != m_dpiImages.end()) {
-        if (rate)
+        if (rate && found->second)
             *rate = m_dpiRates[id];
         return found->second.get();
     }
     BkResBuffer bytes;
     double fileRate = 1.0;
-    if (id > 0xFFFF || !BkResLoadScaledPng(static_cast<WORD>(id), bytes, fileRate))
+    BkImageFileInfo info;
+    if (id > 0xFFFF || !BkResLoadScaledPng(static_cast<WORD>(id), bytes, fileRate) ||
+        !BkReadImageFileInfo(bytes, info))
         return nullptr;
+    if (!BkImageFileBudget::Take(info.decodedBytes)) {
+        m_dpiImages[id] = nullptr;  // past the total: the embedded image from now on
+        return nullptr;
+    }
     std::unique_ptr<Gdiplus::Image> image = BkDecodeImage(bytes);
-    if (!image)
+    if (!image) {
+        BkImageFileBudget::GiveBack(info.decodedBytes);
         return nullptr;  // an undecodable file: the embedded image is used
+    }
     m_dpiRates[id] = fileRate;
     if (rate)
         *rate = fileRate;
@@ -271,6 +287,30 @@ HBITMAP BkBmpPool::GetBmp(UINT id)
     return (m_bitmaps[id] = CBkHBitmap(bitmap)).get();
 }
 
+BkFileImagePool& BkFileImagePool::Instance()
+{
+    static BkFileImagePool pool;
+    return pool;
+}
+
+BkFileImagePool::BkFileImagePool()
+{
+    BkGdiPlusStartup();
+}
+
+Gdiplus::Image* BkFileImagePool::GetImage(const std::wstring& path)
+{
+    auto found = m_images.find(path);
+    if (found != m_images.end())
+        return found->second.get();
+    if (path.empty() || !BkIsExistingFile(path))
+        return nullptr;
+    std::unique_ptr<Gdiplus::Image> image = DecodeFileWithinTotal(path);
+    if (!image)
+        image = EmptyImage();
+    return (m_images[path] = std::move(image)).get();
+}
+
 BkSkinPool& BkSkinPool::Instance()
 {
     static BkSkinPool pool;
@@ -299,7 +339,7 @@ bool BkSkinPool::GetSkinBitmap(UINT id, const std::wstring& file, const char* ty
     if (found == m_bitmaps.end()) {
         std::unique_ptr<Gdiplus::Image> image;
         if (!file.empty() && !m_baseDir.empty())
-            image = BkDecodeImageFile(m_baseDir + file);
+            image = DecodeFileWithinTotal(m_baseDir + file);
         if (!image) {
             BkResBuffer bytes;
             if (id <= 0xFFFF && BkResLoadData(static_cast<WORD>(id), type, bytes)) {

@@ -18,8 +18,6 @@ namespace BkWin {
 // Decodes bytes through a memory stream; the image does not depend on the
 // bytes afterwards. Null when GDI+ rejects them.
 std::unique_ptr<Gdiplus::Image> BkDecodeImage(const BkResBuffer& bytes);
-// Decodes an image file; null when it does not exist or does not decode.
-std::unique_ptr<Gdiplus::Image> BkDecodeImageFile(const std::wstring& path);
 // True for a decoded image of non-zero size (pools store empty images for
 // bytes that did not decode: they draw nothing and measure 0 x 0).
 bool BkIsImageUsable(Gdiplus::Image* image);
@@ -36,6 +34,8 @@ public:
 private:
     BkPngPool();
     std::unordered_map<UINT, std::unique_ptr<Gdiplus::Image>> m_images;
+    // Null for a variant refused once the pools' total of file images was
+    // reached: the total never shrinks, so it is not read again.
     std::unordered_map<UINT, std::unique_ptr<Gdiplus::Image>> m_dpiImages;
     std::unordered_map<UINT, double> m_dpiRates;
 };
@@ -59,6 +59,20 @@ public:
 private:
     BkBmpPool() = default;
     std::unordered_map<UINT, CBkHBitmap> m_bitmaps;
+};
+
+// Image files named by full path (storage images), each decoded once.
+class BkFileImagePool {
+public:
+    static BkFileImagePool& Instance();
+    // The file's image; an empty image for a file that does not decode, is
+    // out of bounds or past the pools' total (kept: the file is not read
+    // again). Null while the file does not exist (looked for again).
+    Gdiplus::Image* GetImage(const std::wstring& path);
+
+private:
+    BkFileImagePool();
+    std::unordered_map<std::wstring, std::unique_ptr<Gdiplus::Image>> m_images;
 };
 
 class BkSkinPool {

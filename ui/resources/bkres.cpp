@@ -9,6 +9,7 @@
 
 #include "base/bkpath.h"
 #include "ui/resources/bkdpiconfig.h"
+#include "ui/resources/bkimagefile.h"
 #include "ui/resources/bkxmlparse.h"
 
 namespace BkWin {
@@ -60,54 +61,13 @@ std::wstring ScaledPngPath(const std::wstring& dir, const std::wstring& stem, WO
            L".png";
 }
 
-bool ReadWholeFile(const std::wstring& path, BkResBuffer& buffer)
+// A PNG whose header names a size that some skin could draw. Anything else
+// is not taken: GDI+ would decode other formats from a .png file just as
+// eagerly.
+bool ReadDrawablePng(const std::wstring& path, BkResBuffer& buffer)
 {
-    CBkFileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file)
-        return false;
-    LARGE_INTEGER size{};
-    if (!::GetFileSizeEx(file.get(), &size) || size.QuadPart <= 0 || size.QuadPart > 0x7FFFFFFF)
-        return false;
-    BkResBuffer bytes(static_cast<size_t>(size.QuadPart), '\0');
-    DWORD read = 0;
-    if (!::ReadFile(file.get(), &bytes[0], static_cast<DWORD>(bytes.size()), &read, nullptr) ||
-        read < bytes.size())
-        return false;
-    buffer.swap(bytes);
-    return true;
-}
-
-// Scaled images larger than anything this program draws are refused before
-// they are decoded: decoding costs four bytes a pixel, so a small file that
-// names 12000 by 12000 pixels would cost half a gigabyte. The largest thing
-// drawn is the 850 by 580 window at the top supported rate 4.0, 3400 by 2320
-// pixels; strips of states put several of those side by side, never on top
-// of each other.
-constexpr uint32_t kMaxScaledWidth = 16384;
-constexpr uint32_t kMaxScaledHeight = 4096;
-constexpr uint64_t kMaxScaledPixels = 3400ull * 2320ull * 2ull;
-
-uint32_t BigEndian32(const BkResBuffer& bytes, size_t at)
-{
-    return static_cast<uint32_t>(static_cast<unsigned char>(bytes[at])) << 24 |
-           static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 16 |
-           static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 8 |
-           static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 3]));
-}
-
-// A PNG whose header (signature, then IHDR first) names a size that some
-// skin could draw. Anything else is not taken: GDI+ would decode other
-// formats from a .png file just as eagerly.
-bool IsDrawablePng(const BkResBuffer& bytes)
-{
-    static const char kSignature[] = "\x89PNG\r\n\x1a\n";
-    if (bytes.size() < 24 || bytes.compare(0, 8, kSignature, 8) != 0 || bytes.compare(12, 4, "IHDR") != 0)
-        return false;
-    const uint32_t width = BigEndian32(bytes, 16);
-    const uint32_t height = BigEndian32(bytes, 20);
-    return width > 0 && height > 0 && width <= kMaxScaledWidth && height <= kMaxScaledHeight &&
-           static_cast<uint64_t>(width) * height <= kMaxScaledPixels;
+    BkImageFileInfo info;
+    return BkReadImageFile(path, buffer, info) && buffer.compare(0, 8, "\x89PNG\r\n\x1a\n", 8) == 0;
 }
 
 BkWinManager* g_manager = nullptr;
@@ -185,7 +145,7 @@ bool BkResLoadScaledPng(WORD id, BkResBuffer& buffer, double& scale)
         chosenRate = bestRate;
     }
     BkResBuffer bytes;
-    if (!ReadWholeFile(chosenPath, bytes) || !IsDrawablePng(bytes))
+    if (!ReadDrawablePng(chosenPath, bytes))
         return false;
     buffer.swap(bytes);
     scale = chosenRate;

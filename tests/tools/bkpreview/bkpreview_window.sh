@@ -3,7 +3,8 @@
 # within a second in the same place, a broken edit keeps the old content and
 # puts the parser's line and column into the title, --events logs the
 # notifications of real clicks in order, and bkpreview --png of the tool
-# box's layout matches a screenshot of viru.exe's client area.
+# box's layout matches a screenshot of viru.exe's client area. A WM_CLOSE
+# sent from another program ends bkpreview.
 set -uo pipefail
 source "$VIRU_SOURCE_DIR/tests/tools/bkpreview/preview-lib.sh"
 source "$VIRU_SOURCE_DIR/tests/app/window-lib.sh"
@@ -98,7 +99,19 @@ XML
   check "events of a click, in order" \
     '{"code":3,"name":"mousehover","id":9}|{"code":7,"name":"lbuttondown","id":9}|{"code":1,"name":"command","id":9,"class":"roundrectdlgbtn"}|{"code":4,"name":"mouseleave","id":9}' \
     "$sequence"
-  kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
+  # A WM_CLOSE sent from another program runs inside the window's GetMessage:
+  # the program still ends, with code 0.
+  timeout 20 wine "$VIRU_BUILD_DIR/tests/ui/host/foreign_sender.exe" "=bkpreview live" 10 0 0 \
+    </dev/null >/dev/null 2>&1
+  check "sent WM_CLOSE answered" 0 "$?"
+  local n=0
+  while kill -0 "$pid" 2>/dev/null && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 1)); done
+  if kill -0 "$pid" 2>/dev/null; then
+    echo "FAIL bkpreview did not end after a sent WM_CLOSE"; FAILURES=$((FAILURES + 1))
+    kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
+  else
+    wait "$pid"; check "exit code after a sent WM_CLOSE" 0 "$?"
+  fi
 
   # The tool box's own layout against the real program's client area.
   park_pointer
@@ -121,7 +134,7 @@ XML
   else
     echo "FAIL no viru window"; FAILURES=$((FAILURES + 1))
   fi
-  local n=0
+  n=0
   while kill -0 "$pid" 2>/dev/null && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 1)); done
   kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
   return $((FAILURES > 0))

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/support/elementtree.h"
+#include "tests/support/rlebitmap.h"
 #include "elementstest.h"
 #include "ui/core/bkcontrolcreator.h"
 #include "ui/core/bkelementregistry.h"
@@ -517,6 +518,32 @@ TEST_F(ElementsStorageImage, MissingAndUndecodableFilesDrawNothing)
                          "<storageimageex id=\"2\" pos=\"20,0,30,10\" alpha=\"50\" filepath=\"" + path + "\"/>"));
         EXPECT_TRUE(Render()->AllRgb(RECT{0, 0, 40, 10}, kWhite)) << path;
     }
+}
+
+// The file is decoded at the first paint and kept for its path: later paints
+// read nothing, so a file that changes or goes away meanwhile still shows as
+// it was, and a second element of the same path shares the image.
+TEST_F(ElementsStorageImage, FileIsDecodedOncePerPath)
+{
+    const std::string element = "<storageimage id=\"1\" pos=\"0,0,10,10\" filepath=\"" + Path(m_frames) +
+                                "\" subwidth=\"10\" sub=\"2\"/>";
+    ASSERT_TRUE(Load(element));
+    EXPECT_TRUE(BkRgbNear(Render()->Rgb(5, 5), kBlue, 40));
+    ASSERT_TRUE(::DeleteFileW(m_frames.c_str()));
+    EXPECT_TRUE(BkRgbNear(Render()->Rgb(5, 5), kBlue, 40)) << "the second paint read the file again";
+    ASSERT_TRUE(Load(element));
+    EXPECT_TRUE(BkRgbNear(Render()->Rgb(5, 5), kBlue, 40)) << "a new element of the same path";
+}
+
+// A file whose header names a picture larger than anything drawn is never
+// decoded (12000 x 12000 would cost 576 MB): nothing is drawn.
+TEST_F(ElementsStorageImage, HugeFilesDrawNothing)
+{
+    const std::wstring huge = BkTestWriteTempFile(L"huge.bmp", test::RunLengthBitmap(12000, 12000, 0x0000FF));
+    ASSERT_TRUE(Load("<storageimage id=\"1\" pos=\"0,0,10,10\" filepath=\"" + Path(huge) + "\"/>"));
+    const bool blank = Render()->AllRgb(RECT{0, 0, 10, 10}, kWhite);
+    ::DeleteFileW(huge.c_str());
+    EXPECT_TRUE(blank);
 }
 
 TEST_F(ElementsBasic, UnknownSkinsDrawNothing)

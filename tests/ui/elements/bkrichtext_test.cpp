@@ -15,6 +15,7 @@
 
 #include "base/bkstrconv.h"
 #include "tests/support/elementtree.h"
+#include "tests/support/rlebitmap.h"
 #include "tests/support/testhost.h"
 #include "ui/core/bkcontrolcreator.h"
 #include "ui/elements/bkrichtext.h"
@@ -194,6 +195,25 @@ TEST_F(RichTextLayout, ElementsNarrowerThanOneCharacterStillEndTheirLayout)
     EXPECT_FLOAT_EQ(Pieces(3, 0)[2]->GetRect().top - Pieces(3, 0)[0]->GetRect().top, 40.0f);
     EXPECT_LE(Pieces(3, 0)[0]->GetRect().right, 33.0f);
     EXPECT_EQ(Pieces(4, 0).size(), 2u);
+}
+
+// An image file whose header names a picture larger than anything drawn is
+// never decoded (12000 x 12000 would cost 576 MB): the image is left out.
+TEST_F(RichTextLayout, ImageFilesOfHugeSizesAreLeftOut)
+{
+    wchar_t directory[MAX_PATH] = {};
+    ::GetTempPathW(MAX_PATH, directory);
+    const std::wstring base = std::wstring(directory) + L"viru_rt_" + std::to_wstring(::GetCurrentProcessId());
+    const std::wstring small = base + L"_small.bmp", huge = base + L"_huge.bmp";
+    ASSERT_TRUE(test::WriteFileBytes(small, test::RunLengthBitmap(10, 10, 0x0000FF)));
+    ASSERT_TRUE(test::WriteFileBytes(huge, test::RunLengthBitmap(12000, 12000, 0x0000FF)));
+    const std::string narrowSmall(small.begin(), small.end()), narrowHuge(huge.begin(), huge.end());
+    Show(R"(<richtextex id="1" pos="10,10,110,60" class="rt_t"><img src=")" + narrowSmall + R"("/></richtextex>)"
+         R"(<richtextex id="2" pos="10,110,110,160" class="rt_t"><img src=")" + narrowHuge + R"("/></richtextex>)");
+    ::DeleteFileW(small.c_str());
+    ::DeleteFileW(huge.c_str());
+    EXPECT_EQ(m_surface.Rgb(15, 15), 0x0000FFu) << "the small image";
+    EXPECT_TRUE(m_surface.AllRgb(RECT{10, 110, 110, 160}, 0xFFFFFF)) << "the huge image was drawn";
 }
 
 TEST_F(RichTextLayout, TextObjectsFillLinesExactlyWrapOffsetsAndAdjust)

@@ -3,7 +3,8 @@
 // all hexadecimal, with "post" to post it instead; or
 // foreign_sender <window> userdata <value> to overwrite the window's
 // GWLP_USERDATA. The window "viru" is the tool box's host window, found by its
-// class and title. Exit code 0 when the message was delivered or the value set.
+// class and title; "=TITLE" is the host window with that title. Exit code 0
+// when the message was delivered or the value set.
 #include <windows.h>
 
 #include <cwchar>
@@ -15,6 +16,8 @@ int wmain(int argc, wchar_t** argv)
     const auto number = [](const wchar_t* text) {
         if (std::wcscmp(text, L"viru") == 0)
             return reinterpret_cast<ULONG_PTR>(::FindWindowW(BkWin::kBkHostWndClassName, L"viru"));
+        if (text[0] == L'=')
+            return reinterpret_cast<ULONG_PTR>(::FindWindowW(BkWin::kBkHostWndClassName, text + 1));
         return static_cast<ULONG_PTR>(std::wcstoull(text, nullptr, 16));
     };
     if (argc == 4 && std::wcscmp(argv[2], L"userdata") == 0) {

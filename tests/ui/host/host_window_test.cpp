@@ -708,6 +708,112 @@ TEST(HostWindowModal, EndDialogWakesALoopBlockedInGetMessage)
     EXPECT_LT(::GetTickCount() - start, 5000u);
 }
 
+// The first visible host window of a thread, as another thread finds it.
+HWND VisibleHostOfThread(DWORD thread)
+{
+    HWND found = nullptr;
+    ::EnumThreadWindows(
+        thread,
+        [](HWND candidate, LPARAM param) -> BOOL {
+            wchar_t name[64] = {};
+            ::GetClassNameW(candidate, name, 64);
+            if (std::wstring(name) != kBkHostWndClassName || !::IsWindowVisible(candidate))
+                return TRUE;
+            *reinterpret_cast<HWND*>(param) = candidate;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// However a close arrives, the loop ends with the window: a close sent from
+// another thread runs inside GetMessage, and nothing posted follows it. A
+// watchdog ends a loop that stays blocked, so a failure does not hang.
+TEST(HostWindowModal, EndsOnceItsWindowIsDestroyedHoweverTheCloseArrives)
+{
+    struct Case {
+        const char* name;
+        UINT message;
+        WPARAM wParam;
+        bool post;
+    };
+    const Case cases[] = {
+        {"WM_CLOSE sent", WM_CLOSE, 0, false},
+        {"WM_CLOSE posted", WM_CLOSE, 0, true},
+        {"SC_CLOSE sent", WM_SYSCOMMAND, SC_CLOSE, false},
+        {"SC_CLOSE posted", WM_SYSCOMMAND, SC_CLOSE, true},
+        {"WM_ENDSESSION sent", WM_ENDSESSION, TRUE, false},
+    };
+    for (const Case& c : cases) {
+        CTestHost host;
+        ASSERT_TRUE(host.LoadLayout(Doc(kWH, "<body/>")));
+        host.onApp = [&] { host.EndDialog(99); };  // the watchdog's way out
+        std::atomic<bool> returned{false};
+        std::atomic<bool> outlived{false};
+        std::atomic<bool> stuck{false};
+        const DWORD mainThread = ::GetCurrentThreadId();
+        std::thread sender([&] {
+            HWND target = nullptr;
+            for (int i = 0; i < 500 && !target; ++i) {
+                target = VisibleHostOfThread(mainThread);
+                if (!target)
+                    ::Sleep(10);
+            }
+            if (!target)
+                return;
+            DWORD_PTR answer = 0;
+            if (c.post)
+                ::PostMessageW(target, c.message, c.wParam, 0);
+            else
+                ::SendMessageTimeoutW(target, c.message, c.wParam, 0, SMTO_NORMAL, 5000, &answer);
+            for (int i = 0; i < 300 && !returned; ++i)
+                ::Sleep(10);
+            if (returned)
+                return;
+            if (::IsWindow(target)) {
+                outlived = true;
+                ::SendMessageTimeoutW(target, WM_APP, 0, 0, SMTO_NORMAL, 5000, &answer);
+            } else {
+                stuck = true;
+                ::PostThreadMessageW(mainThread, WM_NULL, 0, 0);
+            }
+        });
+        host.DoModal();
+        returned = true;
+        sender.join();
+        EXPECT_FALSE(outlived.load()) << c.name << ": the window outlived the close";
+        EXPECT_FALSE(stuck.load()) << c.name << ": the loop waited on after its window had gone";
+        EXPECT_EQ(host.GetHwnd(), nullptr) << c.name;
+    }
+}
+
+// WM_DESTROY and WM_NCDESTROY come only from the system as it destroys the
+// window; posted by anyone else they change nothing.
+TEST(HostWindowModal, PostedDestroyMessagesChangeNothing)
+{
+    CTestHost host;
+    ASSERT_TRUE(host.LoadLayout(Doc(kWH, "<body><text id=\"7\" pos=\"0,0,40,20\">t</text></body>")));
+    host.postAppWhenCreated = true;
+    int apps = 0;
+    HWND first = nullptr;
+    host.onApp = [&] {
+        HWND window = host.GetHwnd();
+        if (++apps == 1) {
+            first = window;
+            ::PostMessageW(window, WM_DESTROY, 0, 0);
+            ::PostMessageW(window, WM_NCDESTROY, 0, 0);
+            ::PostMessageW(window, WM_APP, 0, 0);
+            return;
+        }
+        EXPECT_EQ(window, first);
+        EXPECT_NE(host.FindElementByCmdId(7), nullptr) << "the elements were destroyed";
+        EXPECT_NE(host.GetOffscreenBitmap(), nullptr);
+        host.EndDialog(5);
+    };
+    EXPECT_EQ(host.DoModal(), 5);
+    EXPECT_EQ(apps, 2);
+}
+
 TEST(HostWindowModal, AnOwnerThatWasDisabledStaysDisabled)
 {
     PlainWindow owner;

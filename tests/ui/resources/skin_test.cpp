@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "base/bkpath.h"
+#include "tests/support/rlebitmap.h"
 #include "tests/ui/resources/bkresfixture.h"
 #include "ui/resources/bkdpiconfig.h"
 #include "ui/resources/bkimagepool.h"
@@ -605,6 +606,44 @@ TEST_F(SkinFiles, PoolKeepsImagesApartByTypeFileAndId)
             EXPECT_EQ(target.Pixel(c.x, c.y), 0u) << c.xml << " " << Hex(target.Pixel(c.x, c.y));
         else  // the photo is a JPG: near its colours only
             EXPECT_TRUE(Near(target.Rgb(c.x, c.y), c.rgb, 24)) << c.xml << " " << Hex(target.Rgb(c.x, c.y));
+    }
+}
+
+// A file that names a picture larger than anything drawn is not decoded, and
+// files past the pools' total of decoded bytes are not either: the resource
+// stands in for both. The files are small; decoded, each would cost four
+// bytes a pixel (12000 x 12000: 576 MB).
+TEST_F(SkinFiles, HugeFilesAndFilesPastThePoolsTotalGiveTheResource)
+{
+    struct Case {
+        const wchar_t* file;
+        int width, height;
+        LONG expectedWidth;  // 60: the resource's strip
+    };
+    // 4000 x 3900 is within the bound; the pools hold one of those, and then
+    // still a small one.
+    const Case cases[] = {
+        {L"huge.bmp", 12000, 12000, 60},
+        {L"wide.bmp", 20000, 100, 60},
+        {L"big1.bmp", 4000, 3900, 4000},
+        {L"big2.bmp", 4000, 3900, 60},
+        {L"small.bmp", 300, 200, 300},
+        {L"big3.bmp", 4000, 3900, 60},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        const std::wstring path = m_dir + L"\\" + c.file;
+        ASSERT_TRUE(test::WriteBytes(path, test::RunLengthBitmap(c.width, c.height, 0x0000FF)));
+        CBkSkinBase* skin = Skin(R"(<skinpng name="big)" + std::to_string(index++) + R"(" src="901" file=")" +
+                                 RelativeName(c.file) + R"("/>)");
+        ::DeleteFileW(path.c_str());
+        ASSERT_NE(skin, nullptr);
+        EXPECT_EQ(skin->GetSkinSize().cx, c.expectedWidth) << c.file;
+        if (c.expectedWidth == 60) {
+            DrawTarget target(60, 20);
+            skin->Draw(target.dc(), RECT{0, 0, 60, 20}, 0);
+            EXPECT_EQ(target.Rgb(5, 5), kRed) << c.file;
+        }
     }
 }
 

@@ -100,6 +100,18 @@ check_shortcut() {  # check_shortcut <label> <.lnk unix path> <install dir>
   fi
 }
 
+# check_refused <label> <reason> <argument> [nosnapshot]: a silent install
+# with that argument ends with exit code 2, gives the reason on its standard
+# error and (unless told otherwise) leaves the prefix as it was ($base).
+check_refused() {
+  local err; err=$(mktemp)
+  wine "$setup" /S "$3" </dev/null >/dev/null 2>"$err"
+  check "$1: exit code" 2 $?
+  check "$1: message" "$2" "$(tr -d '\r' <"$err" | grep -o "^viru-setup: .*$2" | grep -o "$2")"
+  rm -f "$err"
+  [ "${4:-}" = nosnapshot ] || same_as "$1" "$base"
+}
+
 inner() {
   failures=0
   local base; base=$(mktemp)
@@ -158,15 +170,16 @@ inner() {
   same_as "per user uninstall" "$base"
 
   # Report settings named as callers name them, from the folder the
-  # installer is started in (arguments split at ^; one with a space is
-  # quoted whole on the command line).
-  local work wwork label cwd argv args
+  # installer is started in: each command line exactly as typed, through a
+  # batch file.
+  local work wwork label cwd line
   work=$(mktemp -d); wwork=$(winepath -w "$work")
   mkdir -p "$work/cfg/sub" "$work/sp ace" "$work/folder.ini"
   cp "$ini" "$work/cfg/report.ini"; cp "$ini" "$work/sp ace/r e.ini"
-  while IFS='|' read -r label cwd argv; do
-    IFS='^' read -r -a args <<<"$argv"
-    (cd "$work/$cwd" && wine "$setup" /S /CurrentUser "${args[@]}" </dev/null >/dev/null 2>&1)
+  while IFS='|' read -r label cwd line; do
+    printf '@cd /d "%s\\%s"\r\n@"%s" /S /CurrentUser %s\r\n@exit /b %%errorlevel%%\r\n' \
+      "$wwork" "$cwd" "$(winepath -w "$setup")" "$line" >"$work/run.bat"
+    wine cmd /c "$wwork\\run.bat" </dev/null >/dev/null 2>&1
     check "$label: exit code" 0 $?
     dir=$(regval HKCU InstallLocation); udir=$(unix_path "$dir")
     check "$label: report settings" "$(cat "$ini")" "$(cat "$udir/data/report.ini" 2>/dev/null)"
@@ -175,19 +188,18 @@ inner() {
     same_as "$label: uninstall" "$base"
   done <<EOF
 relative report settings|cfg|/REPORTINI=report.ini
-relative report settings upwards|cfg/sub|/REPORTINI=..\report.ini
-report settings option quoted whole|.|/REPORTINI=$wwork\sp ace\r e.ini
-report settings path with spaces unquoted|.|/REPORTINI=$wwork\sp^ace\r^e.ini
+relative report settings upwards|cfg\sub|/REPORTINI=..\report.ini
+report settings option quoted whole|.|"/REPORTINI=$wwork\sp ace\r e.ini"
+report settings path quoted|.|/REPORTINI="$wwork\sp ace\r e.ini"
+report settings path with spaces unquoted|.|/REPORTINI=$wwork\sp ace\r e.ini
 EOF
 
   # Names that are not a readable file: exit code 2, the reason on the
   # standard error (the install is silent), nothing installed.
-  local want err; err=$(mktemp)
-  while IFS='|' read -r label cwd argv want; do
-    (cd "$work/$cwd" && wine "$setup" /S "$argv" </dev/null >/dev/null 2>"$err")
-    check "$label: exit code" 2 $?
-    check "$label: message" "$want" "$(tr -d '\r' <"$err" | grep -o "^viru-setup: .*$want" | grep -o "$want")"
-    same_as "$label" "$base"
+  local want
+  while IFS='|' read -r label cwd line want; do
+    cd "$work/$cwd" && check_refused "$label" "$want" "$line"
+    cd - >/dev/null || return 1
   done <<EOF
 missing report settings|cfg|/REPORTINI=C:\no\such\report.ini|does not exist
 missing relative report settings|cfg/sub|/REPORTINI=report.ini|does not exist
@@ -200,7 +212,15 @@ report settings the current folder|cfg|/REPORTINI=.|is a folder
 report settings a wildcard|cfg|/REPORTINI=$wwork\cfg\*.ini|is a pattern
 report settings a single-letter wildcard|cfg|/REPORTINI=report.in?|is a pattern
 EOF
-  rm -rf "$work" "$err"
+  # A file that another program keeps to itself cannot be read.
+  touch "$work/holding"
+  wine "$probe" --hold "$wwork\\cfg\\report.ini" "$wwork\\holding" </dev/null >"$work/held" 2>/dev/null &
+  local holder=$! n=0
+  until grep -q held "$work/held" 2>/dev/null || [ $n -ge 100 ]; do sleep 0.1; n=$((n + 1)); done
+  check_refused "report settings held by another program" "cannot be read" "/REPORTINI=$wwork\\cfg\\report.ini" nosnapshot
+  rm -f "$work/holding"; wait $holder
+  same_as "report settings held by another program" "$base"
+  rm -rf "$work"
 
   # /D= (last, unquoted, with its spaces as they stand) in either mode.
   local chosen='C:\Chosen dir\viru' mode root v
@@ -235,6 +255,6 @@ for exe in "$VIRU_BUILD_DIR/app/viru.exe" "$VIRU_BUILD_DIR/app/bkpreview.exe"; d
 done
 
 export setup probe closer machine_dir view uninstall_key
-export -f inner snapshot same_as regval wait_uninstalled quiet_uninstall unix_path check check_entry check_shortcut window_find
+export -f inner check_refused snapshot same_as regval wait_uninstalled quiet_uninstall unix_path check check_entry check_shortcut window_find
 "$VIRU_SOURCE_DIR/scripts/lib/wine-variant" -- bash -c inner || failures=$((failures + 1))
 exit $((failures > 0))

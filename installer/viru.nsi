@@ -7,7 +7,10 @@
 ;
 ; Command line of the installer: /S silent, /AllUsers or /CurrentUser,
 ; /REPORTINI=<path> installs that file as the program's report settings
-; (data\report.ini); without it no report settings are installed.
+; (data\report.ini); without it no report settings are installed. A relative
+; path is taken from the caller's current folder; a path that is not a
+; readable file is refused (exit code 2) before anything is installed.
+; /D=<folder>, last and unquoted, installs there in either mode.
 ; The uninstaller: /S silent.
 
 Unicode true
@@ -39,6 +42,8 @@ BrandingText "${APPNAME} ${VERSION}"
 !define MULTIUSER_MUI
 !define MULTIUSER_INSTALLMODE_COMMANDLINE
 !define MULTIUSER_INSTALLMODE_INSTDIR "${APPNAME}"
+; Each mode sets its own default folder over the one /D= gave.
+!define MULTIUSER_INSTALLMODE_FUNCTION viru.KeepChosenDir
 !if "${ARCH}" == "x64"
   !define MULTIUSER_USE_PROGRAMFILES64
 !endif
@@ -71,6 +76,7 @@ VIAddVersionKey /LANG=0 "CompanyName" "${PUBLISHER}"
 VIAddVersionKey /LANG=0 "LegalCopyright" "${PUBLISHER}"
 
 Var ReportIni
+Var ChosenDir
 
 !macro VIRU_REGVIEW
   ; The uninstall entry of a 64-bit program belongs in the native registry view.
@@ -79,7 +85,119 @@ Var ReportIni
   !endif
 !macroend
 
+Function viru.KeepChosenDir
+  ${If} $ChosenDir != ""
+    StrCpy $INSTDIR $ChosenDir
+  ${EndIf}
+FunctionEnd
+
+; viru.Refuse <message>: says why on the screen (or, silent, on the standard
+; error of whoever started the installer) and ends with exit code 2.
+Function viru.Refuse
+  Exch $0
+  MessageBox MB_ICONSTOP "$0" /SD IDOK
+  ${If} ${Silent}
+    System::Call 'kernel32::GetStdHandle(i -12) p .r1'
+    ${If} $1 P<> 0
+    ${AndIf} $1 P<> -1
+      FileWrite $1 "viru-setup: $0$\r$\n"
+    ${EndIf}
+  ${EndIf}
+  SetErrorLevel 2
+  Quit
+FunctionEnd
+!macro VIRU_REFUSE message
+  Push "${message}"
+  Call viru.Refuse
+!macroend
+
+; The report settings named on the command line, checked and read now: the
+; current folder is still the caller's, and nothing may be installed before
+; the file is known to be good. The copy in $PLUGINSDIR is what gets
+; installed.
+Function viru.ReadReportIni
+  StrCpy $ReportIni ""
+  ${GetParameters} $0
+  ClearErrors
+  ${GetOptions} $0 "/REPORTINI=" $1
+  ${If} ${Errors}
+    ; The whole option in quotes, as shells pass an argument with spaces.
+    ${StrStr} $2 $0 '"/REPORTINI='
+    ${If} $2 == ""
+      Return
+    ${EndIf}
+    StrCpy $2 $2 "" 12
+    StrCpy $1 ""
+    StrCpy $3 0
+    ${Do}
+      StrCpy $4 $2 1 $3
+      ${If} $4 == ""
+        !insertmacro VIRU_REFUSE "The /REPORTINI= option has no closing quote."
+      ${EndIf}
+      ${If} $4 == '"'
+        StrCpy $1 $2 $3
+        ${Break}
+      ${EndIf}
+      IntOp $3 $3 + 1
+    ${Loop}
+  ${EndIf}
+  ${If} $1 == ""
+    !insertmacro VIRU_REFUSE "/REPORTINI= names no file."
+  ${EndIf}
+  ; A pattern would pick some file that matches, or several.
+  StrCpy $3 0
+  ${Do}
+    StrCpy $4 $1 1 $3
+    ${If} $4 == ""
+      ${Break}
+    ${ElseIf} $4 == "*"
+    ${OrIf} $4 == "?"
+      !insertmacro VIRU_REFUSE "The report settings file '$1' is a pattern, not a file."
+    ${EndIf}
+    IntOp $3 $3 + 1
+  ${Loop}
+  ClearErrors
+  GetFullPathName $2 $1
+  ${If} ${Errors}
+  ${OrIf} $2 == ""
+    !insertmacro VIRU_REFUSE "The report settings file '$1' does not exist."
+  ${EndIf}
+  ; A device name (NUL, CON, COM1, ...) resolves to \\.\<device>.
+  StrCpy $3 $2 4
+  ${If} $3 == "\\.\"
+    !insertmacro VIRU_REFUSE "The report settings file '$1' is a device, not a file."
+  ${EndIf}
+  System::Call 'kernel32::GetFileAttributesW(w r2) i .r3'
+  ${If} $3 = -1
+    !insertmacro VIRU_REFUSE "The report settings file '$1' does not exist."
+  ${EndIf}
+  IntOp $3 $3 & 0x10
+  ${If} $3 <> 0
+    !insertmacro VIRU_REFUSE "The report settings file '$1' is a folder, not a file."
+  ${EndIf}
+  ; Whatever else the name leads to, only a file on a disk is taken.
+  System::Call 'kernel32::CreateFileW(w r2, i 0x80000000, i 7, p 0, i 3, i 0, p 0) p .r3'
+  ${If} $3 P= -1
+    !insertmacro VIRU_REFUSE "The report settings file '$1' cannot be read."
+  ${EndIf}
+  System::Call 'kernel32::GetFileType(p r3) i .r4'
+  System::Call 'kernel32::CloseHandle(p r3)'
+  ${If} $4 <> 1
+    !insertmacro VIRU_REFUSE "The report settings file '$1' is not a file."
+  ${EndIf}
+  InitPluginsDir
+  ClearErrors
+  CopyFiles /SILENT "$2" "$PLUGINSDIR\report.ini"
+  ${If} ${Errors}
+  ${OrIfNot} ${FileExists} "$PLUGINSDIR\report.ini"
+    !insertmacro VIRU_REFUSE "The report settings file '$1' cannot be read."
+  ${EndIf}
+  StrCpy $ReportIni "$PLUGINSDIR\report.ini"
+FunctionEnd
+
 Function .onInit
+  ; NSIS has put the folder of /D= into $INSTDIR (there is no default).
+  StrCpy $ChosenDir $INSTDIR
   !if "${ARCH}" == "x64"
     ${IfNot} ${RunningX64}
       MessageBox MB_ICONSTOP "This is the 64-bit ${APPNAME}; this Windows is 32-bit." /SD IDOK
@@ -89,17 +207,7 @@ Function .onInit
   !endif
   !insertmacro VIRU_REGVIEW
   !insertmacro MULTIUSER_INIT
-  ${GetParameters} $0
-  ClearErrors
-  ${GetOptions} $0 "/REPORTINI=" $ReportIni
-  ${If} ${Errors}
-    StrCpy $ReportIni ""
-  ${ElseIf} $ReportIni == ""
-  ${OrIfNot} ${FileExists} $ReportIni
-    MessageBox MB_ICONSTOP "The report settings file '$ReportIni' does not exist." /SD IDOK
-    SetErrorLevel 2
-    Quit
-  ${EndIf}
+  Call viru.ReadReportIni
 FunctionEnd
 
 Section "viru"
@@ -111,7 +219,6 @@ Section "viru"
   File /r "${DATADIR}/dpiimg"
   SetOutPath "$INSTDIR"
   ${If} $ReportIni != ""
-    CreateDirectory "$INSTDIR\data"
     CopyFiles /SILENT "$ReportIni" "$INSTDIR\data\report.ini"
     ${IfNot} ${FileExists} "$INSTDIR\data\report.ini"
       SetErrorLevel 2

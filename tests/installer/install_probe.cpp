@@ -1,6 +1,8 @@
 // Reads back what an installer made, for installer.sh:
 //   install_probe --link FILE.lnk   prints "target|arguments|icon|icon index"
 //   install_probe --version FILE    prints "fixed version|FileVersion|ProductVersion"
+//   install_probe --hold FILE WHILE opens FILE shared with no one, prints "held"
+//                                   and keeps it so while WHILE exists (60 s at most)
 // Exit code 1 when the file cannot be read.
 #include <windows.h>
 #include <objbase.h>
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/bkhandle.h"
 #include "base/bkstrconv.h"
 
 namespace {
@@ -83,6 +86,18 @@ int PrintVersion(const wchar_t* path)
     return 0;
 }
 
+int HoldFile(const wchar_t* path, const wchar_t* whileExists)
+{
+    BkWin::CBkFileHandle file(::CreateFileW(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!file)
+        return 1;
+    std::printf("held\n");
+    std::fflush(stdout);
+    for (int i = 0; i < 600 && ::GetFileAttributesW(whileExists) != INVALID_FILE_ATTRIBUTES; ++i)
+        ::Sleep(100);
+    return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -91,6 +106,8 @@ int wmain(int argc, wchar_t** argv)
         return PrintLink(argv[2]);
     if (argc == 3 && std::wcscmp(argv[1], L"--version") == 0)
         return PrintVersion(argv[2]);
-    std::fprintf(stderr, "usage: install_probe --link FILE.lnk | --version FILE\n");
+    if (argc == 4 && std::wcscmp(argv[1], L"--hold") == 0)
+        return HoldFile(argv[2], argv[3]);
+    std::fprintf(stderr, "usage: install_probe --link FILE.lnk | --version FILE | --hold FILE WHILE\n");
     return 2;
 }

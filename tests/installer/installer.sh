@@ -3,7 +3,9 @@
 # machine and per user (with report settings given on the command line), the
 # shortcut, the uninstall entry and the file versions, the installed program
 # opening the tool box, silent uninstalls leaving the prefix as they found it
-# (but a file the user added), and a missing report settings file refused.
+# (but a file the user added); report settings named as callers name them
+# (relative, quoted) installed, and every name that is not a readable file
+# refused before anything is written; /D= honoured in either mode.
 set -uo pipefail
 source "$VIRU_SOURCE_DIR/tests/app/window-lib.sh"
 setup=$VIRU_BUILD_DIR/installer/viru-setup.exe
@@ -62,6 +64,16 @@ wait_uninstalled() {
 
 unix_path() { winepath -u "$1" 2>/dev/null; }
 
+# quiet_uninstall <root> [view]: runs the quiet uninstall command as
+# registered, as "Apps and features" would, and waits for it to finish.
+quiet_uninstall() {
+  local quiet uninstaller args; quiet=$(regval "$1" QuietUninstallString "${2:-}")
+  uninstaller=${quiet#\"}; uninstaller=${uninstaller%%\"*}; args=${quiet#\"*\" }
+  # shellcheck disable=SC2086 # the registered arguments, word by word
+  wine "$uninstaller" $args </dev/null >/dev/null 2>&1
+  wait_uninstalled "$@"
+}
+
 # check_entry <label> <root> <install dir> <uninstall mode> [view]
 check_entry() {
   local label=$1 root=$2 dir=$3 mode=$4 v=${5:-}
@@ -86,6 +98,18 @@ check_shortcut() {  # check_shortcut <label> <.lnk unix path> <install dir>
   else
     echo "FAIL $1 shortcut: no $2"; failures=$((failures + 1))
   fi
+}
+
+# check_refused <label> <reason> <argument> [nosnapshot]: a silent install
+# with that argument ends with exit code 2, gives the reason on its standard
+# error and (unless told otherwise) leaves the prefix as it was ($base).
+check_refused() {
+  local err; err=$(mktemp)
+  wine "$setup" /S "$3" </dev/null >/dev/null 2>"$err"
+  check "$1: exit code" 2 $?
+  check "$1: message" "$2" "$(tr -d '\r' <"$err" | grep -o "^viru-setup: .*$2" | grep -o "$2")"
+  rm -f "$err"
+  [ "${4:-}" = nosnapshot ] || same_as "$1" "$base"
 }
 
 inner() {
@@ -135,23 +159,90 @@ inner() {
   check "per user: report settings" "$(cat "$ini")" "$(cat "$udir/data/report.ini" 2>/dev/null)"
   check_entry "per user" HKCU "$dir" /CurrentUser
   check "per user: no per-machine entry" "" "$(regval HKLM DisplayName "$view")"
-  local appdata; appdata=$(wine cmd /c echo %APPDATA% </dev/null 2>/dev/null | tr -d '\r')
+  local appdata localappdata
+  appdata=$(wine cmd /c echo %APPDATA% </dev/null 2>/dev/null | tr -d '\r')
+  localappdata=$(wine cmd /c echo %LOCALAPPDATA% </dev/null 2>/dev/null | tr -d '\r')
   check_shortcut "per user" "$(unix_path "$appdata")/Microsoft/Windows/Start Menu/Programs/viru.lnk" "$dir"
   echo mine >"$udir/notes.txt"
-  # As "Apps and features" would: the quiet uninstall command as registered.
-  local quiet uninstaller args; quiet=$(regval HKCU QuietUninstallString)
-  uninstaller=${quiet#\"}; uninstaller=${uninstaller%%\"*}; args=${quiet#\"*\" }
-  # shellcheck disable=SC2086 # the registered arguments, word by word
-  wine "$uninstaller" $args </dev/null >/dev/null 2>&1
-  wait_uninstalled HKCU
+  quiet_uninstall HKCU
   check "per user uninstall: the user's file stays" "notes.txt" "$(cd "$udir" 2>/dev/null && echo *)"
   rm -rf "$udir"
   same_as "per user uninstall" "$base"
 
-  # A report settings file that is not there: refused, nothing installed.
-  wine "$setup" /S "/REPORTINI=C:\\no\\such\\report.ini" </dev/null >/dev/null 2>&1
-  check "missing report settings: exit code" 2 $?
-  same_as "missing report settings" "$base"
+  # Report settings named as callers name them, from the folder the
+  # installer is started in: each command line exactly as typed, through a
+  # batch file.
+  local work wwork label cwd line
+  work=$(mktemp -d); wwork=$(winepath -w "$work")
+  mkdir -p "$work/cfg/sub" "$work/sp ace" "$work/folder.ini"
+  cp "$ini" "$work/cfg/report.ini"; cp "$ini" "$work/sp ace/r e.ini"
+  while IFS='|' read -r label cwd line; do
+    printf '@cd /d "%s\\%s"\r\n@"%s" /S /CurrentUser %s\r\n@exit /b %%errorlevel%%\r\n' \
+      "$wwork" "$cwd" "$(winepath -w "$setup")" "$line" >"$work/run.bat"
+    wine cmd /c "$wwork\\run.bat" </dev/null >/dev/null 2>&1
+    check "$label: exit code" 0 $?
+    dir=$(regval HKCU InstallLocation); udir=$(unix_path "$dir")
+    check "$label: report settings" "$(cat "$ini")" "$(cat "$udir/data/report.ini" 2>/dev/null)"
+    quiet_uninstall HKCU
+    [ -n "$udir" ] && rm -rf "$udir"
+    same_as "$label: uninstall" "$base"
+  done <<EOF
+relative report settings|cfg|/REPORTINI=report.ini
+relative report settings upwards|cfg\sub|/REPORTINI=..\report.ini
+report settings option quoted whole|.|"/REPORTINI=$wwork\sp ace\r e.ini"
+report settings path quoted|.|/REPORTINI="$wwork\sp ace\r e.ini"
+report settings path with spaces unquoted|.|/REPORTINI=$wwork\sp ace\r e.ini
+EOF
+
+  # Names that are not a readable file: exit code 2, the reason on the
+  # standard error (the install is silent), nothing installed.
+  local want
+  while IFS='|' read -r label cwd line want; do
+    cd "$work/$cwd" && check_refused "$label" "$want" "$line"
+    cd - >/dev/null || return 1
+  done <<EOF
+missing report settings|cfg|/REPORTINI=C:\no\such\report.ini|does not exist
+missing relative report settings|cfg/sub|/REPORTINI=report.ini|does not exist
+report settings named empty|cfg|/REPORTINI=|names no file
+report settings NUL|cfg|/REPORTINI=NUL|is a device
+report settings CON|cfg|/REPORTINI=CON|is a device
+report settings a device in a folder|cfg|/REPORTINI=$wwork\cfg\nul.ini|is a device
+report settings a folder|cfg|/REPORTINI=$wwork\folder.ini|is a folder
+report settings the current folder|cfg|/REPORTINI=.|is a folder
+report settings a wildcard|cfg|/REPORTINI=$wwork\cfg\*.ini|is a pattern
+report settings a single-letter wildcard|cfg|/REPORTINI=report.in?|is a pattern
+EOF
+  # A file that another program keeps to itself cannot be read.
+  touch "$work/holding"
+  wine "$probe" --hold "$wwork\\cfg\\report.ini" "$wwork\\holding" </dev/null >"$work/held" 2>/dev/null &
+  local holder=$! n=0
+  until grep -q held "$work/held" 2>/dev/null || [ $n -ge 100 ]; do sleep 0.1; n=$((n + 1)); done
+  check_refused "report settings held by another program" "cannot be read" "/REPORTINI=$wwork\\cfg\\report.ini" nosnapshot
+  rm -f "$work/holding"; wait $holder
+  same_as "report settings held by another program" "$base"
+  rm -rf "$work"
+
+  # /D= (last, unquoted, with its spaces as they stand) in either mode.
+  local chosen='C:\Chosen dir\viru' mode root v
+  for mode in /CurrentUser /AllUsers; do
+    if [ $mode = /CurrentUser ]; then root=HKCU v=; else root=HKLM v=$view; fi
+    wine "$setup" /S $mode '/D=C:\Chosen' 'dir\viru' </dev/null >/dev/null 2>&1
+    check "$mode /D=: exit code" 0 $?
+    udir=$(unix_path "$chosen")
+    check "$mode /D=: files" "data uninstall.exe viru.exe" "$(cd "$udir" 2>/dev/null && echo *)"
+    check_entry "$mode /D=" $root "$chosen" $mode $v
+    if [ $mode = /CurrentUser ]; then
+      check_shortcut "$mode /D=" "$(unix_path "$appdata")/Microsoft/Windows/Start Menu/Programs/viru.lnk" "$chosen"
+    else
+      check_shortcut "$mode /D=" "$programs_all/viru.lnk" "$chosen"
+    fi
+    check "$mode /D=: nothing in the default folders" "" \
+      "$(ls -d "$(unix_path "$machine_dir")" "$(unix_path "$localappdata")/Programs/viru" 2>/dev/null)"
+    quiet_uninstall $root $v
+    check "$mode /D=: the folder removed" "" "$(ls -d "$udir" 2>/dev/null)"
+    rm -rf "$(dirname "$udir")"
+    same_as "$mode /D=: uninstall" "$base"
+  done
   rm -f "$base" "$ini"
   return $((failures > 0))
 }
@@ -164,6 +255,6 @@ for exe in "$VIRU_BUILD_DIR/app/viru.exe" "$VIRU_BUILD_DIR/app/bkpreview.exe"; d
 done
 
 export setup probe closer machine_dir view uninstall_key
-export -f inner snapshot same_as regval wait_uninstalled unix_path check check_entry check_shortcut window_find
+export -f inner check_refused snapshot same_as regval wait_uninstalled quiet_uninstall unix_path check check_entry check_shortcut window_find
 "$VIRU_SOURCE_DIR/scripts/lib/wine-variant" -- bash -c inner || failures=$((failures + 1))
 exit $((failures > 0))

@@ -255,6 +255,9 @@ public:
     // The content shifted by the scroll and cut to the view; the bars as
     // they are.
     void MapChildRect(const CBkWindow& child, RECT& rect) const override;
+    // The least scroll that shows the content's rectangle whole in the
+    // view; the top-left edge when it does not fit.
+    void RevealChildRect(const CBkWindow& child, const RECT& rect) override;
 
     // Points arrive in host coordinates.
     BK_ELEMENT_BEGIN_MSG_MAP(CBkScrollWindow, CBkDialog)

@@ -384,6 +384,33 @@ void CBkScrollWindow::MapChildRect(const CBkWindow& child, RECT& rect) const
     }
 }
 
+namespace {
+
+// The scroll position along one axis that brings [low, high) into the view
+// [position, position + page): unchanged when it shows already, the near
+// edge first when it is longer than the page.
+int64_t RevealSpan(int64_t position, int64_t page, int64_t low, int64_t high)
+{
+    if (high - low > page || low < position)
+        return low;
+    if (high > position + page)
+        return high - page;
+    return position;
+}
+
+}  // namespace
+
+void CBkScrollWindow::RevealChildRect(const CBkWindow& child, const RECT& rect)
+{
+    if (IsBar(&child) || !m_verticalBar || !m_horizontalBar)
+        return;
+    const POINT scroll = GetScrollPos();
+    const RECT view = GetViewRect();
+    const int64_t x = RevealSpan(scroll.x, view.right - view.left, rect.left, rect.right);
+    const int64_t y = RevealSpan(scroll.y, view.bottom - view.top, rect.top, rect.bottom);
+    ScrollTo(static_cast<int>(std::clamp<int64_t>(x, 0, INT_MAX)), static_cast<int>(std::clamp<int64_t>(y, 0, INT_MAX)));
+}
+
 CBkWindow* CBkScrollWindow::GetAccessibleChild(size_t index)
 {
     if (index < m_children.size())

@@ -240,17 +240,30 @@ void CBkScrollWindow::BroadcastPosition()
     if (!content)
         return;
     const POINT scroll = GetScrollPos();
-    const BkPositionNotice notice = {{m_rect.left - scroll.x, m_rect.top - scroll.y}, GetViewRect()};
+    // Inside another view this window's rectangle is in that view's content
+    // space: its own offset and cut come on top of the outer ones.
+    BkPositionNotice notice = {{m_outer.offset.x + m_rect.left - scroll.x, m_outer.offset.y + m_rect.top - scroll.y},
+                               GetViewRect()};
+    if (m_nested) {
+        ::OffsetRect(&notice.clip, m_outer.offset.x, m_outer.offset.y);
+        ::IntersectRect(&notice.clip, &notice.clip, &m_outer.clip);
+    }
     content->OnBroadcast(kBkNoticePosition, 0, reinterpret_cast<LPARAM>(&notice));
 }
 
 void CBkScrollWindow::OnBroadcast(DWORD notice, WPARAM wParam, LPARAM lParam)
 {
-    // Native windows inside follow this window's own view, not the parent's.
-    if (notice == kBkNoticePosition)
+    // Native windows inside follow this window's own view, within the
+    // parent's.
+    if (notice == kBkNoticePosition) {
+        if (const auto* outer = reinterpret_cast<const BkPositionNotice*>(lParam)) {
+            m_outer = *outer;
+            m_nested = true;
+        }
         BroadcastPosition();
-    else
+    } else {
         CBkDialog::OnBroadcast(notice, wParam, lParam);
+    }
 }
 
 LRESULT CBkScrollWindow::OnMouseWheel(UINT, WPARAM wParam, LPARAM)

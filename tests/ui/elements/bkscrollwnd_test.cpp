@@ -18,6 +18,7 @@
 #include "tests/support/pump.h"
 #include "tests/support/testhost.h"
 #include "ui/elements/bkcomposite.h"
+#include "ui/elements/bklist.h"
 #include "ui/elements/bkelementtags.h"
 #include "ui/host/bkhostnotify.h"
 #include "ui/resources/bkgdiplus.h"
@@ -475,6 +476,48 @@ TEST(ScrollWindowInHost, TabWalksThroughTheViewInDocumentOrderAndScrollsTheFocus
     ::SendMessageW(hwnd, WM_KEYDOWN, VK_RETURN, 1);
     EXPECT_NE(std::find(host.events.begin(), host.events.end(), HostEvent{BKNM_COMMAND, 2, "button"}),
               host.events.end());
+    CloseTestWindow(hwnd);
+}
+
+
+// A list's items take the focus in turn, and the list scrolls so that the
+// focused item is whole in view.
+TEST(ScrollWindowInHost, TabWalksThroughAListsItemsAndScrollsTheFocusedItemIntoView)
+{
+    std::string items;
+    for (int i = 0; i < 8; ++i)
+        items += "<listitem id=\"" + std::to_string(200 + i) + "\" height=\"30\"><text pos=\"4,0,-4,-0\">item " +
+                 std::to_string(i) + "</text></listitem>";
+    const std::string document = R"(<layer width="300" height="220" keyboard="1"><body crbg="FFFFFF">
+      <button id="1" pos="10,5,100,25">one</button>
+      <listwnd id="40" pos="10,30,210,130">)" + items + R"(</listwnd>
+      <button id="3" pos="10,140,100,160">three</button>
+    </body></layer>)";
+    BkGdiPlusStartup();
+    CTestHost host;
+    ASSERT_TRUE(host.LoadLayout(document.c_str()));
+    HWND hwnd = host.Create(nullptr);
+    ASSERT_NE(hwnd, nullptr);
+    ::ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+    auto* list = dynamic_cast<CBkListWnd*>(host.FindElementByCmdId(40));
+    ASSERT_NE(list, nullptr);
+    auto tab = [&] {
+        ::SendMessageW(hwnd, WM_KEYDOWN, VK_TAB, 1);
+        CBkWindow* focused = host.GetKeyboardFocus();
+        return focused ? focused->GetCmdID() : 0;
+    };
+    std::vector<int> order;
+    for (int i = 0; i < 10; ++i)
+        order.push_back(tab());
+    EXPECT_EQ(order, (std::vector<int>{1, 200, 201, 202, 203, 204, 205, 206, 207, 3}));
+    // Back to the sixth item: whole in the 100-high view.
+    tab();
+    for (int i = 0; i < 6; ++i)
+        tab();
+    ASSERT_EQ(host.GetKeyboardFocus(), host.FindElementByCmdId(205));
+    const RECT item = host.GetKeyboardFocus()->GetRect();
+    EXPECT_GE(item.top, 0);
+    EXPECT_LE(item.bottom, 100);
     CloseTestWindow(hwnd);
 }
 

@@ -82,9 +82,9 @@ RECT CBkRealWnd::GetPlacedRect() const
     return placed;
 }
 
-void CBkRealWnd::SendMoved() const
+void CBkRealWnd::SendMoved()
 {
-    BkSendRealWndMoved(RealHost(), const_cast<CBkRealWnd&>(*this), GetPlacedRect());
+    BkSendRealWndMoved(RealHost(), *this, GetPlacedRect());
 }
 
 void CBkRealWnd::ApplyClip(HWND window)

@@ -333,7 +333,7 @@ protected:
     // The element's rectangle in the real host's client area.
     RECT GetPlacedRect() const;
     // The move record, from the real host.
-    void SendMoved() const;
+    void SendMoved();
     // Cuts the window to the parent's view (removes the cut when it has none).
     void ApplyClip(HWND window);
 

@@ -518,6 +518,11 @@ TEST(ScrollWindowInHost, TabWalksThroughAListsItemsAndScrollsTheFocusedItemIntoV
     const RECT item = host.GetKeyboardFocus()->GetRect();
     EXPECT_GE(item.top, 0);
     EXPECT_LE(item.bottom, 100);
+    // Enter clicks it as the pointer would.
+    host.events.clear();
+    ::SendMessageW(hwnd, WM_KEYDOWN, VK_RETURN, 1);
+    EXPECT_NE(std::find(host.events.begin(), host.events.end(), HostEvent{BKNM_COMMAND, 205, "listitem"}),
+              host.events.end());
     CloseTestWindow(hwnd);
 }
 

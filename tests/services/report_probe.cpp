@@ -1,9 +1,13 @@
 // Drives the real report queue for report_queue_test.py, as the program's
-// start-up and shutdown do: create the events, push records, stop.
-//   report_probe.exe [--no-events] ITEM...
+// start-up and shutdown do: create the events, take the spool, push records,
+// stop.
+//   report_probe.exe [--no-events] [--spool PATH] ITEM...
 // ITEM: rec:TABLE[:key=value]...   a record with these fields (ASCII)
 //       report:OPERTYPE             Report(OPERTYPE, "磁盘清理")
-// Prints "push N ok|refused" per item and "stop-ms M" with the time Stop took.
+// --spool uses that file as the spool instead of the user's.
+// Prints "resumed N" with the records taken from the spool, "push N
+// ok|refused" per item, "stop-ms M" with the time Stop took, and
+// "debug: LINE" for every debugger-output line.
 #include "services/report/reportqueue.h"
 
 #include <windows.h>
@@ -37,16 +41,37 @@ std::unique_ptr<CInfocData> ParseRecord(const std::string& item)
     return record;
 }
 
+// Prints what OutputDebugStringA writes in this process.
+LONG CALLBACK PrintDebugOutput(EXCEPTION_POINTERS* info)
+{
+    const EXCEPTION_RECORD* record = info->ExceptionRecord;
+    if (record->ExceptionCode == DBG_PRINTEXCEPTION_C && record->NumberParameters >= 2) {
+        std::printf("debug: %s", reinterpret_cast<const char*>(record->ExceptionInformation[1]));
+        std::fflush(stdout);
+    }
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    ::AddVectoredExceptionHandler(1, &PrintDebugOutput);
     CReportQueue& queue = CReportQueue::Get();
     int first = 1;
-    if (argc > 1 && std::strcmp(argv[1], "--no-events") == 0)
-        first = 2;
-    else
-        queue.CreateEvents();
+    bool events = true;
+    for (; first < argc; ++first) {
+        if (std::strcmp(argv[first], "--no-events") == 0) {
+            events = false;
+        } else if (std::strcmp(argv[first], "--spool") == 0 && first + 1 < argc) {
+            const std::string path = argv[++first];
+            queue.SetSpoolPath(std::wstring(path.begin(), path.end()));
+        } else {
+            break;
+        }
+    }
+    if (events && queue.CreateEvents())
+        std::printf("resumed %zu\n", queue.ResumeSpooled());
 
     for (int i = first; i < argc; ++i) {
         const std::string item = argv[i];

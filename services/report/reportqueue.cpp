@@ -48,7 +48,7 @@ size_t CReportQueue::ResumeSpooled()
     // Without the settings its records could only be dropped: they wait.
     if (!m_wakeEvent || !LoadReportSettings().valid)
         return 0;
-    ReportSpool spool = TakeReportSpool(SpoolPath());
+    ReportSpool spool = TakeReportSpool(ReportSpoolPath());
     m_spoolDropped += spool.dropped;
     size_t taken = 0;
     for (QueuedReport& report : spool.records) {
@@ -59,16 +59,6 @@ size_t CReportQueue::ResumeSpooled()
         taken += Enqueue(std::move(report)) ? 1 : 0;
     }
     return taken;
-}
-
-void CReportQueue::SetSpoolPath(const std::wstring& path)
-{
-    m_spoolPath = path;
-}
-
-std::wstring CReportQueue::SpoolPath() const
-{
-    return m_spoolPath.empty() ? ReportSpoolPath() : m_spoolPath;
 }
 
 void CReportQueue::SetIdOverrides(int first, int second)
@@ -133,7 +123,7 @@ void CReportQueue::Stop()
         m_pending.clear();
     }
     unsent.dropped = std::exchange(m_spoolDropped, 0);
-    AddToReportSpool(SpoolPath(), std::move(unsent));
+    AddToReportSpool(ReportSpoolPath(), std::move(unsent));
     if (workerEnded) {
         m_worker.reset();
         m_stopEvent.reset();

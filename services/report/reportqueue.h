@@ -22,7 +22,6 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
 class CReportQueue {
@@ -40,9 +39,6 @@ public:
     // settings: otherwise the spool stays for a later start. Returns how many
     // records were taken.
     size_t ResumeSpooled();
-
-    // Where the spool is; ReportSpoolPath() unless a test set another.
-    void SetSpoolPath(const std::wstring& path);
 
     // Shutdown; does nothing when the events were never created. Signals the
     // worker and gives it kExitBudgetMs for what is queued or in flight:
@@ -75,7 +71,6 @@ private:
     // Takes the whole pending list and sends each record in order.
     void ProcessPending();
     [[nodiscard]] bool WorkerRunning() const;
-    [[nodiscard]] std::wstring SpoolPath() const;
 
     BkWin::CBkKernelHandle m_wakeEvent;
     BkWin::CBkKernelHandle m_stopEvent;
@@ -89,7 +84,6 @@ private:
     // The spool's count of dropped records, taken with its records and given
     // back with the next write (UI thread only).
     uint64_t m_spoolDropped = 0;
-    std::wstring m_spoolPath;  // empty: ReportSpoolPath()
     // GetTickCount64 value by which the worker must be done; 0 until Stop.
     std::atomic<unsigned long long> m_exitDeadline{0};
     std::atomic<int> m_firstIdOverride{0};

@@ -1,10 +1,9 @@
 // Drives the real report queue for report_queue_test.py, as the program's
 // start-up and shutdown do: create the events, take the spool, push records,
 // stop.
-//   report_probe.exe [--no-events] [--spool PATH] ITEM...
+//   report_probe.exe [--no-events] ITEM...
 // ITEM: rec:TABLE[:key=value]...   a record with these fields (ASCII)
 //       report:OPERTYPE             Report(OPERTYPE, "磁盘清理")
-// --spool uses that file as the spool instead of the user's.
 // Prints "resumed N" with the records taken from the spool, "push N
 // ok|refused" per item, "stop-ms M" with the time Stop took, and
 // "debug: LINE" for every debugger-output line.
@@ -58,18 +57,8 @@ int main(int argc, char** argv)
 {
     ::AddVectoredExceptionHandler(1, &PrintDebugOutput);
     CReportQueue& queue = CReportQueue::Get();
-    int first = 1;
-    bool events = true;
-    for (; first < argc; ++first) {
-        if (std::strcmp(argv[first], "--no-events") == 0) {
-            events = false;
-        } else if (std::strcmp(argv[first], "--spool") == 0 && first + 1 < argc) {
-            const std::string path = argv[++first];
-            queue.SetSpoolPath(std::wstring(path.begin(), path.end()));
-        } else {
-            break;
-        }
-    }
+    const bool events = !(argc > 1 && std::strcmp(argv[1], "--no-events") == 0);
+    const int first = events ? 1 : 2;
     if (events && queue.CreateEvents())
         std::printf("resumed %zu\n", queue.ResumeSpooled());
 

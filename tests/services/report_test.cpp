@@ -5,6 +5,7 @@
 #include "services/report/reportsender.h"
 #include "services/report/reportsettings.h"
 #include "services/report/reportspool.h"
+#include "base/bkhandle.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -274,6 +276,105 @@ TEST_F(ReportSettingsFile, AFirstVersionSpoolIsStillTaken)
     EXPECT_EQ(taken.records[0].record->Fields().size(), 1u);
     EXPECT_EQ(taken.records[0].queuedAt, 0);
     EXPECT_FALSE(taken.records[0].common);
+}
+
+// Collects what OutputDebugStringA writes in this process.
+class DebugOutputCapture {
+public:
+    DebugOutputCapture() : m_handler(::AddVectoredExceptionHandler(1, &Handler)) { Lines().clear(); }
+    ~DebugOutputCapture() { ::RemoveVectoredExceptionHandler(m_handler); }
+    static std::vector<std::string>& Lines()
+    {
+        static std::vector<std::string> lines;
+        return lines;
+    }
+
+private:
+    static LONG CALLBACK Handler(EXCEPTION_POINTERS* info)
+    {
+        const EXCEPTION_RECORD* record = info->ExceptionRecord;
+        if (record->ExceptionCode == DBG_PRINTEXCEPTION_C && record->NumberParameters >= 2)
+            Lines().emplace_back(reinterpret_cast<const char*>(record->ExceptionInformation[1]));
+        return EXCEPTION_CONTINUE_SEARCH;
+    }
+    void* m_handler;
+};
+
+std::vector<std::wstring> Tables(const ReportSpool& spool)
+{
+    std::vector<std::wstring> tables;
+    for (const QueuedReport& report : spool.records)
+        tables.push_back(report.record->TableName());
+    return tables;
+}
+
+// A full spool makes room by dropping its oldest records, across runs, and
+// counts them; so does a record too large for the bytes left.
+TEST_F(ReportSettingsFile, AFullSpoolDropsTheOldestAndCountsThem)
+{
+    ::DeleteFileW(path.c_str());
+    std::vector<QueuedReport> first;
+    for (int i = 0; i < 60; ++i)
+        first.push_back(Queued(L"a" + std::to_wstring(i)));
+    ASSERT_TRUE(AddToReportSpool(path, SpoolOf(std::move(first))));
+    std::vector<QueuedReport> second;
+    for (int i = 0; i < 10; ++i)
+        second.push_back(Queued(L"b" + std::to_wstring(i)));
+    DebugOutputCapture debug;
+    ASSERT_TRUE(AddToReportSpool(path, SpoolOf(std::move(second))));
+    ASSERT_EQ(debug.Lines().size(), 1u);
+    EXPECT_EQ(debug.Lines()[0], "viru: the report spool is full; its 6 oldest reports dropped\n");
+
+    ReportSpool taken = TakeReportSpool(path);
+    ASSERT_EQ(taken.records.size(), kReportSpoolMaxRecords);
+    EXPECT_EQ(Tables(taken).front(), L"a6");
+    EXPECT_EQ(Tables(taken).back(), L"b9");
+    EXPECT_EQ(taken.dropped, 6u);
+
+    // Bounded in bytes too: large records push the oldest out.
+    taken.records.push_back(Queued(L"big", {{L"v", std::wstring(kReportSpoolMaxBytes / 2, L'x')}}));
+    taken.records.push_back(Queued(L"bigger", {{L"v", std::wstring(kReportSpoolMaxBytes / 2, L'y')}}));
+    ASSERT_TRUE(AddToReportSpool(path, std::move(taken)));
+    const ReportSpool bounded = TakeReportSpool(path);
+    ASSERT_FALSE(bounded.records.empty());
+    EXPECT_EQ(Tables(bounded).back(), L"bigger");
+    EXPECT_EQ(bounded.dropped, 6u + 66u - bounded.records.size());
+}
+
+// A spool that another process holds, or a directory in its place, loses
+// this run's records: one debugger line says so, and what it holds stays.
+TEST_F(ReportSettingsFile, ALockedSpoolOrADirectoryIsSaidInOneDebuggerLine)
+{
+    ::DeleteFileW(path.c_str());
+    std::vector<QueuedReport> held;
+    held.push_back(Queued(L"held"));
+    ASSERT_TRUE(AddToReportSpool(path, SpoolOf(std::move(held))));
+    {
+        BkWin::CBkFileHandle lock(
+            ::CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(lock);
+        DebugOutputCapture debug;
+        std::vector<QueuedReport> lost;
+        lost.push_back(Queued(L"lost"));
+        EXPECT_FALSE(AddToReportSpool(path, SpoolOf(std::move(lost))));
+        EXPECT_TRUE(TakeReportSpool(path).records.empty());
+        ASSERT_EQ(debug.Lines().size(), 2u);
+        EXPECT_EQ(debug.Lines()[0], "viru: the report spool is locked by another process; 1 report of this run not kept\n");
+        EXPECT_EQ(debug.Lines()[1], "viru: the report spool is locked by another process; it is left as it is\n");
+    }
+    EXPECT_EQ(Tables(TakeReportSpool(path)), std::vector<std::wstring>{L"held"});
+
+    ASSERT_TRUE(::CreateDirectoryW(path.c_str(), nullptr));
+    DebugOutputCapture debug;
+    std::vector<QueuedReport> lost;
+    lost.push_back(Queued(L"lost"));
+    lost.push_back(Queued(L"lost2"));
+    EXPECT_FALSE(AddToReportSpool(path, SpoolOf(std::move(lost))));
+    EXPECT_TRUE(TakeReportSpool(path).records.empty());
+    EXPECT_TRUE(::RemoveDirectoryW(path.c_str()));
+    ASSERT_EQ(debug.Lines().size(), 2u);
+    EXPECT_EQ(debug.Lines()[0], "viru: the report spool is a directory; 2 reports of this run not kept\n");
+    EXPECT_EQ(debug.Lines()[1], "viru: the report spool is a directory; it is left as it is\n");
 }
 
 TEST(ReportSettingsSend, InvalidSettingsSendNothing)

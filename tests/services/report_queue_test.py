@@ -344,21 +344,28 @@ class ReportQueueTest(unittest.TestCase):
         self.assertEqual([table for table, _ in collector.reports()], ["kept"])
         self.assertFalse(os.path.exists(spool_path()))
 
-    # A spooled record keeps its time and id; one whose table name would
-    # break the index-code header into two is never sent.
-    def test_spooled_records_keep_their_time_and_a_line_break_never_reaches_a_header(self):
-        write_spool([("t\r\nX-Injected: 1", [("k", "v")], dict(id="a" * 32, queued=1700000000)),
-                     ("ok", [("k", "v")], dict(id="b" * 32, queued=1700000100)),
+    # A table name from the spool goes into the index-code header: one with
+    # a line break would add a header of its own, and is never sent.
+    def test_a_line_break_in_a_spooled_table_name_never_reaches_a_header(self):
+        write_spool([("t\r\nX-Injected: 1", [("k", "v")], {}), ("ok", [("k", "v")], {})])
+        collector = self.collector()
+        self.run_probe([], self.settings(collector.url))
+        for request in collector.requests():
+            self.assertNotIn("X-Injected", [name for name, _ in json.loads(request["headers"])])
+        self.assertEqual(collector.refusals(), [])
+        self.assertEqual([table for table, _ in collector.reports()], ["ok"])
+
+    # A spooled record keeps its time and its id (one that is not an id of
+    # ours is replaced: it would go into a header too).
+    def test_spooled_records_keep_their_time_and_id(self):
+        write_spool([("ok", [("k", "v")], dict(id="b" * 32, queued=1700000100)),
                      ("ok2", [], dict(id="c\r\nX-Injected: 2", queued=1700000200))], version=2)
         collector = self.collector()
         self.run_probe([], self.settings(collector.url))
         requests = collector.requests()
-        for request in requests:
-            self.assertNotIn("X-Injected", [name for name, _ in json.loads(request["headers"])])
-        self.assertEqual(collector.refusals(), [])
         reports = collector.reports()
         self.assertEqual([table for table, _ in reports], ["ok", "ok2"])
-        self.assertEqual(dict(reports[0][1])["clienttime"], "1700000100")
+        self.assertEqual([dict(fields)["clienttime"] for _, fields in reports], ["1700000100", "1700000200"])
         ids = [dict(json.loads(r["headers"]))["X-Request-Id"] for r in requests]
         self.assertEqual(ids[0], "b" * 32)
         self.assertRegex(ids[1], r"^[0-9a-f]{32}$")

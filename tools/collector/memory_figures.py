@@ -2,7 +2,8 @@
 """What unauthenticated clients can make the collector hold: starts a
 collector on 127.0.0.1 and prints its resident memory (VmRSS now, VmHWM the
 peak) while many connections each send a body of the largest size taken, and
-while a few clients trickle their body in one byte every 7 s. Sends only to
+while a few clients send such a body but for its last bytes, which then
+trickle in one byte every 7 s. Sends only to
 127.0.0.1; every phase is bounded in count and time.
 
     memory_figures.py [--collector PATH] [--connections 100,250] [--slow 20] [--slow-seconds 40]
@@ -72,8 +73,9 @@ def send_whole(port, connections, hold):
 
 
 def trickle(port, clients, seconds, process):
-    """Clients that send a head and then one body byte every 7 s; the peak
-    memory while they run."""
+    """Clients that send a head and all of a body of the largest size but its
+    last bytes, and then one byte every 7 s; the peak memory while they run
+    and how many are still connected at the end."""
     opened = []
     for _ in range(clients):
         try:
@@ -82,6 +84,18 @@ def trickle(port, clients, seconds, process):
             opened.append(connection)
         except OSError:
             pass
+
+    def push(connection):
+        try:
+            connection.sendall(b"x" * (BODY - 10))
+        except OSError:
+            pass  # refused and closed
+
+    senders = [threading.Thread(target=push, args=(c,), daemon=True) for c in opened]
+    for sender in senders:
+        sender.start()
+    for sender in senders:
+        sender.join(10)
     end = time.monotonic() + seconds
     next_byte = time.monotonic()
     peak = 0.0
@@ -95,12 +109,14 @@ def trickle(port, clients, seconds, process):
             next_byte += 7
         peak = max(peak, memory(process.pid)[0])
         time.sleep(0.5)
+    # Still connected: no end of the stream (an answer may have come first).
     alive = 0
     for connection in opened:
-        connection.setblocking(False)
+        connection.settimeout(0.2)
         try:
-            alive += connection.recv(1) != b""
-        except BlockingIOError:
+            while connection.recv(65536):
+                pass
+        except socket.timeout:
             alive += 1
         except OSError:
             pass

@@ -1,7 +1,8 @@
 // settings.exe: a settings window on BkWin. The layout (settings.xml) holds a
 // check box, a radio group, a slider, a progress bar, a paragraph of rich text
-// with a link and a tab control; the second page's list gets its 200 rows
-// from code, from one item template. Each of them changes the status line.
+// with a link and a tab control over two pages; the second page's list gets
+// its 200 rows from code, from one item template. Each of them changes the
+// status line.
 #include <windows.h>
 
 #include <string>
@@ -19,6 +20,7 @@ namespace {
 constexpr int kCloseId = 101;
 constexpr int kHintsId = 210;
 constexpr int kExplainId = 211;
+constexpr int kGeneralPageId = 260;
 constexpr int kSmallId = 221;
 constexpr int kLargeId = 223;
 constexpr int kVolumeId = 230;
@@ -72,8 +74,11 @@ private:
             return 0;
         case BkWin::BKNM_TAB_SELCHANGING: {
             const int page = BkWin::BkValueChangeOf(reinterpret_cast<LPARAM>(header))->nNewValue;
-            if (page >= 0 && page < 2)
-                SetStatus(std::wstring(L"Page: ") + kPageNames[page]);
+            if (page < 0 || page > 1)
+                return 0;
+            ShowItem(kGeneralPageId, page == 0);
+            ShowItem(kRowListId, page == 1);
+            SetStatus(std::wstring(L"Page: ") + kPageNames[page]);
             return 0;
         }
         case BkWin::BKNM_SLIDER_POSCHANGING: {

@@ -48,6 +48,7 @@ public:
     BK_BEGIN_MSG_MAP()
         BK_MSG_WM_INITDIALOG(OnInitDialog)
         BK_MSG_WM_NOTIFY(OnNotify)
+        BK_MESSAGE_HANDLER(WM_KEYDOWN, OnKeyDown)
         BK_CHAIN_MSG_MAP(BkWin::BkDialogViewExtend<CSettingsDlg>)
     BK_END_MSG_MAP()
 
@@ -99,6 +100,16 @@ private:
         }
     }
 
+    // The host takes every key for itself; Escape closes the window.
+    LRESULT OnKeyDown(UINT, WPARAM key, LPARAM)
+    {
+        if (key == VK_ESCAPE)
+            EndDialog(IDCANCEL);
+        else
+            SetMsgHandled(false);
+        return 0;
+    }
+
     void OnCommand(int id)
     {
         if (id == kHintsId) {
@@ -111,8 +122,8 @@ private:
             SetStatus(std::wstring(L"Text size: ") + kSizeNames[id - kSmallId]);
         } else if (id == kManualLinkId) {
             SetStatus(L"Link: manual");
-        } else if (id == kCloseId || id == IDCANCEL) {
-            EndDialog(IDCANCEL);  // the close button, Escape
+        } else if (id == kCloseId) {
+            EndDialog(IDCANCEL);
         }
     }
 

@@ -1,5 +1,5 @@
 // hello.exe: the smallest program on BkWin. One window (hello.xml), one
-// button, one handler: a click greets back, Escape closes the window.
+// button, one handler: a click greets back. Alt+F4 closes the window.
 #include <windows.h>
 
 #include "ui/elements/bkelementtags.h"
@@ -20,14 +20,11 @@ public:
     BK_END_MSG_MAP()
 
 private:
-    // Clicks on elements, and IDCANCEL for Escape.
+    // A click on an element with an id.
     LRESULT OnCommand(int, NMHDR* header)
     {
-        const int id = reinterpret_cast<const BkWin::BKNMCOMMAND*>(header)->uItemID;
-        if (id == kButtonId)
+        if (reinterpret_cast<const BkWin::BKNMCOMMAND*>(header)->uItemID == kButtonId)
             SetItemText(kButtonTextId, L"Hello to you");
-        else if (id == IDCANCEL)
-            EndDialog(IDCANCEL);
         return 0;
     }
 };

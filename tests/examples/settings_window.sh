@@ -5,7 +5,7 @@
 # scrolling the list, then Escape; in a second run the close button. The
 # status line is read as a screen reader reads it (accessibility_probe).
 set -uo pipefail
-source "$VIRU_SOURCE_DIR/tests/app/window-lib.sh"
+source "$VIRU_SOURCE_DIR/tests/examples/example-lib.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/viru-settings.XXXXXX")
 export work
@@ -13,10 +13,6 @@ export work
 scenario() {
   set -uo pipefail
   local failures=0
-  check() {
-    if [ "$2" = "$3" ]; then echo "ok   $1"; else echo "FAIL $1: expected '$2', got '$3'"; failures=$((failures + 1)); fi
-  }
-  probe() { timeout 20 wine ./accessibility_probe.exe "$@" </dev/null 2>/dev/null | tr -d '\r'; }
   # The status line: the last static text of the window's tree.
   status_line() { probe tree | grep '^  static text' | tail -n1 | sed 's/^  static text "\(.*\)" \[.*/\1/'; }
   # wait_status <text>: polls the status line (5 s at most); echoes the last seen.
@@ -30,37 +26,11 @@ scenario() {
     done
     echo "$got"
   }
-  click() { point "$1" "$2"; xdotool click 1; }
-  # states <role and name>: the bracketed states of that object in the tree.
-  states() { probe tree | grep -o "$1 \\[[^]]*\\]" | head -n1; }
-  start_settings() {
-    wine ./settings.exe </dev/null >/dev/null 2>&1 &
-    PID=$!
-    WID=
-    local n=0
-    while [ -z "$WID" ] && [ $n -lt 100 ]; do
-      WID=$(xdotool search --onlyvisible --name '^Settings$' 2>/dev/null | head -n1 || true)
-      [ -n "$WID" ] || sleep 0.1
-      n=$((n + 1))
-    done
-    [ -n "$WID" ] && window_geometry
-  }
-  # wait_exit <label>: the program ends by itself (10 s at most) with code 0.
-  wait_exit() {
-    local n=0
-    while kill -0 "$PID" 2>/dev/null && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 1)); done
-    if kill -0 "$PID" 2>/dev/null; then
-      check "$1: the program ends" ended running
-      kill "$PID" 2>/dev/null; wait "$PID" 2>/dev/null
-      return
-    fi
-    wait "$PID"; check "$1: exit code" 0 "$?"
-  }
 
   cd "$work"
   cp "$VIRU_BUILD_DIR/examples/settings/settings.exe" "$VIRU_BUILD_DIR/tests/app/accessibility_probe.exe" .
 
-  start_settings || { echo "FAIL no window"; return 1; }
+  start_program settings.exe Settings || { echo "FAIL no window"; return 1; }
   check "window size" "480x400" "${WW}x${WH}"
   check "status at start" "Ready" "$(wait_status Ready)"
   # What the screen shows: the title bar, the 40 % of the bar, the tabs.
@@ -120,12 +90,12 @@ scenario() {
   xdotool key Escape
   wait_exit "Escape"
 
-  start_settings || { echo "FAIL no window the second time"; return 1; }
+  start_program settings.exe Settings || { echo "FAIL no window the second time"; return 1; }
   click 459 18
   wait_exit "close button"
   return $((failures > 0))
 }
-export -f scenario window_geometry pixel wait_pixel point
+export -f scenario
 
 # Screenshots, keys and clicks must reach only this program: a display (and
 # compositor) of its own.

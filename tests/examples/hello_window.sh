@@ -19,7 +19,7 @@ scenario() {
   xdotool mousemove 5 5  # the pointer starts in the middle of the screen, on the button
   wait_pixel 30 50 ECF3FA
   check "button colour" ECF3FA "$(pixel 30 50)"
-  point 100 50
+  point 100 50; point 101 51
   wait_pixel 30 50 DAE4ED
   check "button hover colour" DAE4ED "$(pixel 30 50)"
   xdotool click 1

@@ -38,6 +38,7 @@ scenario() {
   check "title bar colour" 2B5797 "$(pixel 200 18)"
   check "progress bar filled to 40 %" 426190 "$(pixel 100 235)"
   check "progress bar empty at 68 %" FFFFFF "$(pixel 320 235)"
+  check "first tab head selected" 2B5797 "$(pixel 55 68)"
 
   click 22 93
   check "check box" "Hints: off" "$(wait_status "Hints: off")"
@@ -73,6 +74,8 @@ scenario() {
 
   click 149 57
   check "tab control" "Page: Rows" "$(wait_status "Page: Rows")"
+  check "second tab head selected" 2B5797 "$(pixel 149 68)"
+  check "first tab head no longer" EEF2F7 "$(pixel 55 68)"
   check "first row's button on screen" DCE4EE "$(pixel 385 80)"
   # Five wheel notches down, then the button of a row that came into view.
   point 200 200

@@ -44,6 +44,9 @@ scenario() {
   check "check box" "Hints: off" "$(wait_status "Hints: off")"
   check "check box state" unchecked "$(states 'check button "Show hints"' | grep -q checked && echo checked || echo unchecked)"
   check "dependent check box disabled" unavailable "$(states 'check button "Explain every hint"' | grep -o unavailable)"
+  click 236 93
+  sleep 0.5
+  check "a disabled check box takes no click" "Hints: off" "$(status_line)"
   click 22 93
   check "check box again" "Hints: on" "$(wait_status "Hints: on")"
 

@@ -164,7 +164,7 @@ void PrintStartupTargets(const Bench::FigureSheet& sheet, const Figures& framewo
     if (ours > 0 && base > 0) {
         memory.outcome = Bench::AtMost(ours, base + 4 * 1024);
         char note[200];
-        std::snprintf(note, sizeof(note), "bare %.1f MB, +%.1f MB; %s of one executable, whose debug sections count in both",
+        std::snprintf(note, sizeof(note), "bare %.1f MB, +%.1f MB; %s of one stripped executable",
                       base / 1024.0, (ours - base) / 1024.0,
                       Get(framework, "memory_from_commit") > 0 ? "committed memory (no private figure here)" : "private bytes");
         memory.note = note;

@@ -181,6 +181,14 @@ int CBkWindow::SetAttribute(const std::string& name, const std::string& value, b
         {"autofixtextrect", &CBkWindow::m_autoFixTextRect, BkReadDecimal, 0},
         {"border", &CBkWindow::m_border, BkReadDecimal, 0},
         {"correctdrawbg", &CBkWindow::m_correctDrawBg, BkReadDecimal, 0},
+        // The disabled state bit, so a layout can start an element disabled.
+        {"disabled",
+         [](CBkWindow& w, const std::string& v, bool) {
+             const bool disabled = BkParseDecimal(v.c_str()) != 0;
+             w.ModifyState(disabled ? kBkStateDisabled : 0, disabled ? 0 : kBkStateDisabled);
+             return true;
+         },
+         1, BkInvalidate::kRepaint},
     };
     const int result = ApplyAttributeRows(*this, kRows, name, value, loading);
     // Every name the element classes do not know may be a layout parameter.

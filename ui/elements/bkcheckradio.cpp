@@ -113,6 +113,14 @@ int CBkCheckBox::SetAttribute(const std::string& name, const std::string& value,
         {"checkbox_sizeH", &CBkCheckBox::m_sizeH, BkReadDecimal, 1, BkInvalidate::kRelayout},
         {"text_spacing", &CBkCheckBox::m_textSpacing, BkReadDecimal, 1, BkInvalidate::kRelayout},
         {"unique_id", &CBkCheckBox::m_uniqueId, BkReadDecimal, 1},
+        // The checked state bit (`check` above stays without effect).
+        {"checked",
+         [](CBkCheckBox& e, const std::string& v, bool) {
+             const bool checked = BkParseDecimal(v.c_str()) != 0;
+             e.ModifyState(checked ? kBkStateChecked : 0, checked ? 0 : kBkStateChecked);
+             return true;
+         },
+         1, BkInvalidate::kRepaint},
     };
     const int result = CBkWindow::SetAttribute(name, value, loading);
     return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);
@@ -169,6 +177,9 @@ bool CBkRadioBox::Load(const TiXmlElement* xml)
     if (loaded && !m_joined) {
         BkElementRegistry::JoinGroup(m_group, this);
         m_joined = true;
+        // `checked="1"`: the box that loads last with it is the checked one.
+        if (m_state & kBkStateChecked)
+            BkElementRegistry::CheckExclusively(m_group, this);
     }
     return loaded;
 }
@@ -196,6 +207,18 @@ int CBkRadioBox::SetAttribute(const std::string& name, const std::string& value,
         {"skin_check", &CBkRadioBox::m_skinCheck, BkReadText, 1},
         {"radiobox_size", &CBkRadioBox::m_size, BkReadDecimal, 1, BkInvalidate::kRelayout},
         {"text_spacing", &CBkRadioBox::m_textSpacing, BkReadDecimal, 1, BkInvalidate::kRelayout},
+        // The checked state bit; a member of its group takes it from the
+        // others (while loading, Load does that once the box has joined).
+        {"checked",
+         [](CBkRadioBox& e, const std::string& v, bool) {
+             const bool checked = BkParseDecimal(v.c_str()) != 0;
+             if (checked && e.m_joined)
+                 BkElementRegistry::CheckExclusively(e.m_group, &e);
+             else
+                 e.ModifyState(checked ? kBkStateChecked : 0, checked ? 0 : kBkStateChecked);
+             return true;
+         },
+         1, BkInvalidate::kRepaint},
     };
     const int result = CBkWindow::SetAttribute(name, value, loading);
     return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);

@@ -28,6 +28,17 @@ bool LoadSkins()
     return true;
 }
 
+// The face the system's message boxes use: the base face of a program that
+// ships no strings document (an empty name would let GDI pick any face).
+std::wstring SystemMessageFace()
+{
+    NONCLIENTMETRICSW metrics = {};
+    metrics.cbSize = sizeof(metrics);
+    if (::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
+        return metrics.lfMessageFont.lfFaceName;
+    return std::wstring();
+}
+
 }  // namespace
 
 void BkUiBootstrap()
@@ -43,7 +54,7 @@ void BkUiBootstrap()
 
         BkFontPool& fonts = BkFontPool::Instance();
         const std::wstring* face = BkString::Get(fonts.IsYaHei() ? 1 : 2);
-        fonts.SetBaseFont(face ? *face : std::wstring(), -12);
+        fonts.SetBaseFont(face && !face->empty() ? *face : SystemMessageFace(), -12);
     }
 }
 

@@ -231,7 +231,7 @@ TEST_F(StringDocument, BadDocumentsContributeNothing)
     EXPECT_FALSE(BkString::LoadStrings());  // no embedded string document here
 }
 
-TEST(UiBootstrap, WithoutDocumentsEveryTableKeepsItsDefaults)
+TEST(UiBootstrap, WithoutDocumentsTheTablesKeepTheirDefaultsAndTheFontIsTheSystems)
 {
     // This test program embeds no skins, style or string document.
     BkUiBootstrap();
@@ -239,8 +239,13 @@ TEST(UiBootstrap, WithoutDocumentsEveryTableKeepsItsDefaults)
     EXPECT_EQ(&BkStyle::GetStyle("text_item"), &BkStyle::GetStyle(""));
     EXPECT_EQ(BkString::Get(1), nullptr);
     EXPECT_EQ(BkString::Get(2), nullptr);
-    // A missing face string gives an empty face; GDI still creates a font.
-    EXPECT_TRUE(BkFontPool::Instance().GetBaseFace().empty());
+    // Without a face string the base face is the system's message font.
+    NONCLIENTMETRICSW metrics = {};
+    metrics.cbSize = sizeof(metrics);
+    ASSERT_TRUE(::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0));
+    ASSERT_NE(metrics.lfMessageFont.lfFaceName[0], L'\0');
+    EXPECT_EQ(BkFontPool::Instance().GetBaseFace(), metrics.lfMessageFont.lfFaceName);
+    EXPECT_STREQ(BkFontPool::Instance().GetBaseLogFont().lfFaceName, metrics.lfMessageFont.lfFaceName);
     EXPECT_NE(BkFontPool::Instance().GetFont(0, false), nullptr);
     EXPECT_EQ(BkWinManager::Get(), nullptr);
 }

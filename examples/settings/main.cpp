@@ -20,7 +20,6 @@ namespace {
 constexpr int kCloseId = 101;
 constexpr int kHintsId = 210;
 constexpr int kExplainId = 211;
-constexpr int kGeneralPageId = 260;
 constexpr int kSmallId = 221;
 constexpr int kLargeId = 223;
 constexpr int kVolumeId = 230;
@@ -77,8 +76,6 @@ private:
             const int page = BkWin::BkValueChangeOf(reinterpret_cast<LPARAM>(header))->nNewValue;
             if (page < 0 || page > 1)
                 return 0;
-            ShowItem(kGeneralPageId, page == 0);
-            ShowItem(kRowListId, page == 1);
             SetStatus(std::wstring(L"Page: ") + kPageNames[page]);
             return 0;
         }

@@ -40,10 +40,22 @@ int RenderToPng(BkPreview::CPreviewWnd& window, const BkPreview::PreviewArgs& ar
     }
     // The window is hidden, so the system would answer a leave notice at
     // once: the pointer input and the render run without pumping messages.
-    if (args.hover)
-        window.SendPointer(*args.hover, false);
-    if (args.press)
-        window.SendPointer(*args.press, true);
+    for (const BkPreview::InputStep& step : args.input) {
+        switch (step.kind) {
+        case BkPreview::InputStep::Kind::Hover:
+            window.SendPointer(step.point, false);
+            break;
+        case BkPreview::InputStep::Kind::Press:
+            window.SendPointer(step.point, true);
+            break;
+        case BkPreview::InputStep::Kind::Click:
+            window.SendClick(step.point);
+            break;
+        case BkPreview::InputStep::Kind::Key:
+            window.SendKey(step.key);
+            break;
+        }
+    }
     window.RenderOffscreen();
     const SIZE size = window.GetOffscreenSize();
     const bool perPixelAlpha = !window.IsChildWindow() && (window.GetExStyle() & WS_EX_LAYERED);
@@ -91,6 +103,7 @@ int Run(const BkPreview::PreviewArgs& args)
         documents.Add(BkPreview::DocumentKind::Styles, path);
     for (const std::wstring& path : args.strings)
         documents.Add(BkPreview::DocumentKind::Strings, path);
+    documents.SetImageDirectory(args.images);
     if (!documents.Read(error))
         return Fail(error);
 

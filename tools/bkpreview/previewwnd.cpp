@@ -139,8 +139,10 @@ void CPreviewWnd::Reload()
 {
     std::wstring error;
     if (!m_documents.Read(error)) {
-        // The last good document stays on screen.
-        WriteErrorLine(error);
+        // The last good document stays on screen. An error is told once,
+        // not again for each later change that leaves it as it is.
+        if (error != m_banner)
+            WriteErrorLine(error);
         const std::wstring title = error + L" \u2014 " + GetTitle();
         ::SetWindowTextW(GetHwnd(), title.c_str());
         m_banner = error;

@@ -1,6 +1,7 @@
 // bkpreview: opens any layout document in a real host window and reloads it
-// when its files change, or renders it to a PNG without showing a window;
-// optionally logs every notification the window sends. Exit code 0, or 2
+// (and the author's images) when its files change, or renders it to a PNG
+// without showing a window after the clicks and keys given; optionally logs
+// every notification the window sends. Exit code 0, or 2
 // with one line on standard error for bad arguments and unusable files.
 #include <windows.h>
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "base/bkhandle.h"
 #include "tools/bkpreview/previewdocs.h"
 
 namespace BkPreview {

@@ -1,6 +1,7 @@
 // bkpreview: opens any layout document in a real host window and reloads it
-// when its files change, or renders it to a PNG without showing a window;
-// optionally logs every notification the window sends. Exit code 0, or 2
+// (and the author's images) when its files change, or renders it to a PNG
+// without showing a window after the clicks and keys given; optionally logs
+// every notification the window sends. Exit code 0, or 2
 // with one line on standard error for bad arguments and unusable files.
 #include <windows.h>
 
@@ -40,10 +41,22 @@ int RenderToPng(BkPreview::CPreviewWnd& window, const BkPreview::PreviewArgs& ar
     }
     // The window is hidden, so the system would answer a leave notice at
     // once: the pointer input and the render run without pumping messages.
-    if (args.hover)
-        window.SendPointer(*args.hover, false);
-    if (args.press)
-        window.SendPointer(*args.press, true);
+    for (const BkPreview::InputStep& step : args.input) {
+        switch (step.kind) {
+        case BkPreview::InputStep::Kind::Hover:
+            window.SendPointer(step.point, false);
+            break;
+        case BkPreview::InputStep::Kind::Press:
+            window.SendPointer(step.point, true);
+            break;
+        case BkPreview::InputStep::Kind::Click:
+            window.SendClick(step.point);
+            break;
+        case BkPreview::InputStep::Kind::Key:
+            window.SendKey(step.key);
+            break;
+        }
+    }
     window.RenderOffscreen();
     const SIZE size = window.GetOffscreenSize();
     const bool perPixelAlpha = !window.IsChildWindow() && (window.GetExStyle() & WS_EX_LAYERED);
@@ -91,6 +104,7 @@ int Run(const BkPreview::PreviewArgs& args)
         documents.Add(BkPreview::DocumentKind::Styles, path);
     for (const std::wstring& path : args.strings)
         documents.Add(BkPreview::DocumentKind::Strings, path);
+    documents.SetImageDirectory(args.images);
     if (!documents.Read(error))
         return Fail(error);
 

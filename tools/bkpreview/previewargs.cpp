@@ -52,7 +52,88 @@ bool ParseCodes(const std::wstring& text, std::vector<UINT>& codes)
     }
 }
 
+struct KeyName {
+    const wchar_t* name;
+    UINT virtualKey;
+};
+
+constexpr KeyName kKeyNames[] = {
+    {L"tab", VK_TAB},         {L"enter", VK_RETURN},   {L"return", VK_RETURN}, {L"space", VK_SPACE},
+    {L"esc", VK_ESCAPE},      {L"escape", VK_ESCAPE},  {L"backspace", VK_BACK}, {L"delete", VK_DELETE},
+    {L"insert", VK_INSERT},   {L"home", VK_HOME},      {L"end", VK_END},       {L"pageup", VK_PRIOR},
+    {L"pagedown", VK_NEXT},   {L"left", VK_LEFT},      {L"right", VK_RIGHT},   {L"up", VK_UP},
+    {L"down", VK_DOWN},
+};
+
+std::wstring Lower(std::wstring text)
+{
+    for (wchar_t& c : text) {
+        if (c >= L'A' && c <= L'Z')
+            c = static_cast<wchar_t>(c - L'A' + L'a');
+    }
+    return text;
+}
+
+bool ParseKeyName(const std::wstring& name, UINT& virtualKey)
+{
+    if (name.size() == 1 && ((name[0] >= L'a' && name[0] <= L'z') || (name[0] >= L'0' && name[0] <= L'9'))) {
+        // Virtual keys of letters are their capitals, of digits the digits.
+        virtualKey = name[0] >= L'a' ? static_cast<UINT>(name[0] - L'a' + L'A') : static_cast<UINT>(name[0]);
+        return true;
+    }
+    for (const KeyName& key : kKeyNames) {
+        if (name == key.name) {
+            virtualKey = key.virtualKey;
+            return true;
+        }
+    }
+    if (name.size() >= 2 && name.size() <= 3 && name[0] == L'f') {
+        wchar_t* end = nullptr;
+        const long number = std::wcstol(name.c_str() + 1, &end, 10);
+        if (*end == L'\0' && number >= 1 && number <= 12 && name[1] != L'0') {
+            virtualKey = static_cast<UINT>(VK_F1 + number - 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ParseKeyStroke(std::wstring text, KeyStroke& key)
+{
+    text = Lower(std::move(text));
+    for (;;) {
+        if (text.compare(0, 6, L"shift+") == 0 && text.size() > 6) {
+            key.shift = true;
+            text.erase(0, 6);
+        } else if (text.compare(0, 5, L"ctrl+") == 0 && text.size() > 5) {
+            key.control = true;
+            text.erase(0, 5);
+        } else {
+            break;
+        }
+    }
+    return ParseKeyName(text, key.virtualKey);
+}
+
 }  // namespace
+
+bool ParseKeys(const std::wstring& text, std::vector<KeyStroke>& keys)
+{
+    std::vector<KeyStroke> parsed;
+    size_t at = 0;
+    for (;;) {
+        const size_t comma = text.find(L',', at);
+        KeyStroke key;
+        if (!ParseKeyStroke(text.substr(at, comma == std::wstring::npos ? std::wstring::npos : comma - at), key))
+            return false;
+        parsed.push_back(key);
+        if (comma == std::wstring::npos)
+            break;
+        at = comma + 1;
+    }
+    keys.insert(keys.end(), parsed.begin(), parsed.end());
+    return true;
+}
 
 bool ParseArgs(const std::vector<std::wstring>& argv, PreviewArgs& args, std::wstring& error)
 {
@@ -81,6 +162,8 @@ bool ParseArgs(const std::vector<std::wstring>& argv, PreviewArgs& args, std::ws
             args.styles.push_back(value);
         } else if (arg == L"--strings") {
             args.strings.push_back(value);
+        } else if (arg == L"--images") {
+            args.images = value;
         } else if (arg == L"--png") {
             args.png = value;
         } else if (arg == L"--events") {
@@ -97,25 +180,41 @@ bool ParseArgs(const std::vector<std::wstring>& argv, PreviewArgs& args, std::ws
                 return false;
             }
             args.scale = scale;
-        } else if (arg == L"--hover" || arg == L"--press") {
-            POINT point;
-            if (!ParsePoint(value, point)) {
+        } else if (arg == L"--hover" || arg == L"--press" || arg == L"--click") {
+            InputStep step;
+            if (!ParsePoint(value, step.point)) {
                 error = arg + L" wants X,Y in client pixels, not " + value;
                 return false;
             }
-            (arg == L"--hover" ? args.hover : args.press) = point;
+            step.kind = arg == L"--hover"   ? InputStep::Kind::Hover
+                        : arg == L"--press" ? InputStep::Kind::Press
+                                            : InputStep::Kind::Click;
+            args.input.push_back(step);
+        } else if (arg == L"--key") {
+            std::vector<KeyStroke> keys;
+            if (!ParseKeys(value, keys)) {
+                error = L"--key wants key names such as tab,shift+tab,space, not " + value;
+                return false;
+            }
+            for (const KeyStroke& key : keys) {
+                InputStep step;
+                step.kind = InputStep::Kind::Key;
+                step.key = key;
+                args.input.push_back(step);
+            }
         } else {
             error = L"unknown option " + arg;
             return false;
         }
     }
     if (args.layout.empty()) {
-        error = L"usage: bkpreview [--skins FILE] [--styles FILE] [--strings FILE] [--scale S] "
-                L"[--png OUT.png] [--events OUT.jsonl] [--refuse CODE,...] [--hover X,Y] [--press X,Y] [--a11y] LAYOUT.xml";
+        error = L"usage: bkpreview [--skins FILE] [--styles FILE] [--strings FILE] [--images DIR] [--scale S] "
+                L"[--png OUT.png] [--events OUT.jsonl] [--refuse CODE,...] [--hover X,Y] [--press X,Y] "
+                L"[--click X,Y] [--key KEYS] [--a11y] LAYOUT.xml";
         return false;
     }
-    if ((args.hover || args.press) && args.png.empty()) {
-        error = L"--hover and --press only apply to --png";
+    if (!args.input.empty() && args.png.empty()) {
+        error = L"--hover, --press, --click and --key only apply to --png";
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/bkhandle.h"
+#include "ui/resources/bkimagepool.h"
 #include "ui/resources/bkres.h"
 #include "ui/resources/bkskin.h"
 #include "ui/resources/bkstring.h"
@@ -37,7 +38,9 @@ std::wstring FileName(const std::wstring& path)
     return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
-std::wstring SystemMessage(DWORD error)
+}  // namespace
+
+std::wstring DescribeSystemError(DWORD error)
 {
     wchar_t* text = nullptr;
     const DWORD length = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
@@ -50,6 +53,8 @@ std::wstring SystemMessage(DWORD error)
         message.pop_back();
     return message;
 }
+
+namespace {
 
 // Parses as the framework's loaders do (UTF-8); empty when the text is usable.
 std::wstring CheckDocument(const std::string& text, DocumentKind kind, const std::wstring& path)
@@ -117,6 +122,19 @@ CPreviewDocuments::Stamp CPreviewDocuments::StampOf(const std::wstring& path)
     return stamp;
 }
 
+CPreviewDocuments::CPreviewDocuments() = default;
+
+CPreviewDocuments::~CPreviewDocuments()
+{
+    if (m_images && BkWin::BkResGetOverride() == m_images.get())
+        BkWin::BkResSetOverride(nullptr);
+}
+
+void CPreviewDocuments::SetImageDirectory(const std::wstring& directory)
+{
+    m_images = directory.empty() ? nullptr : std::make_unique<CPreviewImages>(directory);
+}
+
 void CPreviewDocuments::Add(DocumentKind kind, const std::wstring& path)
 {
     m_documents.push_back(Document{kind, path, std::string(), Stamp()});
@@ -130,7 +148,7 @@ bool CPreviewDocuments::Read(std::wstring& error)
         document.seen = StampOf(document.path);
         DWORD code = 0;
         if (!ReadWholeFile(document.path, texts[i], code)) {
-            error = document.path + L": cannot read: " + SystemMessage(code);
+            error = document.path + L": cannot read: " + DescribeSystemError(code);
             return false;
         }
         const std::wstring problem = CheckDocument(texts[i], document.kind, document.path);
@@ -139,6 +157,8 @@ bool CPreviewDocuments::Read(std::wstring& error)
             return false;
         }
     }
+    if (m_images && !m_images->Read(error))
+        return false;
     for (size_t i = 0; i < m_documents.size(); ++i) {
         m_documents[i].text = std::move(texts[i]);
         if (m_documents[i].kind == DocumentKind::Layout)
@@ -150,6 +170,12 @@ bool CPreviewDocuments::Read(std::wstring& error)
 void CPreviewDocuments::ApplyResources() const
 {
     BkWin::BkUiBootstrap();
+    if (m_images) {
+        // The bootstrap emptied the skin table, so no skin points into the
+        // pools now: the next lookups decode the images just read.
+        BkWin::BkResSetOverride(m_images.get());
+        BkWin::BkResetImagePools();
+    }
     for (const Document& document : m_documents) {
         switch (document.kind) {
         case DocumentKind::Skins: {
@@ -180,6 +206,9 @@ bool CPreviewDocuments::PollChanged()
             changed = true;
         }
     }
+    // Every source is looked at, so that one change is seen once.
+    if (m_images && m_images->PollChanged())
+        changed = true;
     return changed;
 }
 

@@ -1,7 +1,10 @@
 #include "tools/bkpreview/previewwnd.h"
 
 #include <algorithm>
+#include <iterator>
 
+#include "tools/bkpreview/previewbanner.h"
+#include "tools/bkpreview/previewconsole.h"
 #include "ui/elements/bkelementnotify.h"
 #include "ui/elements/bkvaluectrl.h"
 #include "ui/host/bkhostnotify.h"
@@ -136,11 +139,17 @@ void CPreviewWnd::Reload()
 {
     std::wstring error;
     if (!m_documents.Read(error)) {
-        // The last good document stays on screen.
+        // The last good document stays on screen. An error is told once,
+        // not again for each later change that leaves it as it is.
+        if (error != m_banner)
+            WriteErrorLine(error);
         const std::wstring title = error + L" \u2014 " + GetTitle();
         ::SetWindowTextW(GetHwnd(), title.c_str());
+        m_banner = error;
+        RedrawAll();
         return;
     }
+    m_banner.clear();
     m_documents.ApplyResources();
     // The text passed the same parser, so this only fails for reasons the
     // host reports itself (and then shows an empty window).
@@ -175,6 +184,114 @@ void CPreviewWnd::SendPointer(POINT client, bool press)
     ::SendMessageW(window, WM_MOUSEMOVE, 0, at);
     if (press)
         ::SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+}
+
+void CPreviewWnd::SendClick(POINT client)
+{
+    SendPointer(client, true);
+    ::SendMessageW(GetHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(client.x, client.y));
+}
+
+namespace {
+
+// The character TranslateMessage makes of a key, for the keys --key knows; 0 for none.
+wchar_t CharacterOf(const KeyStroke& key)
+{
+    const UINT vk = key.virtualKey;
+    if (vk >= 'A' && vk <= 'Z') {
+        if (key.control)
+            return static_cast<wchar_t>(vk - 'A' + 1);
+        return static_cast<wchar_t>(key.shift ? vk : vk - 'A' + 'a');
+    }
+    if (key.control)
+        return 0;
+    switch (vk) {
+    case VK_TAB:
+        return L'\t';
+    case VK_RETURN:
+        return L'\r';
+    case VK_SPACE:
+        return L' ';
+    case VK_ESCAPE:
+        return 0x1B;
+    case VK_BACK:
+        return 0x08;
+    default:
+        return vk >= '0' && vk <= '9' && !key.shift ? static_cast<wchar_t>(vk) : 0;
+    }
+}
+
+// The key message's lParam: repeat count 1, scan code, extended flag; for
+// a release also the previous-state and transition bits.
+LPARAM KeyParam(UINT vk, bool up)
+{
+    const UINT scan = ::MapVirtualKeyW(vk, MAPVK_VK_TO_VSC);
+    bool extended = false;
+    switch (vk) {
+    case VK_INSERT:
+    case VK_DELETE:
+    case VK_HOME:
+    case VK_END:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+        extended = true;
+        break;
+    default:
+        break;
+    }
+    DWORD value = 1 | ((scan & 0xFF) << 16) | (extended ? 1u << 24 : 0u);
+    if (up)
+        value |= (1u << 30) | (1u << 31);
+    return static_cast<LPARAM>(value);
+}
+
+}  // namespace
+
+void CPreviewWnd::SendKey(const KeyStroke& key)
+{
+    HWND window = GetHwnd();
+    // GetKeyState answers from the thread's keyboard state, which only
+    // retrieved input changes: the modifiers are set there for the key's time.
+    BYTE saved[256] = {};
+    ::GetKeyboardState(saved);
+    BYTE held[256];
+    std::copy(std::begin(saved), std::end(saved), std::begin(held));
+    std::vector<UINT> modifiers;
+    if (key.control)
+        modifiers.push_back(VK_CONTROL);
+    if (key.shift)
+        modifiers.push_back(VK_SHIFT);
+    for (UINT modifier : modifiers) {
+        held[modifier] = 0x80;
+        held[modifier == VK_SHIFT ? VK_LSHIFT : VK_LCONTROL] = 0x80;
+        ::SetKeyboardState(held);
+        ::SendMessageW(window, WM_KEYDOWN, modifier, KeyParam(modifier, false));
+    }
+    held[key.virtualKey] = 0x80;
+    ::SetKeyboardState(held);
+    ::SendMessageW(window, WM_KEYDOWN, key.virtualKey, KeyParam(key.virtualKey, false));
+    if (const wchar_t character = CharacterOf(key))
+        ::SendMessageW(window, WM_CHAR, character, KeyParam(key.virtualKey, false));
+    held[key.virtualKey] = 0;
+    ::SetKeyboardState(held);
+    ::SendMessageW(window, WM_KEYUP, key.virtualKey, KeyParam(key.virtualKey, true));
+    for (auto modifier = modifiers.rbegin(); modifier != modifiers.rend(); ++modifier) {
+        held[*modifier] = 0;
+        held[*modifier == VK_SHIFT ? VK_LSHIFT : VK_LCONTROL] = 0;
+        ::SetKeyboardState(held);
+        ::SendMessageW(window, WM_KEYUP, *modifier, KeyParam(*modifier, true));
+    }
+    ::SetKeyboardState(saved);
+}
+
+void CPreviewWnd::OnPrePresent(HBITMAP bitmap, int width, int height)
+{
+    if (!m_banner.empty())
+        DrawErrorBanner(bitmap, width, height, m_banner);
 }
 
 void CPreviewWnd::RenderOffscreen()

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/bkpreview/previewargs.h"
 #include "tools/bkpreview/previewdocs.h"
 #include "tools/bkpreview/previewevents.h"
 #include "ui/host/bkdialogview.h"
@@ -43,9 +44,17 @@ public:
     // the order the system delivers it: hit test, move, and for a press the
     // left button going down.
     void SendPointer(POINT client, bool press);
+    // A left click at a client point: the move there, the press and the release.
+    void SendClick(POINT client);
+    // One key as the message loop would hand it over: down, its character
+    // (for keys that give one), up; modifiers are held around it.
+    void SendKey(const KeyStroke& key);
     // Renders the off-screen bitmap as the next paint would, without showing
     // the window.
     void RenderOffscreen();
+
+    // CBkDialogViewCore:
+    void OnPrePresent(HBITMAP bitmap, int width, int height) override;
 
 private:
     LRESULT OnNotify(int controlId, NMHDR* header);
@@ -56,7 +65,8 @@ private:
     void OnSysCommand(UINT command, POINT screenPoint);
 
     // Rereads every file; on success replaces the tables and the layout in
-    // this window, else keeps them and shows the error in the title bar.
+    // this window, else keeps them and shows the error on standard error,
+    // in the title bar and on a banner until a reload succeeds.
     void Reload();
     // Title, styles and size of a newly loaded document; the position stays.
     void ApplyDocumentToWindow();
@@ -70,6 +80,8 @@ private:
     bool m_watch = false;
     std::vector<UINT> m_refused;
     std::vector<HWND> m_realWindows;
+    // The reload error on the banner; empty while the documents parse.
+    std::wstring m_banner;
 };
 
 }  // namespace BkPreview

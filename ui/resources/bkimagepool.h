@@ -22,6 +22,11 @@ std::unique_ptr<Gdiplus::Image> BkDecodeImage(const BkResBuffer& bytes);
 // bytes that did not decode: they draw nothing and measure 0 x 0).
 bool BkIsImageUsable(Gdiplus::Image* image);
 
+// Empties the PNG, JPG and skin pools so that the next request fetches again,
+// after the resource override changed. The skin table must have been emptied
+// first: its skins point into the pools.
+void BkResetImagePools() noexcept;
+
 class BkPngPool {
 public:
     static BkPngPool& Instance();
@@ -30,6 +35,8 @@ public:
     // The variant made for the current display scale; `rate` receives the scale
     // it was drawn for. Null at scale 1.0 or when no file fits (retried later).
     Gdiplus::Image* GetDpiPng(UINT id, double* rate = nullptr);
+    // Drops every pooled image; only while no skin holds one.
+    void Reset() noexcept;
 
 private:
     BkPngPool();
@@ -45,6 +52,8 @@ public:
     static BkJpgPool& Instance();
     // Never null once GDI+ runs: a missing or undecodable JPG is an empty image.
     Gdiplus::Image* GetJpg(UINT id);
+    // Drops every pooled image; only while no skin holds one.
+    void Reset() noexcept;
 
 private:
     BkJpgPool();
@@ -82,6 +91,8 @@ public:
     // program directory) or, failing that, of resource (id, type).
     bool GetSkinBitmap(UINT id, const std::wstring& file, const char* type, CBkBitmap& output);
     const std::wstring& GetBaseDir() const noexcept { return m_baseDir; }
+    // Drops every pooled bitmap (callers hold copies).
+    void Reset() noexcept;
 
 private:
     // Skins name an image by all three: two files with the same (or the

@@ -10,6 +10,7 @@
 #include "base/bkpath.h"
 #include "ui/resources/bkdpiconfig.h"
 #include "ui/resources/bkimagefile.h"
+#include "ui/resources/bkresoverride.h"
 #include "ui/resources/bkxmlparse.h"
 
 namespace BkWin {
@@ -94,6 +95,8 @@ const TiXmlElement* BkResParseXml(TiXmlDocument& document, const BkResBuffer& te
 
 bool BkResLoadData(WORD id, const char* type, BkResBuffer& buffer)
 {
+    if (IBkResOverride* source = BkResGetOverride(); source && type && source->LoadData(id, type, buffer))
+        return true;
     return ReadResource(id, type, buffer);
 }
 
@@ -110,6 +113,9 @@ bool BkResLoadScaledPng(WORD id, BkResBuffer& buffer, double& scale)
     BkDpiConfig& config = BkDpiConfig::Instance();
     const float s = config.GetScale();
     if (s == 1.0f)
+        return false;
+    // Scaled files belong to the embedded image: a replaced one is scaled itself.
+    if (IBkResOverride* source = BkResGetOverride(); source && source->Holds(id, "png"))
         return false;
     const std::wstring dir = config.GetDpiImageDir();
     if (dir.empty())

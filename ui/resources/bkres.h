@@ -26,7 +26,8 @@ bool BkResLoadXmlList(WORD id, BkResBufferList& list);
 // Parses one fetched document as UTF-8 into `document`; its root element when
 // the text parses and the root is `rootTag`, else null.
 const TiXmlElement* BkResParseXml(TiXmlDocument& document, const BkResBuffer& text, const char* rootTag);
-// Fills `buffer` with the resource of this id and type ("xml", "png", "jpg").
+// Fills `buffer` with the resource of this id and type ("xml", "png", "jpg"),
+// from the override source when one is set and holds it (bkresoverride.h).
 bool BkResLoadData(WORD id, const char* type, BkResBuffer& buffer);
 // Loads the bitmap resource of this id; on success `bitmap` receives a handle
 // that the caller owns.

@@ -2,11 +2,15 @@
 // the UI bootstrap that fills the tables from them.
 #include <windows.h>
 
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 #include "base/bklock.h"
 #include "ui/resources/bkfontpool.h"
+#include "ui/resources/bkimagepool.h"
 #include "ui/resources/bkres.h"
+#include "ui/resources/bkresoverride.h"
 #include "ui/resources/bkskin.h"
 #include "ui/resources/bkstring.h"
 #include "ui/resources/bkstyle.h"
@@ -51,6 +55,83 @@ TEST(ResLoadData, MissesLeaveNothing)
     EXPECT_FALSE(BkResLoadData(100, "jpg", buffer));
     EXPECT_FALSE(BkResLoadData(100, nullptr, buffer));
     EXPECT_TRUE(buffer.empty());
+}
+
+// Answers "png" 201 with fixed bytes and "png" 4242 with the embedded 100.
+class CTestOverride : public IBkResOverride {
+public:
+    bool LoadData(WORD id, const char* type, BkResBuffer& buffer) override
+    {
+        if (!Holds(id, type))
+            return false;
+        if (id == 201)
+            buffer = "replaced";
+        else
+            ReadEmbedded(100, buffer);
+        return true;
+    }
+    bool Holds(WORD id, const char* type) override
+    {
+        return std::strcmp(type, "png") == 0 && (id == 201 || id == 4242);
+    }
+
+private:
+    static void ReadEmbedded(WORD id, BkResBuffer& buffer)
+    {
+        HRSRC found = ::FindResourceW(nullptr, MAKEINTRESOURCEW(id), L"PNG");
+        const void* bytes = found ? ::LockResource(::LoadResource(nullptr, found)) : nullptr;
+        if (bytes)
+            buffer.assign(static_cast<const char*>(bytes), ::SizeofResource(nullptr, found));
+    }
+};
+
+// Clears the override when a test ends, whatever it asserted.
+struct OverrideScope {
+    explicit OverrideScope(IBkResOverride* source) { BkResSetOverride(source); }
+    ~OverrideScope()
+    {
+        BkResSetOverride(nullptr);
+        BkResetImagePools();
+    }
+};
+
+TEST(ResOverride, AnsweredIdsComeFromItTheRestFromTheModule)
+{
+    CTestOverride source;
+    BkResBuffer embedded;
+    ASSERT_TRUE(BkResLoadData(201, "png", embedded));
+    {
+        OverrideScope scope(&source);
+        BkResBuffer buffer;
+        ASSERT_TRUE(BkResLoadData(201, "png", buffer));
+        EXPECT_EQ(buffer, "replaced");
+        ASSERT_TRUE(BkResLoadData(4242, "png", buffer));
+        EXPECT_EQ(buffer.compare(0, 8, kPngSignature, 8), 0);
+        ASSERT_TRUE(BkResLoadData(202, "png", buffer));  // not held
+        EXPECT_EQ(buffer.compare(0, 8, kPngSignature, 8), 0);
+        EXPECT_FALSE(BkResLoadData(4243, "png", buffer));
+        EXPECT_FALSE(BkResLoadData(201, nullptr, buffer));
+        EXPECT_TRUE(BkResLoadData(10000, "xml", buffer));
+    }
+    BkResBuffer after;
+    ASSERT_TRUE(BkResLoadData(201, "png", after));
+    EXPECT_EQ(after, embedded);
+}
+
+TEST(ResOverride, PoolsSeeAChangedOverrideOnlyAfterAReset)
+{
+    CTestOverride source;
+    BkPngPool& pool = BkPngPool::Instance();
+    BkResetImagePools();
+    ASSERT_EQ(pool.GetPng(4242), nullptr);  // no such resource; not remembered
+    OverrideScope scope(&source);
+    Gdiplus::Image* image = pool.GetPng(4242);
+    ASSERT_TRUE(BkIsImageUsable(image));
+    EXPECT_EQ(image->GetWidth(), 60u);  // the strip of image 100
+    BkResSetOverride(nullptr);
+    EXPECT_EQ(pool.GetPng(4242), image);  // pooled until the reset
+    BkResetImagePools();
+    EXPECT_EQ(pool.GetPng(4242), nullptr);
 }
 
 TEST(ResLoadXmlList, AppendsAtTheTail)

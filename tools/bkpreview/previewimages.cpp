@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tools/bkpreview/previewdocs.h"
+#include "ui/resources/bkimagefile.h"
 
 namespace BkPreview {
 
@@ -109,6 +110,14 @@ bool CPreviewImages::Read(std::wstring& error)
         BkWin::BkResBuffer bytes;
         if (!ReadWholeFile(path, bytes, code)) {
             error = path + L": cannot read: " + DescribeSystemError(code);
+            return false;
+        }
+        // The same bounds as every image the framework reads from a file: a
+        // small file may name a picture that costs gigabytes to decode.
+        BkWin::BkImageFileInfo info;
+        if (!bytes.empty() &&
+            (!BkWin::BkReadImageFileInfo(bytes, info) || !BkWin::BkIsDrawableImageSize(info.width, info.height))) {
+            error = path + L": not a PNG or JPEG picture of a size that can be drawn";
             return false;
         }
         // Two names for one image ("7.png", "007.png"): the first in name order.

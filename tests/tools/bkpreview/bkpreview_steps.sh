@@ -125,6 +125,11 @@ preview "$work" --styles styles.xml --click 20,20 --key tab,space --events mixed
 check "click then keys: in order" '"checked":1|"checked":0' \
   "$(grep -o '"checked":[01]' "$work/mixed.jsonl" | paste -sd'|')"
 
+# A picture wider than anything drawn (17000 px): refused before it is decoded.
+mkdir -p "$work/hugeart"
+python3 -c "import sys; sys.path.insert(0, sys.argv[1]); import testimages; testimages.uniform_png(sys.argv[2], 17000, 10, (0, 255, 0, 255))" \
+  "$VIRU_SOURCE_DIR/tests/support" "$work/hugeart/104.png"
+
 # Exit 2 and one line on standard error, no image.
 while IFS='|' read -r label pattern args; do
   rm -f "$work/out.png"
@@ -144,6 +149,7 @@ click without png|only apply to --png|--click 1,1 input.xml
 key without png|only apply to --png|--key tab input.xml
 missing image directory|noart: cannot list the images|--images noart --png out.png input.xml
 image directory a file|input.xml: cannot list the images|--images input.xml --png out.png input.xml
+a picture too large to draw|hugeart\\104.png: not a PNG or JPEG picture of a size that can be drawn|--images hugeart --png out.png input.xml
 CASES
 
 [ "$FAILURES" = 0 ] && echo "bkpreview steps: all checks passed"

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/debugoutput.h"
+
 namespace {
 
 CommonFields FixedCommonFields()
@@ -278,27 +280,7 @@ TEST_F(ReportSettingsFile, AFirstVersionSpoolIsStillTaken)
     EXPECT_FALSE(taken.records[0].common);
 }
 
-// Collects what OutputDebugStringA writes in this process.
-class DebugOutputCapture {
-public:
-    DebugOutputCapture() : m_handler(::AddVectoredExceptionHandler(1, &Handler)) { Lines().clear(); }
-    ~DebugOutputCapture() { ::RemoveVectoredExceptionHandler(m_handler); }
-    static std::vector<std::string>& Lines()
-    {
-        static std::vector<std::string> lines;
-        return lines;
-    }
-
-private:
-    static LONG CALLBACK Handler(EXCEPTION_POINTERS* info)
-    {
-        const EXCEPTION_RECORD* record = info->ExceptionRecord;
-        if (record->ExceptionCode == DBG_PRINTEXCEPTION_C && record->NumberParameters >= 2)
-            Lines().emplace_back(reinterpret_cast<const char*>(record->ExceptionInformation[1]));
-        return EXCEPTION_CONTINUE_SEARCH;
-    }
-    void* m_handler;
-};
+using BkWin::test::DebugOutputCapture;
 
 std::vector<std::wstring> Tables(const ReportSpool& spool)
 {

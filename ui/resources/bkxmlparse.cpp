@@ -48,6 +48,34 @@ const char* SkipStartTag(const char* p, bool& selfClosing)
     return *p ? p + 1 : p;
 }
 
+// What a '<' turned out to open.
+enum class MarkupKind { kOther, kEndTag, kStartTag, kSelfClosingTag };
+
+// Just past the markup that starts at `p` (a '<'). Comments, CDATA sections,
+// processing instructions and declarations (<!DOCTYPE ...> and the like) are
+// kOther; anything else that is no end tag counts as a start tag, as far as
+// the parser may be concerned.
+const char* SkipMarkup(const char* p, MarkupKind& kind)
+{
+    kind = MarkupKind::kOther;
+    if (StartsWith(p, "<!--"))
+        return SkipPast(p + 4, "-->");
+    if (StartsWith(p, "<![CDATA["))
+        return SkipPast(p + 9, "]]>");
+    if (p[1] == '?')
+        return SkipPast(p + 2, "?>");
+    if (p[1] == '!')
+        return SkipPast(p + 2, ">");
+    if (p[1] == '/') {
+        kind = MarkupKind::kEndTag;
+        return SkipPast(p + 2, ">");
+    }
+    bool selfClosing = false;
+    const char* next = SkipStartTag(p + 1, selfClosing);
+    kind = selfClosing ? MarkupKind::kSelfClosingTag : MarkupKind::kStartTag;
+    return next;
+}
+
 void PlaceOf(const char* text, const char* at, int* row, int* column)
 {
     int line = 1;
@@ -90,24 +118,13 @@ bool MarkInlineWhitespace(const char* text, std::string& out)
             ++p;
             continue;
         }
-        if (StartsWith(p, "<!--")) {
-            p = SkipPast(p + 4, "-->");
-        } else if (StartsWith(p, "<![CDATA[")) {
-            p = SkipPast(p + 9, "]]>");
-        } else if (p[1] == '?') {
-            p = SkipPast(p + 2, "?>");
-        } else if (p[1] == '!') {
-            p = SkipPast(p + 2, ">");
-        } else if (p[1] == '/') {
+        const char* name = p + 1;
+        MarkupKind kind;
+        p = SkipMarkup(p, kind);
+        if (kind == MarkupKind::kEndTag) {
             if (inlineDepth > 0)
                 --inlineDepth;
-            p = SkipPast(p + 2, ">");
-        } else {
-            const char* name = p + 1;
-            bool selfClosing = false;
-            p = SkipStartTag(p + 1, selfClosing);
-            if (selfClosing)
-                continue;
+        } else if (kind == MarkupKind::kStartTag) {
             if (inlineDepth > 0)
                 ++inlineDepth;
             else if (BkXmlIsInlineMarkupTag(name))
@@ -176,26 +193,13 @@ int BkXmlNestingDepth(const char* text, int limit, int* row, int* column)
             ++p;
             continue;
         }
-        if (StartsWith(p, "<!--")) {
-            p = SkipPast(p + 4, "-->");
-        } else if (StartsWith(p, "<![CDATA[")) {
-            p = SkipPast(p + 9, "]]>");
-        } else if (p[1] == '?') {
-            p = SkipPast(p + 2, "?>");
-        } else if (p[1] == '!') {
-            p = SkipPast(p + 2, ">");  // <!DOCTYPE ...> and the like
-        } else if (p[1] == '/') {
+        const char* tag = p;
+        MarkupKind kind;
+        p = SkipMarkup(p, kind);
+        if (kind == MarkupKind::kEndTag) {
             if (depth > 0)
                 --depth;
-            p = SkipPast(p + 2, ">");
-        } else {
-            // Anything else opens an element as far as the parser may be
-            // concerned: counting too much is safe, too little is not.
-            const char* tag = p;
-            bool selfClosing = false;
-            p = SkipStartTag(p + 1, selfClosing);
-            if (selfClosing)
-                continue;
+        } else if (kind == MarkupKind::kStartTag) {
             if (++depth > deepest)
                 deepest = depth;
             if (depth > limit) {

@@ -11,6 +11,7 @@
 #include <tinyxml.h>
 
 #include "base/bkinflight.h"
+#include "tests/support/debugoutput.h"
 #include "tests/support/testhost.h"
 #include "ui/resources/bkgdiscope.h"
 #include "ui/resources/bkres.h"
@@ -498,27 +499,7 @@ TEST(HostWindowPaintLayered, GdiDrawingIsOpaqueAndUntouchedPixelsTransparent)
     EXPECT_EQ(argb(200, 150), 0u);
 }
 
-// Collects what OutputDebugStringA writes in this process.
-class DebugOutputCapture {
-public:
-    DebugOutputCapture() : m_handler(::AddVectoredExceptionHandler(1, &Handler)) { Lines().clear(); }
-    ~DebugOutputCapture() { ::RemoveVectoredExceptionHandler(m_handler); }
-    static std::vector<std::string>& Lines()
-    {
-        static std::vector<std::string> lines;
-        return lines;
-    }
-
-private:
-    static LONG CALLBACK Handler(EXCEPTION_POINTERS* info)
-    {
-        const EXCEPTION_RECORD* record = info->ExceptionRecord;
-        if (record->ExceptionCode == DBG_PRINTEXCEPTION_C && record->NumberParameters >= 2)
-            Lines().emplace_back(reinterpret_cast<const char*>(record->ExceptionInformation[1]));
-        return EXCEPTION_CONTINUE_SEARCH;
-    }
-    void* m_handler;
-};
+using test::DebugOutputCapture;
 
 // A host-class window of this thread, if any (other test processes run in parallel).
 HWND ThreadHostWindow()

@@ -121,16 +121,7 @@ done
 printf '<layer title="x">\n  <body>\n    <dlg pos="0,0,10,10">\n  </body>\n</layer>\n' >"$work/broken.xml"
 printf '<skins>\n<png name="a" src="1"\n</skins>\n' >"$work/broken-skins.xml"
 printf '<style/>\n' >"$work/wrongroot.xml"
-while IFS='|' read -r label pattern args; do
-  rm -f "$work/out.png"
-  # shellcheck disable=SC2086
-  preview "$work" $args
-  check "$label: exit code" 2 "$RC"
-  check "$label: one line" 1 "$(printf '%s\n' "$ERR" | grep -c .)"
-  case $ERR in *$pattern*) echo "ok   $label: says '$pattern'" ;;
-    *) echo "FAIL $label: '$ERR' lacks '$pattern'"; FAILURES=$((FAILURES + 1)) ;; esac
-  check "$label: no image" no "$([ -e "$work/out.png" ] && echo yes || echo no)"
-done <<'CASES'
+expect_refusals "$work" <<'CASES'
 no layout|usage:|--png out.png
 unknown option|unknown option --frob|--frob 1 --png out.png blocks.xml
 option without value|--png needs a value|blocks.xml --png

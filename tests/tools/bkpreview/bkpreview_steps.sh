@@ -131,16 +131,7 @@ python3 -c "import sys; sys.path.insert(0, sys.argv[1]); import testimages; test
   "$VIRU_SOURCE_DIR/tests/support" "$work/hugeart/104.png"
 
 # Exit 2 and one line on standard error, no image.
-while IFS='|' read -r label pattern args; do
-  rm -f "$work/out.png"
-  # shellcheck disable=SC2086
-  preview "$work" $args
-  check "$label: exit code" 2 "$RC"
-  check "$label: one line" 1 "$(printf '%s\n' "$ERR" | grep -c .)"
-  case $ERR in *$pattern*) echo "ok   $label: says '$pattern'" ;;
-    *) echo "FAIL $label: '$ERR' lacks '$pattern'"; FAILURES=$((FAILURES + 1)) ;; esac
-  check "$label: no image" no "$([ -e "$work/out.png" ] && echo yes || echo no)"
-done <<'CASES'
+expect_refusals "$work" <<'CASES'
 bad click|--click wants X,Y|--click 3 --png out.png input.xml
 unknown key|--key wants key names|--key tab,frob --png out.png input.xml
 empty key|--key wants key names|--key tab,,space --png out.png input.xml

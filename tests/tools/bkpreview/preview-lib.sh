@@ -26,6 +26,23 @@ preview() {
   ERR=$(tr -d '\r' <"$dir/stderr.txt")
 }
 
+# expect_refusals <dir>: reads lines "label|pattern|arguments" from standard
+# input; each run of bkpreview with those arguments must exit 2 with one line
+# on standard error holding the pattern, and write no out.png.
+expect_refusals() {
+  local dir=$1 label pattern args
+  while IFS='|' read -r label pattern args; do
+    rm -f "$dir/out.png"
+    # shellcheck disable=SC2086
+    preview "$dir" $args
+    check "$label: exit code" 2 "$RC"
+    check "$label: one line" 1 "$(printf '%s\n' "$ERR" | grep -c .)"
+    case $ERR in *$pattern*) echo "ok   $label: says '$pattern'" ;;
+      *) echo "FAIL $label: '$ERR' lacks '$pattern'"; FAILURES=$((FAILURES + 1)) ;; esac
+    check "$label: no image" no "$([ -e "$dir/out.png" ] && echo yes || echo no)"
+  done
+}
+
 # private_display: screenshots and pointer input must see only the test's own
 # windows: starts an Xvfb of its own with a compositor, waits (10 s at most)
 # until it answers and exports DISPLAY; DISPLAY_PIDS lists what to kill.

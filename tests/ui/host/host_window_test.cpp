@@ -647,6 +647,24 @@ TEST(HostWindowModal, RunsOwnedAndDisablesTheOwnerUntilEndDialog)
     EXPECT_TRUE(ran);
 }
 
+// The first visible host window of a thread, as another thread finds it.
+HWND VisibleHostOfThread(DWORD thread)
+{
+    HWND found = nullptr;
+    ::EnumThreadWindows(
+        thread,
+        [](HWND candidate, LPARAM param) -> BOOL {
+            wchar_t name[64] = {};
+            ::GetClassNameW(candidate, name, 64);
+            if (std::wstring(name) != kBkHostWndClassName || !::IsWindowVisible(candidate))
+                return TRUE;
+            *reinterpret_cast<HWND*>(param) = candidate;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
 TEST(HostWindowModal, EndDialogWakesALoopBlockedInGetMessage)
 {
     CTestHost host;
@@ -655,21 +673,7 @@ TEST(HostWindowModal, EndDialogWakesALoopBlockedInGetMessage)
     host.onApp = [&] { host.EndDialog(3); };
     std::atomic<HWND> window{nullptr};
     const DWORD mainThread = ::GetCurrentThreadId();
-    auto mainThreadHost = [&] {
-        HWND found = nullptr;
-        ::EnumThreadWindows(
-            mainThread,
-            [](HWND candidate, LPARAM param) -> BOOL {
-                wchar_t name[64] = {};
-                ::GetClassNameW(candidate, name, 64);
-                if (std::wstring(name) != kBkHostWndClassName || !::IsWindowVisible(candidate))
-                    return TRUE;
-                *reinterpret_cast<HWND*>(param) = candidate;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&found));
-        return found;
-    };
+    auto mainThreadHost = [&] { return VisibleHostOfThread(mainThread); };
     // A sent message from another thread runs inside GetMessage.
     std::thread sender([&] {
         HWND target = nullptr;
@@ -687,24 +691,6 @@ TEST(HostWindowModal, EndDialogWakesALoopBlockedInGetMessage)
     EXPECT_NE(window.load(), nullptr);
     EXPECT_EQ(result, 3);
     EXPECT_LT(::GetTickCount() - start, 5000u);
-}
-
-// The first visible host window of a thread, as another thread finds it.
-HWND VisibleHostOfThread(DWORD thread)
-{
-    HWND found = nullptr;
-    ::EnumThreadWindows(
-        thread,
-        [](HWND candidate, LPARAM param) -> BOOL {
-            wchar_t name[64] = {};
-            ::GetClassNameW(candidate, name, 64);
-            if (std::wstring(name) != kBkHostWndClassName || !::IsWindowVisible(candidate))
-                return TRUE;
-            *reinterpret_cast<HWND*>(param) = candidate;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
 }
 
 // However a close arrives, the loop ends with the window: a close sent from

@@ -7,6 +7,22 @@
 
 namespace BkWin {
 
+// Notices (the first OnBroadcast argument) a container sends down to
+// its content: native-window hosts follow them.
+enum : DWORD {
+    kBkNoticeMoveTo = 0x5201,    // wParam, lParam: x, y the native window moves to, its size kept
+    kBkNoticeShow = 0x5202,      // wParam: non-zero when the element shows (no ancestor hidden)
+    kBkNoticePosition = 0x5203,  // lParam: const BkPositionNotice*
+};
+
+// Where a container shows its content: the offset from the content's
+// coordinates to the host window's client area, and the part of that area
+// the content may show in.
+struct BkPositionNotice {
+    POINT offset;
+    RECT clip;
+};
+
 class CBkContainerWnd : public CBkWindow {
 public:
     // CBkWindow:
@@ -19,8 +35,7 @@ public:
     virtual void RepositionChildren();
     virtual void RepositionChild(CBkWindow* child);
     virtual void OnChildAttributeChanged(CBkWindow* child, const char* name);
-    // Shows or hides the native windows of the "realwnd"/"realwnd2"
-    // descendants: shown only where this container is visible, `show` holds
+    // Shows or hides the native windows of the native-window hosts below: shown only where this container is visible, `show` holds
     // and no element between is hidden. Every container that owns children
     // passes this on to them, so that a hidden ancestor hides native windows
     // at any depth; one without children has nothing to do.

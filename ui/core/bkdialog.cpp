@@ -210,11 +210,10 @@ void CBkDialog::ShowRealWindows(bool show)
         if (child->IsContainer()) {
             if (auto* container = dynamic_cast<CBkContainerWnd*>(child))
                 container->ShowRealWindows(childShown);
-        } else if (child->IsClass("realwnd") || child->IsClass("realwnd2")) {
-            // The element's id is the control id of the host's child window.
-            HWND native = m_hostWnd ? ::GetDlgItem(m_hostWnd, child->GetCmdID()) : nullptr;
-            if (native)
-                ::ShowWindow(native, childShown ? SW_SHOW : SW_HIDE);
+        } else {
+            // Native-window hosts of every kind find their own window, which
+            // may belong to the real host rather than to this one.
+            child->OnBroadcast(kBkNoticeShow, childShown ? 1 : 0, 0);
         }
     }
 }

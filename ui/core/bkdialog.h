@@ -56,8 +56,8 @@ public:
     // inner size.
     void RepositionChild(CBkWindow* child) override;
     void OnChildAttributeChanged(CBkWindow* child, const char* name) override;
-    // Each child container gets the call, each "realwnd"/"realwnd2" child
-    // shows or hides the host's child window of its id.
+    // Each child container gets the call, every other child the show notice
+    // (native-window hosts show or hide their window).
     void ShowRealWindows(bool show) override;
 
     // CBkDialog:

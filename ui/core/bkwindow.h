@@ -165,6 +165,10 @@ public:
     // unchanged, unless this element shows its children shifted or cut (a
     // scrolled view).
     virtual void MapChildRect(const CBkWindow& child, RECT& rect) const;
+    // Scrolls, when this element shows its children in a scrolled view, so
+    // that `rect` of `child`'s space is whole in view (as much as fits);
+    // nothing by default.
+    virtual void RevealChildRect(const CBkWindow& child, const RECT& rect);
 
     // IBkWindow:
     void RequestRelayout() override;

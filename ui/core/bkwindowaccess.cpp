@@ -170,4 +170,6 @@ RECT CBkWindow::GetAccessibleRect()
 
 void CBkWindow::MapChildRect(const CBkWindow&, RECT&) const {}
 
+void CBkWindow::RevealChildRect(const CBkWindow&, const RECT&) {}
+
 }  // namespace BkWin

@@ -258,6 +258,9 @@ public:
     // The content shifted by the scroll and cut to the view; the bars as
     // they are.
     void MapChildRect(const CBkWindow& child, RECT& rect) const override;
+    // The least scroll that shows the content's rectangle whole in the
+    // view; the top-left edge when it does not fit.
+    void RevealChildRect(const CBkWindow& child, const RECT& rect) override;
 
     // Points arrive in host coordinates.
     BK_ELEMENT_BEGIN_MSG_MAP(CBkScrollWindow, CBkDialog)
@@ -335,26 +338,14 @@ private:
     int m_externLine = 1;                         // `externline`, kept for layouts that set it
     CBkListMouseRouter m_mouse{*this};
     CBkBitmap m_surface;
+    // Where an outer scroll window shows this one's space (set by its
+    // position notice); none for a window directly in a host.
+    BkPositionNotice m_outer = {{0, 0}, {0, 0, 0, 0}};
+    bool m_nested = false;
 };
 
 // ---------------------------------------------------------------------------
 // Native window in a scrolling parent
-
-// Notices (the first OnBroadcast argument) a container that moves its
-// content sends down to it.
-enum : DWORD {
-    kBkNoticeMoveTo = 0x5201,    // wParam, lParam: x, y the native window moves to, its size kept
-    kBkNoticeShow = 0x5202,      // wParam: non-zero when the content shows
-    kBkNoticePosition = 0x5203,  // lParam: const BkPositionNotice*
-};
-
-// Where a container shows its content: the offset from the content's
-// coordinates to the host window's client area, and the part of that area
-// the content may show in.
-struct BkPositionNotice {
-    POINT offset;
-    RECT clip;
-};
 
 // A native-window host for a window the application attaches. It follows a
 // scrolling parent through the notices above and is cut to the parent's view;
@@ -367,10 +358,7 @@ public:
     void AttachRealWindow(HWND window);
     // Moves the native window to the element without waiting for a move.
     void FollowElement() { PlaceRealWindow(); }
-    const POINT& GetOffset() const noexcept { return m_offset; }
 
-    // CBkWindow:
-    void OnBroadcast(DWORD notice, WPARAM wParam, LPARAM lParam) override;
     // CBkRealWnd:
     HWND GetRealWindow() const override;
     void PlaceRealWindow() override;
@@ -384,19 +372,12 @@ public:
 private:
     // Asked before each move, show and destroy: it may change with the host.
     bool HostDrawsAlpha() const;
-    // The window that finally shows the elements (through message windows).
-    HWND RealHost() const;
     void OnWindowPosChangedEx(const WINDOWPOS* pos);
     void OnShowEx(bool show, UINT status);
     void OnDestroyEx();
-    // Cuts the window to the parent's view (removes the cut when it has none).
-    void ApplyClip(HWND window);
     void ShowWithFrame(HWND window);
 
     HWND m_window = nullptr;
-    POINT m_offset = {0, 0};
-    RECT m_clip = {0, 0, 0, 0};
-    bool m_clipped = false;
 };
 
 }  // namespace BkWin

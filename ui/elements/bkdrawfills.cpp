@@ -105,6 +105,9 @@ void CBkLineViewEx::OnPaintLine(HDC dc)
     const int width = BkRectWidth(m_rect);
     const int height = BkRectHeight(m_rect);
     Gdiplus::Graphics graphics(dc);
+    // A negative or oversized `adjust` and the caps reach past the element,
+    // where its repaints would never clear them.
+    graphics.SetClip(BkGdiPlusRect(m_rect), Gdiplus::CombineModeIntersect);
     Gdiplus::Pen pen(Gdiplus::Color(GetStateLineColor()),
                      static_cast<Gdiplus::REAL>(m_vertical ? width : height));
     // Custom dashes (5) need a pattern no attribute gives: solid then.

@@ -170,6 +170,9 @@ bool RotateImg::DrawTurned(HDC dc, float scale)
     if (size.cx <= 0 || size.cy <= 0 || width <= 0 || height <= 0)
         return false;
     Gdiplus::Graphics graphics(dc);
+    // The turned corners reach past the element, where its repaints would
+    // never clear them.
+    graphics.SetClip(BkGdiPlusRect(m_rect), Gdiplus::CombineModeIntersect);
     graphics.TranslateTransform(static_cast<Gdiplus::REAL>(m_rect.left + width / 2),
                                 static_cast<Gdiplus::REAL>(m_rect.top + height / 2));
     // Whole turns dropped first: a float of a huge angle has no degrees left.

@@ -63,7 +63,8 @@ inline void BkRefuseValueChange(LPARAM lParam) noexcept
 // when the owner refused. Nothing is sent (and nothing refused) without a
 // host window.
 bool BkSendValueChange(CBkWindow& element, UINT code, int newValue, int oldValue);
-// Sends the move record of a native-window host.
-void BkSendRealWndMoved(CBkWindow& element);
+// Sends the move record of a native-window host from `host` (the real host
+// window), with the rectangle in its client coordinates.
+void BkSendRealWndMoved(HWND host, CBkWindow& element, const RECT& placed);
 
 }  // namespace BkWin

@@ -310,6 +310,8 @@ public:
     // Every item, resolved when asked for (a list may hold thousands), then the bar.
     size_t GetAccessibleChildCount() override { return GetItemCount() + 1; }
     CBkWindow* GetAccessibleChild(size_t index) override;
+    // An item that is not whole in view scrolls to the list's near edge.
+    void RevealChildRect(const CBkWindow& child, const RECT& rect) override;
 
     // Points arrive in host coordinates; items and the bar get list space.
     BK_ELEMENT_BEGIN_MSG_MAP(CBkListWnd, CBkDialog)

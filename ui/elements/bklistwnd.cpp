@@ -351,6 +351,17 @@ void CBkListWnd::ScrollBy(int delta)
     RelayoutItems(false);
 }
 
+void CBkListWnd::RevealChildRect(const CBkWindow& child, const RECT& rect)
+{
+    const int index = GetItemIndex(child.GetHandle());
+    if (index < 0)
+        return;
+    const int nearEdge = IsHorizontal() ? rect.left : rect.top;
+    const int farEdge = IsHorizontal() ? rect.right : rect.bottom;
+    if (nearEdge < 0 || farEdge > ViewLength())
+        EnsureItemVisible(index);
+}
+
 void CBkListWnd::EnsureItemVisible(int index)
 {
     CBkListItem* item = index >= 0 ? GetItem(static_cast<size_t>(index)) : nullptr;

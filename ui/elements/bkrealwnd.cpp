@@ -1,9 +1,13 @@
 // realwnd and realwnd2: native child windows that follow their element; the
 // creation walk for applications; the value and move records.
+#include "base/bkhandle.h"
+#include "base/bkinflight.h"
+#include "ui/core/bkcontainer.h"
 #include "ui/elements/bkcomposite.h"
 #include "ui/elements/bkelementnotify.h"
 #include "ui/elements/bktabctrl.h"
 #include "ui/elements/bkvaluectrl.h"
+#include "ui/host/bkhostnotify.h"
 
 namespace BkWin {
 
@@ -38,15 +42,14 @@ bool BkSendValueChange(CBkWindow& element, UINT code, int newValue, int oldValue
     return record.bRefuse != 0;
 }
 
-void BkSendRealWndMoved(CBkWindow& element)
+void BkSendRealWndMoved(HWND host, CBkWindow& element, const RECT& placed)
 {
-    HWND host = element.GetHostWindow();
     if (!host || !::IsWindow(host))
         return;
     BKNMREALWNDMOVE record = {};
     record.hdr = MakeHeader(host, BKNM_REALWND_MOVED);
     record.uItemID = element.GetCmdID();
-    record.rcWnd = element.GetRect();
+    record.rcWnd = placed;
     ::SendMessageW(host, WM_NOTIFY, record.hdr.idFrom, reinterpret_cast<LPARAM>(&record));
 }
 
@@ -55,7 +58,60 @@ void BkSendRealWndMoved(CBkWindow& element)
 
 HWND CBkRealWnd::GetRealWindow() const
 {
-    return m_hostWnd ? ::GetDlgItem(m_hostWnd, m_id) : nullptr;
+    if (m_id == 0)
+        return nullptr;
+    HWND host = RealHost();
+    return host ? ::GetDlgItem(host, m_id) : nullptr;
+}
+
+HWND CBkRealWnd::RealHost() const
+{
+    if (!m_hostWnd)
+        return nullptr;
+    HWND host = nullptr;
+    // The host fills in only addresses this process has in flight.
+    if (BkSendHostMessage(m_hostWnd, WM_BK_GETHOSTWINDOW, 0, reinterpret_cast<LPARAM>(&host), &host) && host)
+        return host;
+    return m_hostWnd;
+}
+
+RECT CBkRealWnd::GetPlacedRect() const
+{
+    RECT placed = m_rect;
+    ::OffsetRect(&placed, m_offset.x, m_offset.y);
+    return placed;
+}
+
+void CBkRealWnd::SendMoved()
+{
+    BkSendRealWndMoved(RealHost(), *this, GetPlacedRect());
+}
+
+void CBkRealWnd::ApplyClip(HWND window)
+{
+    if (!m_clipped) {
+        ::SetWindowRgn(window, nullptr, TRUE);
+        return;
+    }
+    // The view and the window, both on the screen; the region is in window
+    // coordinates. An empty intersection leaves an empty region: nothing shows.
+    HWND host = RealHost();
+    RECT view = m_clip;
+    ::MapWindowPoints(host, nullptr, reinterpret_cast<POINT*>(&view), 2);
+    RECT placed;
+    ::GetWindowRect(window, &placed);
+    RECT visible;
+    if (!::IntersectRect(&visible, &view, &placed))
+        visible = RECT{placed.left, placed.top, placed.left, placed.top};
+    if (::EqualRect(&visible, &placed)) {
+        ::SetWindowRgn(window, nullptr, TRUE);
+        return;
+    }
+    ::OffsetRect(&visible, -placed.left, -placed.top);
+    // The window owns the region once it is set.
+    CBkRgn region(::CreateRectRgnIndirect(&visible));
+    if (region && ::SetWindowRgn(window, region.get(), TRUE))
+        (void)region.release();
 }
 
 void CBkRealWnd::PlaceRealWindow()
@@ -63,15 +119,54 @@ void CBkRealWnd::PlaceRealWindow()
     HWND window = GetRealWindow();
     if (!window)
         return;
-    ::SetWindowPos(window, HWND_TOP, m_rect.left, m_rect.top, m_rect.right - m_rect.left,
-                   m_rect.bottom - m_rect.top, SWP_NOREDRAW | SWP_NOACTIVATE);
-    BkSendRealWndMoved(*this);
+    const RECT placed = GetPlacedRect();
+    ::SetWindowPos(window, HWND_TOP, placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top,
+                   SWP_NOREDRAW | SWP_NOACTIVATE);
+    // Only a window in a scrolling parent is cut; others keep their region.
+    if (m_clipped)
+        ApplyClip(window);
+    SendMoved();
     if (::IsWindowVisible(window)) {
         // Moved without redrawing above; now once, frame included.
         ::InvalidateRect(window, nullptr, TRUE);
         ::SetWindowPos(window, nullptr, 0, 0, 0, 0,
                        SWP_SHOWWINDOW | SWP_FRAMECHANGED | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE |
                            SWP_NOACTIVATE);
+    }
+}
+
+void CBkRealWnd::OnBroadcast(DWORD notice, WPARAM wParam, LPARAM lParam)
+{
+    HWND window = GetRealWindow();
+    switch (notice) {
+    case kBkNoticeMoveTo:
+        if (window)
+            ::SetWindowPos(window, nullptr, static_cast<int>(wParam), static_cast<int>(lParam), 0, 0,
+                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        break;
+    case kBkNoticeShow:
+        if (window) {
+            if (wParam && IsVisibleDeep())
+                ::ShowWindow(window, SW_SHOWNA);
+            else if (!wParam)
+                ::ShowWindow(window, SW_HIDE);
+        }
+        break;
+    case kBkNoticePosition:
+        if (const auto* position = reinterpret_cast<const BkPositionNotice*>(lParam)) {
+            const bool moved = position->offset.x != m_offset.x || position->offset.y != m_offset.y;
+            const bool recut = !m_clipped || !::EqualRect(&position->clip, &m_clip);
+            m_offset = position->offset;
+            m_clip = position->clip;
+            m_clipped = true;
+            if (window && moved && !::IsRectEmpty(&m_rect))
+                PlaceRealWindow();
+            else if (window && recut)
+                ApplyClip(window);
+        }
+        break;
+    default:
+        break;
     }
 }
 
@@ -128,13 +223,17 @@ int CreateUnder(HWND host, CBkWindow& element, BkRealWindowFactory create, void*
         return 1;
     }
     if (auto* real = dynamic_cast<CBkRealWnd*>(&element)) {
-        if (real->GetRealWindow() || !create)
+        // Without an id the element has no native window.
+        if (element.GetCmdID() == 0 || real->GetRealWindow() || !create)
             return 0;
         HWND window = create(host, element, context);
         if (!window || ::GetDlgItem(host, element.GetCmdID()) != window)
             return window ? 1 : 0;
         ::ShowWindow(window, element.IsVisibleDeep() ? SW_SHOWNA : SW_HIDE);
-        real->PlaceRealWindow();
+        // Before the first layout the element has no place yet: the layout
+        // places the window.
+        if (!::IsRectEmpty(&element.GetRect()))
+            real->PlaceRealWindow();
         return 1;
     }
     int created = 0;

@@ -28,7 +28,8 @@ POINT ToWindowPosition(HWND window, HWND from, POINT point)
 void CBkRealWndEx::AttachRealWindow(HWND window)
 {
     m_window = window;
-    if (m_window)
+    // Before the first layout the layout places it.
+    if (m_window && !::IsRectEmpty(&m_rect))
         PlaceRealWindow();
 }
 
@@ -42,47 +43,9 @@ bool CBkRealWndEx::HostDrawsAlpha() const
     return m_hostWnd && ::SendMessageW(m_hostWnd, WM_BK_ISALPHAWINDOW, 0, 0) != 0;
 }
 
-HWND CBkRealWndEx::RealHost() const
-{
-    if (!m_hostWnd)
-        return nullptr;
-    HWND host = nullptr;
-    // The host fills in only addresses this process has in flight.
-    if (BkSendHostMessage(m_hostWnd, WM_BK_GETHOSTWINDOW, 0, reinterpret_cast<LPARAM>(&host), &host) && host)
-        return host;
-    return m_hostWnd;
-}
-
 void CBkRealWndEx::ShowWithFrame(HWND window)
 {
     ::SetWindowPos(window, nullptr, 0, 0, 0, 0, kShowFrame);
-}
-
-void CBkRealWndEx::ApplyClip(HWND window)
-{
-    if (!m_clipped) {
-        ::SetWindowRgn(window, nullptr, TRUE);
-        return;
-    }
-    // The view and the window, both on the screen; the region is in window
-    // coordinates. An empty intersection leaves an empty region: nothing shows.
-    HWND host = RealHost();
-    RECT view = m_clip;
-    ::MapWindowPoints(host, nullptr, reinterpret_cast<POINT*>(&view), 2);
-    RECT placed;
-    ::GetWindowRect(window, &placed);
-    RECT visible;
-    if (!::IntersectRect(&visible, &view, &placed))
-        visible = RECT{placed.left, placed.top, placed.left, placed.top};
-    if (::EqualRect(&visible, &placed)) {
-        ::SetWindowRgn(window, nullptr, TRUE);
-        return;
-    }
-    ::OffsetRect(&visible, -placed.left, -placed.top);
-    // The window owns the region once it is set.
-    CBkRgn region(::CreateRectRgnIndirect(&visible));
-    if (region && ::SetWindowRgn(window, region.get(), TRUE))
-        (void)region.release();
 }
 
 void CBkRealWndEx::PlaceRealWindow()
@@ -98,7 +61,7 @@ void CBkRealWndEx::PlaceRealWindow()
         const POINT at = ToWindowPosition(window, RealHost(), corner);
         ::SetWindowPos(window, HWND_TOP, at.x, at.y, width, height, SWP_NOREDRAW | SWP_NOACTIVATE);
         ApplyClip(window);
-        BkSendRealWndMoved(*this);
+        SendMoved();
         if (::IsWindowVisible(window)) {
             ::InvalidateRect(window, nullptr, TRUE);
             ShowWithFrame(window);
@@ -114,7 +77,7 @@ void CBkRealWndEx::PlaceRealWindow()
     record.hdr.idFrom = kBkHostNotifyId;
     record.hdr.code = BKNM_REALWND_MOVED;
     record.uItemID = GetCmdID();
-    record.rcWnd = m_rect;
+    record.rcWnd = GetPlacedRect();
     ::SendMessageW(host, WM_NOTIFY, record.hdr.idFrom, reinterpret_cast<LPARAM>(&record));
     if (::IsWindowVisible(window))
         ShowWithFrame(window);
@@ -153,41 +116,6 @@ void CBkRealWndEx::OnDestroyEx()
         ::DestroyWindow(window);
     }
     m_window = nullptr;
-}
-
-void CBkRealWndEx::OnBroadcast(DWORD notice, WPARAM wParam, LPARAM lParam)
-{
-    HWND window = GetRealWindow();
-    switch (notice) {
-    case kBkNoticeMoveTo:
-        if (window)
-            ::SetWindowPos(window, nullptr, static_cast<int>(wParam), static_cast<int>(lParam), 0, 0,
-                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        break;
-    case kBkNoticeShow:
-        if (window) {
-            if (wParam && IsVisibleDeep())
-                ::ShowWindow(window, SW_SHOWNA);
-            else if (!wParam)
-                ::ShowWindow(window, SW_HIDE);
-        }
-        break;
-    case kBkNoticePosition:
-        if (const auto* position = reinterpret_cast<const BkPositionNotice*>(lParam)) {
-            const bool moved = position->offset.x != m_offset.x || position->offset.y != m_offset.y;
-            const bool recut = !m_clipped || !::EqualRect(&position->clip, &m_clip);
-            m_offset = position->offset;
-            m_clip = position->clip;
-            m_clipped = true;
-            if (window && moved)
-                PlaceRealWindow();
-            else if (window && recut)
-                ApplyClip(window);
-        }
-        break;
-    default:
-        break;
-    }
 }
 
 }  // namespace BkWin

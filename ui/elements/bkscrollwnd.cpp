@@ -240,17 +240,30 @@ void CBkScrollWindow::BroadcastPosition()
     if (!content)
         return;
     const POINT scroll = GetScrollPos();
-    const BkPositionNotice notice = {{m_rect.left - scroll.x, m_rect.top - scroll.y}, GetViewRect()};
+    // Inside another view this window's rectangle is in that view's content
+    // space: its own offset and cut come on top of the outer ones.
+    BkPositionNotice notice = {{m_outer.offset.x + m_rect.left - scroll.x, m_outer.offset.y + m_rect.top - scroll.y},
+                               GetViewRect()};
+    if (m_nested) {
+        ::OffsetRect(&notice.clip, m_outer.offset.x, m_outer.offset.y);
+        ::IntersectRect(&notice.clip, &notice.clip, &m_outer.clip);
+    }
     content->OnBroadcast(kBkNoticePosition, 0, reinterpret_cast<LPARAM>(&notice));
 }
 
 void CBkScrollWindow::OnBroadcast(DWORD notice, WPARAM wParam, LPARAM lParam)
 {
-    // Native windows inside follow this window's own view, not the parent's.
-    if (notice == kBkNoticePosition)
+    // Native windows inside follow this window's own view, within the
+    // parent's.
+    if (notice == kBkNoticePosition) {
+        if (const auto* outer = reinterpret_cast<const BkPositionNotice*>(lParam)) {
+            m_outer = *outer;
+            m_nested = true;
+        }
         BroadcastPosition();
-    else
+    } else {
         CBkDialog::OnBroadcast(notice, wParam, lParam);
+    }
 }
 
 LRESULT CBkScrollWindow::OnMouseWheel(UINT, WPARAM wParam, LPARAM)
@@ -382,6 +395,33 @@ void CBkScrollWindow::MapChildRect(const CBkWindow& child, RECT& rect) const
         const RECT view = GetViewRect();
         ::IntersectRect(&rect, &rect, &view);
     }
+}
+
+namespace {
+
+// The scroll position along one axis that brings [low, high) into the view
+// [position, position + page): unchanged when it shows already, the near
+// edge first when it is longer than the page.
+int64_t RevealSpan(int64_t position, int64_t page, int64_t low, int64_t high)
+{
+    if (high - low > page || low < position)
+        return low;
+    if (high > position + page)
+        return high - page;
+    return position;
+}
+
+}  // namespace
+
+void CBkScrollWindow::RevealChildRect(const CBkWindow& child, const RECT& rect)
+{
+    if (IsBar(&child) || !m_verticalBar || !m_horizontalBar)
+        return;
+    const POINT scroll = GetScrollPos();
+    const RECT view = GetViewRect();
+    const int64_t x = RevealSpan(scroll.x, view.right - view.left, rect.left, rect.right);
+    const int64_t y = RevealSpan(scroll.y, view.bottom - view.top, rect.top, rect.bottom);
+    ScrollTo(static_cast<int>(std::clamp<int64_t>(x, 0, INT_MAX)), static_cast<int>(std::clamp<int64_t>(y, 0, INT_MAX)));
 }
 
 CBkWindow* CBkScrollWindow::GetAccessibleChild(size_t index)

@@ -318,11 +318,17 @@ public:
     bool NeedRedrawOnStateChange() override { return false; }
     // The native window answers a reader for itself.
     DWORD GetAccessibleRole() override { return 0; }
+    // Follows the notices of the containers above: shown or hidden with
+    // them, moved and cut with a scrolling parent's view.
+    void OnBroadcast(DWORD notice, WPARAM wParam, LPARAM lParam) override;
 
-    // The host's child window of this element's id, or null.
+    // The real host's child window of this element's id; null without an id
+    // (0 is no window, never the host's child of control id 0).
     virtual HWND GetRealWindow() const;
-    // Puts the window at the element's rectangle now (after it was created).
+    // Puts the window where the element shows now (after it was created).
     virtual void PlaceRealWindow();
+    // From the element's coordinates to the real host's client area.
+    const POINT& GetOffset() const noexcept { return m_offset; }
 
     BK_ELEMENT_BEGIN_MSG_MAP(CBkRealWnd, CBkWindow)
         BK_MSG_WM_PAINT(OnPaintRealWnd)
@@ -336,6 +342,19 @@ protected:
     void OnWindowPosChangedRealWnd(const WINDOWPOS* pos);
     void OnShowRealWnd(bool show, UINT status);
     void OnDestroyRealWnd();
+    // The window that finally shows the elements (through message windows).
+    HWND RealHost() const;
+    // The element's rectangle in the real host's client area.
+    RECT GetPlacedRect() const;
+    // The move record, from the real host.
+    void SendMoved();
+    // Cuts the window to the parent's view (removes the cut when it has none).
+    void ApplyClip(HWND window);
+
+    // Set by a scrolling parent's position notice.
+    POINT m_offset = {0, 0};
+    RECT m_clip = {0, 0, 0, 0};
+    bool m_clipped = false;
 };
 
 // A native-window host that asks its window to paint whenever it is painted.

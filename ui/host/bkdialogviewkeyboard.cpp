@@ -24,11 +24,30 @@ constexpr COLORREF kFocusColour = RGB(0x34, 0x7A, 0xEB);
 // Outline width and its gap to the element, before scaling.
 constexpr int kFocusWidth = 2;
 
+// Elements inside scroll windows and lists keep a message window of their
+// container as their own host: the tree they belong to is the outermost
+// ancestor's.
 bool IsFocusable(CBkWindow* element, HWND host)
 {
-    return element && element->GetHostWindow() == host && BkIsInAccessibleTree(element) &&
+    return element && BkAccessibleHostWindow(element) == host && BkIsInAccessibleTree(element) &&
            BkIsAccessibleActionRole(element->GetAccessibleRole()) && !element->IsDisabledDeep();
 }
+
+// Scrolls every view around the element, innermost first, so that it shows
+// whole where it fits.
+void RevealElement(CBkWindow& element)
+{
+    RECT rect = element.GetRect();
+    const CBkWindow* child = &element;
+    CBkWindow* parent = element.GetParent();
+    for (int depth = 0; parent && depth < kBkMaxElementDepth; ++depth) {
+        parent->RevealChildRect(*child, rect);
+        parent->MapChildRect(*child, rect);
+        child = parent;
+        parent = parent->GetParent();
+    }
+}
+
 
 // The colour the element's text takes when it is hovered, else its own.
 COLORREF FocusColour(const CBkWindow& element)
@@ -67,6 +86,7 @@ bool CBkDialogViewCore::SetKeyboardFocus(UINT handle)
         RedrawFocusArea(old);
     m_focusElement = handle;
     if (element) {
+        RevealElement(*element);
         RedrawFocusArea(element);
         ::NotifyWinEvent(EVENT_OBJECT_FOCUS, m_hWnd, OBJID_CLIENT, BkAccessibleChildId(handle));
     }
@@ -81,9 +101,20 @@ bool CBkDialogViewCore::ActivateElement(CBkWindow* element)
     const UINT handle = element->GetHandle();
     const RECT& rect = element->GetRect();
     const LPARAM point = BkPackPoint(rect.left + (rect.right - rect.left) / 2, rect.top + (rect.bottom - rect.top) / 2);
+    // An element whose repaints go through its container's message window
+    // (a scroll window's content, a list item) asks for its repaint there.
+    auto changeState = [this](CBkWindow* target, DWORD add, DWORD remove) {
+        if (target->GetHostWindow() == m_hWnd) {
+            ChangeState(target, add, remove);
+            return;
+        }
+        target->ModifyState(add, remove);
+        if (target->NeedRedrawOnStateChange())
+            target->NotifyInvalidate();
+    };
     // The owner may change the tree in every notification: each step
     // resolves the handle again.
-    ChangeState(element, kBkStatePushed, 0);
+    changeState(element, kBkStatePushed, 0);
     if (CBkWindow* still = FindElement(handle))
         SendElementMessage(still, WM_LBUTTONDOWN, MK_LBUTTON, point);
     if (CBkWindow* still = FindElement(handle))
@@ -91,7 +122,7 @@ bool CBkDialogViewCore::ActivateElement(CBkWindow* element)
     if ((element = FindElement(handle)) == nullptr)
         return true;
     const int id = element->GetCmdID();
-    ChangeState(element, 0, kBkStatePushed);
+    changeState(element, 0, kBkStatePushed);
     if ((element = FindElement(handle)) != nullptr)
         SendElementMessage(element, WM_LBUTTONUP, 0, point);
     if ((element = FindElement(handle)) == nullptr)

@@ -93,14 +93,29 @@ preview "$work" --styles styles.xml --png layered.png layered.xml
 check "layered: block" 0000FFFF "$(png_pixel "$work/layered.png" 20 20)"
 check "layered: transparent around it" 00 "$(png_pixel "$work/layered.png" 5 20 | cut -c7-8)"
 
-# The gallery, run beside its images, against the committed reference (a few
-# grey levels of font anti-aliasing allowed).
+# The gallery shows every tag of the framework's tag tables (the list scroll
+# bar only as the bar of its lists and scroll windows).
+missing=""
+for tag in $(sed -n 's/^ *{"\([A-Za-z0-9]*\)", &BkCreateElement.*/\1/p' \
+    "$VIRU_SOURCE_DIR/ui/elements/bkelementtags.cpp" "$VIRU_SOURCE_DIR/ui/core/bktaglookup.cpp" | sort -u); do
+  [ "$tag" = listscrollbar ] && continue
+  grep -q "<$tag[ />]" "$VIRU_SOURCE_DIR/tools/bkpreview/gallery/gallery.xml" || missing="$missing $tag"
+done
+check "gallery: tags without a cell" "" "$missing"
+
+# The gallery, run beside its images, against the committed references at
+# 1.0 and 1.5 (a few grey levels of font anti-aliasing allowed). After a
+# deliberate change, scripts/render-gallery renders both references again.
 gallery=$work/gallery
 cp -r "$VIRU_SOURCE_DIR/tools/bkpreview/gallery" "$gallery"
-preview "$gallery" --skins skins.xml --styles styles.xml --png "$work/gallery.png" gallery.xml
-check "gallery: exit code" 0 "$RC"
-diff=$(compare -metric AE -fuzz 2% "$work/gallery.png" "$VIRU_SOURCE_DIR/tests/tools/bkpreview/data/gallery.png" null: 2>&1)
-check "gallery: pixels off the reference" 0 "$diff"
+for scale in 1.0 1.5; do
+  name=gallery.png
+  [ "$scale" = 1.0 ] || name=gallery-$scale.png
+  preview "$gallery" --skins skins.xml --styles styles.xml --scale "$scale" --png "$work/$name" gallery.xml
+  check "gallery at $scale: exit code" 0 "$RC"
+  diff=$(compare -metric AE -fuzz 2% "$work/$name" "$VIRU_SOURCE_DIR/tests/tools/bkpreview/data/$name" null: 2>&1)
+  check "gallery at $scale: pixels off the reference" 0 "$diff"
+done
 
 # Exit 2 and one line on standard error, no image and no crash.
 printf '<layer title="x">\n  <body>\n    <dlg pos="0,0,10,10">\n  </body>\n</layer>\n' >"$work/broken.xml"

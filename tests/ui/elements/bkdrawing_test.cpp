@@ -3,6 +3,7 @@
 // linear gradient and the drawable view.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -137,8 +138,8 @@ TEST_F(ElementsDrawing, RotationsTurnTheImageClockwiseAboutTheCentre)
 TEST_F(ElementsDrawing, RotationSqueezesIntoTheUnturnedSizeAndScalesAboutTheCentre)
 {
     // 90 degrees in a 100 x 50 element: the turned image is 50 wide, 100 high
-    // about the centre (50, 25), so its bottom half lies below the element
-    // and columns 25-75 hold it.
+    // about the centre (50, 25), so columns 25-75 hold it and its bottom half,
+    // below the element, is cut off.
     ASSERT_TRUE(Load("<rotateimg pos=\"0,0,100,50\" use_pos_size=\"1\" skin=\"t_quad\" angle=\"90\"/>"
                      "<rotatescaleimg pos=\"100,0,200,100\" skin=\"t_quad\" angle=\"90\" scale=\"50\"/>",
                      200, 100));
@@ -146,7 +147,8 @@ TEST_F(ElementsDrawing, RotationSqueezesIntoTheUnturnedSizeAndScalesAboutTheCent
     EXPECT_EQ(surface->Rgb(35, 10), kBlue);
     EXPECT_EQ(surface->Rgb(65, 10), kRed);
     EXPECT_EQ(surface->Rgb(35, 40), kYellow);
-    EXPECT_EQ(surface->Rgb(65, 70), kGreen);
+    EXPECT_EQ(surface->Rgb(65, 45), kGreen);
+    EXPECT_EQ(surface->Rgb(65, 70), kWhite);
     EXPECT_EQ(surface->Rgb(15, 25), kWhite);
     EXPECT_EQ(surface->Rgb(85, 25), kWhite);
     // Half size: the image covers 125-175 by 25-75.
@@ -401,23 +403,64 @@ TEST_F(ElementsDrawing, DrawableViewDrawsMeasuresAndReleasesItsDrawable)
 
 TEST_F(ElementsDrawing, EmptyElementsHugeAnglesAndMissingSkinsDrawNothing)
 {
-    ASSERT_TRUE(Load("<expendimg pos=\"10,10,10,40\" skin=\"t_quad\" margin_left=\"10\"/>"
-                     "<expendimg pos=\"10,10,40,40\" skin=\"t_quad\" margin_left=\"1000\" margin_top=\"-50\"/>"
-                     "<expendimg pos=\"10,10,40,40\" skin=\"no_such_skin\"/>"
-                     "<imgex2 pos=\"10,10,10,10\" skin=\"t_frames\"/>"
-                     "<rotateimg pos=\"50,10,50,10\" skin=\"t_quad\" angle=\"1000000000\"/>"
-                     "<rotateimg pos=\"50,10,60,20\" skin=\"t_quad\" angle=\"-1000000000\"/>"
-                     "<rotatescaleimg pos=\"50,10,60,20\" skin=\"t_quad\" angle=\"1000000000\" scale=\"0\"/>"
-                     "<rotatescaleimg pos=\"50,10,60,20\" skin=\"t_quad\" scale=\"-1000000000\"/>"
-                     "<shadowtext pos=\"70,10,70,10\">x</shadowtext>"
-                     "<lineviewex pos=\"80,10,80,20\" dashstyle=\"99\" startcap=\"-5\"/>"
-                     "<lineargradient pos=\"90,10,90,10\" angle=\"1000000000\"/>"
-                     "<lineargradient pos=\"90,10,100,20\" angle=\"-1000000000\" rndwidth=\"99999\" rndheight=\"1\"/>",
-                     200, 100));
-    for (int i = 0; i < 12; ++i)
-        Layout().Root().GetChild(i)->ModifyState(kBkStateHover, 0);
-    // Rendering returns; an image scaled by -1e7 may cover everything.
-    Render();
+    // Each element alone on white, hovered: nothing outside its rectangle,
+    // nothing at all where it has no size or no skin, something where it
+    // should draw. Turned images and long lines would leave trails outside
+    // that repaints of the element never clear.
+    enum Expect { kNothing, kInside, kSomething };
+    struct Case {
+        const char* xml;
+        RECT rect;
+        Expect expect;
+    };
+    const Case cases[] = {
+        {"<expendimg pos=\"10,10,10,40\" skin=\"t_quad\" margin_left=\"10\"/>", {10, 10, 10, 40}, kNothing},
+        {"<expendimg pos=\"10,10,40,40\" skin=\"t_quad\" margin_left=\"1000\" margin_top=\"-50\"/>",
+         {10, 10, 40, 40}, kInside},
+        {"<expendimg pos=\"10,10,40,40\" skin=\"no_such_skin\"/>", {10, 10, 40, 40}, kNothing},
+        {"<imgex2 pos=\"10,10,10,10\" skin=\"t_frames\"/>", {10, 10, 10, 10}, kNothing},
+        {"<imgex2 pos=\"10,10,40,40\" skin=\"no_such_skin\"/>", {10, 10, 40, 40}, kNothing},
+        // A turned image keeps its skin's size (100 x 100, as `img` measures).
+        {"<rotateimg pos=\"50,10,50,10\" skin=\"no_such_skin\" angle=\"1000000000\"/>", {50, 10, 50, 10}, kNothing},
+        {"<rotateimg pos=\"60,60\" skin=\"t_quad\" angle=\"-1000000000\"/>", {60, 60, 160, 160}, kSomething},
+        {"<rotateimg pos=\"60,60\" skin=\"t_quad\" angle=\"45\"/>", {60, 60, 160, 160}, kSomething},
+        {"<rotateimg pos=\"60,60\" skin=\"t_quad\" angle=\"30\"/>", {60, 60, 160, 160}, kSomething},
+        {"<rotatescaleimg pos=\"60,60\" skin=\"t_quad\" angle=\"1000000000\" scale=\"0\"/>", {60, 60, 160, 160},
+         kInside},
+        {"<rotatescaleimg pos=\"60,60\" skin=\"t_quad\" scale=\"-1000000000\"/>", {60, 60, 160, 160}, kInside},
+        {"<rotatescaleimg pos=\"60,60\" skin=\"t_quad\" angle=\"45\" scale=\"150\"/>", {60, 60, 160, 160},
+         kSomething},
+        {"<shadowtext pos=\"70,10,70,10\">x</shadowtext>", {70, 10, 70, 10}, kNothing},
+        {"<lineviewex pos=\"80,10,80,20\" dashstyle=\"99\" startcap=\"-5\"/>", {80, 10, 80, 20}, kNothing},
+        {"<lineviewex pos=\"40,40,100,50\" linecolor=\"FF0000\" adjust=\"-60\"/>", {40, 40, 100, 50}, kSomething},
+        {"<lineviewex pos=\"40,40,100,50\" linecolor=\"FF0000\" adjust=\"100\"/>", {40, 40, 100, 50}, kInside},
+        {"<lineviewex pos=\"40,20,50,80\" linecolor=\"FF0000\" vertical=\"1\" adjust=\"-50\" startcap=\"2\""
+         " endcap=\"2\"/>",
+         {40, 20, 50, 80}, kSomething},
+        {"<lineargradient pos=\"90,10,90,10\" angle=\"1000000000\"/>", {90, 10, 90, 10}, kNothing},
+        {"<lineargradient pos=\"90,10,100,20\" angle=\"-1000000000\" rndwidth=\"99999\" rndheight=\"1\"/>",
+         {90, 10, 100, 20}, kInside},
+    };
+    constexpr int kWidth = 220;
+    constexpr int kHeight = 220;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Load(c.xml, kWidth, kHeight)) << c.xml;
+        CBkWindow* element = Layout().Root().GetChild(0);
+        ASSERT_NE(element, nullptr) << c.xml;
+        const RECT& got = element->GetRect();
+        ASSERT_TRUE(::EqualRect(&got, &c.rect)) << c.xml << " at " << got.left << "," << got.top << "," << got.right << "," << got.bottom;
+        element->ModifyState(kBkStateHover, 0);
+        auto surface = Render(kWidth, kHeight);
+        const RECT& r = c.rect;
+        const int outside = kWidth * kHeight - std::max<LONG>(0, r.right - r.left) * std::max<LONG>(0, r.bottom - r.top);
+        const int white = surface->CountRgb(RECT{0, 0, kWidth, kHeight}, kWhite) -
+                          (::IsRectEmpty(&r) ? 0 : surface->CountRgb(r, kWhite));
+        EXPECT_EQ(white, outside) << c.xml << ": drawn outside the element";
+        if (c.expect == kNothing)
+            EXPECT_TRUE(surface->AllRgb(RECT{0, 0, kWidth, kHeight}, kWhite)) << c.xml;
+        if (c.expect == kSomething)
+            EXPECT_FALSE(surface->AllRgb(r, kWhite)) << c.xml << ": nothing drawn";
+    }
 }
 
 }  // namespace

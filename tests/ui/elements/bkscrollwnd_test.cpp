@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "elementstest.h"
 #include "tests/support/elementtree.h"
@@ -16,6 +18,7 @@
 #include "tests/support/pump.h"
 #include "tests/support/testhost.h"
 #include "ui/elements/bkcomposite.h"
+#include "ui/elements/bklist.h"
 #include "ui/elements/bkelementtags.h"
 #include "ui/host/bkhostnotify.h"
 #include "ui/resources/bkgdiplus.h"
@@ -409,6 +412,117 @@ TEST(ScrollWindowInHost, RealWheelScrollsTheViewAndTheNativeChildFollows)
     ::SendInput(1, &input, sizeof(input));
     ASSERT_TRUE(PumpUntil([&] { return window->GetScrollPos().y == 65; }, 3000));
     EXPECT_EQ(top(), 95);
+    CloseTestWindow(hwnd);
+}
+
+
+// Tab walks into the scroll window and out again in document order; the view
+// scrolls so that the focused button is whole in view, and Enter clicks it.
+const char* const kKeyboardDocument = R"(<layer width="300" height="220" keyboard="1">
+  <body crbg="FFFFFF">
+    <button id="1" pos="10,5,100,25">one</button>
+    <scrollwnd id="30" pos="10,30,210,130">
+      <dlg id="31" pos="0,0,180,400" crbg="FFFFFF">
+        <button id="2" pos="10,250,100,280">two</button>
+        <button id="4" pos="10,20,100,40">four</button>
+      </dlg>
+    </scrollwnd>
+    <button id="3" pos="10,140,100,160">three</button>
+  </body>
+</layer>)";
+
+TEST(ScrollWindowInHost, TabWalksThroughTheViewInDocumentOrderAndScrollsTheFocusIntoView)
+{
+    BkGdiPlusStartup();
+    CTestHost host;
+    ASSERT_TRUE(host.LoadLayout(kKeyboardDocument));
+    HWND hwnd = host.Create(nullptr);
+    ASSERT_NE(hwnd, nullptr);
+    ::ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+    auto* window = dynamic_cast<CBkScrollWindow*>(host.FindElementByCmdId(30));
+    ASSERT_NE(window, nullptr);
+    auto key = [&](bool backward) {
+        BYTE keys[256] = {};
+        ::GetKeyboardState(keys);
+        keys[VK_SHIFT] = backward ? 0x80 : 0;
+        ::SetKeyboardState(keys);
+        ::SendMessageW(hwnd, WM_KEYDOWN, VK_TAB, 1);
+        keys[VK_SHIFT] = 0;
+        ::SetKeyboardState(keys);
+        CBkWindow* focused = host.GetKeyboardFocus();
+        return focused ? focused->GetCmdID() : 0;
+    };
+    std::vector<int> order;
+    for (int i = 0; i < 6; ++i)
+        order.push_back(key(false));
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 4, 3, 1, 2}));
+    // Button 2 (content 250-280) is whole in the 100-high view.
+    ASSERT_EQ(host.GetKeyboardFocus(), host.FindElementByCmdId(2));
+    EXPECT_EQ(window->GetScrollPos().y, 180);
+    RECT shown = host.GetKeyboardFocus()->GetAccessibleRect();
+    EXPECT_EQ(shown.top, 30 + 250 - 180);
+    EXPECT_EQ(shown.bottom - shown.top, 30);
+    // Button 4 (content 20-40) scrolls the view back up.
+    EXPECT_EQ(key(false), 4);
+    EXPECT_EQ(window->GetScrollPos().y, 20);
+
+    order.clear();
+    for (int i = 0; i < 4; ++i)
+        order.push_back(key(true));
+    EXPECT_EQ(order, (std::vector<int>{2, 1, 3, 4}));
+
+    EXPECT_EQ(key(true), 2);
+    host.events.clear();
+    ::SendMessageW(hwnd, WM_KEYDOWN, VK_RETURN, 1);
+    EXPECT_NE(std::find(host.events.begin(), host.events.end(), HostEvent{BKNM_COMMAND, 2, "button"}),
+              host.events.end());
+    CloseTestWindow(hwnd);
+}
+
+
+// A list's items take the focus in turn, and the list scrolls so that the
+// focused item is whole in view.
+TEST(ScrollWindowInHost, TabWalksThroughAListsItemsAndScrollsTheFocusedItemIntoView)
+{
+    std::string items;
+    for (int i = 0; i < 8; ++i)
+        items += "<listitem id=\"" + std::to_string(200 + i) + "\" height=\"30\"><text pos=\"4,0,-4,-0\">item " +
+                 std::to_string(i) + "</text></listitem>";
+    const std::string document = R"(<layer width="300" height="220" keyboard="1"><body crbg="FFFFFF">
+      <button id="1" pos="10,5,100,25">one</button>
+      <listwnd id="40" pos="10,30,210,130">)" + items + R"(</listwnd>
+      <button id="3" pos="10,140,100,160">three</button>
+    </body></layer>)";
+    BkGdiPlusStartup();
+    CTestHost host;
+    ASSERT_TRUE(host.LoadLayout(document.c_str()));
+    HWND hwnd = host.Create(nullptr);
+    ASSERT_NE(hwnd, nullptr);
+    ::ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+    auto* list = dynamic_cast<CBkListWnd*>(host.FindElementByCmdId(40));
+    ASSERT_NE(list, nullptr);
+    auto tab = [&] {
+        ::SendMessageW(hwnd, WM_KEYDOWN, VK_TAB, 1);
+        CBkWindow* focused = host.GetKeyboardFocus();
+        return focused ? focused->GetCmdID() : 0;
+    };
+    std::vector<int> order;
+    for (int i = 0; i < 10; ++i)
+        order.push_back(tab());
+    EXPECT_EQ(order, (std::vector<int>{1, 200, 201, 202, 203, 204, 205, 206, 207, 3}));
+    // Back to the sixth item: whole in the 100-high view.
+    tab();
+    for (int i = 0; i < 6; ++i)
+        tab();
+    ASSERT_EQ(host.GetKeyboardFocus(), host.FindElementByCmdId(205));
+    const RECT item = host.GetKeyboardFocus()->GetRect();
+    EXPECT_GE(item.top, 0);
+    EXPECT_LE(item.bottom, 100);
+    // Enter clicks it as the pointer would.
+    host.events.clear();
+    ::SendMessageW(hwnd, WM_KEYDOWN, VK_RETURN, 1);
+    EXPECT_NE(std::find(host.events.begin(), host.events.end(), HostEvent{BKNM_COMMAND, 205, "listitem"}),
+              host.events.end());
     CloseTestWindow(hwnd);
 }
 

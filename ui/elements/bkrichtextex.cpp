@@ -410,6 +410,15 @@ void CBkRichTextEx::ClickLink(int index)
         SendLinkClick(m_hostWnd, m_linksF[static_cast<size_t>(index)].id);
 }
 
+bool CBkRichTextEx::GetLinkInfo(size_t index, std::wstring& text, RECT& rect) const
+{
+    if (index >= m_linksF.size())
+        return false;
+    text = m_linksF[index].text;
+    rect = WholePixels(m_linksF[index].rect);
+    return true;
+}
+
 void CBkRichTextEx::DiscardLayout()
 {
     CBkRichText::DiscardLayout();

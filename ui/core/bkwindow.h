@@ -176,9 +176,10 @@ public:
     // code); true when the element used it. The element may be gone when
     // this returns true: the caller looks it up again.
     virtual bool OnFocusKey(UINT key);
-    // A reader's new value (put_accValue); false when the element takes none
-    // or the text is not a value it knows.
-    virtual bool SetAccessibleValue(const std::wstring& value);
+    // A reader's new value (put_accValue), taken when `apply`, else only
+    // checked; false when the element takes none or the text is not a value
+    // it knows.
+    virtual bool SetAccessibleValue(const std::wstring& value, bool apply);
     // The name of the group whose members share one Tab stop and pass the
     // selection with the arrow keys (radio boxes); null for none.
     virtual const char* GetFocusGroup() const;

@@ -247,7 +247,7 @@ bool CBkWindow::OnFocusKey(UINT)
     return false;
 }
 
-bool CBkWindow::SetAccessibleValue(const std::wstring&)
+bool CBkWindow::SetAccessibleValue(const std::wstring&, bool)
 {
     return false;
 }

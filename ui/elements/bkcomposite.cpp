@@ -360,12 +360,13 @@ bool CBkSliderViewEx::OnFocusKey(UINT key)
     }
 }
 
-bool CBkSliderViewEx::SetAccessibleValue(const std::wstring& value)
+bool CBkSliderViewEx::SetAccessibleValue(const std::wstring& value, bool apply)
 {
     int parsed = 0;
     if (!BkParseAccessibleNumber(value, parsed) || parsed < 0 || parsed > m_maxValue)
         return false;
-    SetValue(parsed, kReasonKey);
+    if (apply)
+        SetValue(parsed, kReasonKey);
     return true;
 }
 

@@ -142,7 +142,7 @@ public:
     // the ends; the observer hears each change as it hears a drag's.
     bool OnFocusKey(UINT key) override;
     // A value from 0 to `max_value`.
-    bool SetAccessibleValue(const std::wstring& value) override;
+    bool SetAccessibleValue(const std::wstring& value, bool apply) override;
 
     // CBkContainerWnd:
     void RepositionChildren() override;

@@ -160,12 +160,13 @@ bool BkSlider::OnFocusKey(UINT key)
     return true;
 }
 
-bool BkSlider::SetAccessibleValue(const std::wstring& value)
+bool BkSlider::SetAccessibleValue(const std::wstring& value, bool apply)
 {
     int percent = 0;
     if (!BkParseAccessibleNumber(value, percent) || percent < 0 || percent > 100)
         return false;
-    ChangePosition(percent);
+    if (apply)
+        ChangePosition(percent);
     return true;
 }
 

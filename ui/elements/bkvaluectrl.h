@@ -233,7 +233,7 @@ public:
     // Arrows one percent, Page Up/Down ten, Home/End the ends.
     bool OnFocusKey(UINT key) override;
     // A percent from 0 to 100.
-    bool SetAccessibleValue(const std::wstring& value) override;
+    bool SetAccessibleValue(const std::wstring& value, bool apply) override;
 
     int GetPosition() const noexcept { return m_position; }
     // Clamped to 0-100; the thumb follows.

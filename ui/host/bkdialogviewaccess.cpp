@@ -79,10 +79,8 @@ LRESULT CBkDialogViewCore::OnQueuedDefaultAction(UINT, WPARAM wParam, LPARAM)
 bool CBkDialogViewCore::QueueAccessibleValue(UINT handle, const std::wstring& value)
 {
     CBkWindow* element = FindElement(handle);
-    int number = 0;
     if (!element || BkAccessibleHostWindow(element) != m_hWnd || !BkIsInAccessibleTree(element) ||
-        element->GetAccessibleRole() != ROLE_SYSTEM_SLIDER || element->IsDisabledDeep() ||
-        !BkParseAccessibleNumber(value, number))
+        element->IsDisabledDeep() || !element->SetAccessibleValue(value, false))
         return false;
     // A reader that floods the window gets no more than a few waiting values.
     constexpr size_t kMaxQueued = 64;
@@ -106,7 +104,7 @@ LRESULT CBkDialogViewCore::OnQueuedAccessibleValue(UINT, WPARAM wParam, LPARAM)
         CBkWindow* element = FindElement(handle);
         if (element && BkAccessibleHostWindow(element) == m_hWnd && BkIsInAccessibleTree(element) &&
             !element->IsDisabledDeep())
-            element->SetAccessibleValue(value);
+            element->SetAccessibleValue(value, true);
         break;
     }
     return 0;

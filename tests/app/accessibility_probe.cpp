@@ -2,6 +2,9 @@
 //   accessibility_probe tree           the tree, one line per object
 //   accessibility_probe do NAME        the default action of the object named NAME
 //   accessibility_probe value NAME TEXT put_accValue TEXT on the slider named NAME
+//   accessibility_probe settingchange  tells the window, as Windows does, that
+//                                      the high-contrast setting and the
+//                                      system colours changed
 //   accessibility_probe focus          the object with the focus
 //   accessibility_probe events MS      the window's focus, state, name and
 //                                      reorder events for MS milliseconds
@@ -174,12 +177,20 @@ int Events(DWORD milliseconds)
 int Run(int argc, wchar_t** argv)
 {
     if (argc < 2)
-        return Fail(L"usage: accessibility_probe tree|do NAME|value NAME TEXT|focus|events MS");
+        return Fail(L"usage: accessibility_probe tree|do NAME|value NAME TEXT|settingchange|focus|events MS");
     g_window = FindHost();
     if (!g_window)
         return Fail(L"no host window");
     ::ClientToScreen(g_window, &g_origin);
     const std::wstring command = argv[1];
+    if (command == L"settingchange") {
+        DWORD_PTR answer = 0;
+        const bool sent =
+            ::SendMessageTimeoutW(g_window, WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0, SMTO_BLOCK, 5000, &answer) &&
+            ::SendMessageTimeoutW(g_window, WM_SYSCOLORCHANGE, 0, 0, SMTO_BLOCK, 5000, &answer);
+        Write(sent ? L"sent\n" : L"not sent\n");
+        return sent ? 0 : 1;
+    }
     if (command == L"events")
         return Events(argc > 2 ? static_cast<DWORD>(_wtoi(argv[2])) : 2000);
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "base/bkstrconv.h"
+#include "ui/core/bksystemcolours.h"
 #include "ui/elements/bkrichfit.h"
 #include "ui/elements/bkrichmarkup.h"
 #include "ui/resources/bkdpiconfig.h"
@@ -530,6 +531,8 @@ void CBkRichText::DrawLinks(HDC dc)
         } else if (!link.color.empty()) {
             color = BkParseHexColor(link.color.c_str());
         }
+        if (BkUsesSystemColours())
+            color = IsDisabledDeep() ? ::GetSysColor(COLOR_GRAYTEXT) : ::GetSysColor(COLOR_HOTLIGHT);
         if (BkIsColorSet(color))
             ::SetTextColor(dc, color);
         ::TextOutW(dc, link.rect.left, link.rect.top, link.text.c_str(), static_cast<int>(link.text.size()));

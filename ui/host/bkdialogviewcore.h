@@ -243,6 +243,9 @@ private:
     LRESULT OnGetObject(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnQueuedDefaultAction(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnQueuedAccessibleValue(UINT message, WPARAM wParam, LPARAM lParam);
+    // WM_SETTINGCHANGE and WM_SYSCOLORCHANGE: a high-contrast theme may have
+    // come or gone, or its colours changed; processing continues.
+    LRESULT OnSystemColoursChanged(UINT message, WPARAM wParam, LPARAM lParam);
     // The focus indicator over the rendered sections.
     void DrawKeyboardFocus(HDC dc);
     // The area the indicator covers around the element's rectangle.
@@ -329,6 +332,10 @@ private:
     // handle (resolved on every use).
     bool m_keyboard = false;
     UINT m_focusElement = 0;
+    // Whether Windows runs a high-contrast theme, read at the first paint and
+    // again when the system says its settings or colours changed.
+    bool m_highContrast = false;
+    bool m_highContrastRead = false;
     // Readers' values waiting for the message loop: element handle, text.
     std::vector<std::pair<UINT, std::wstring>> m_queuedValues;
     // The client object handed out for WM_GETOBJECT; created on first request.

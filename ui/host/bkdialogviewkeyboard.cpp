@@ -9,6 +9,7 @@
 #include "ui/core/bkaccessible.h"
 #include "ui/core/bkelementregistry.h"
 #include "ui/core/bkmsgmap.h"
+#include "ui/core/bksystemcolours.h"
 #include "ui/host/bkdialogviewcore.h"
 #include "ui/host/bkhostnotify.h"
 #include "ui/host/bkkeyboardfocus.h"
@@ -52,6 +53,8 @@ void RevealElement(CBkWindow& element)
 // The colour the element's text takes when it is hovered, else its own.
 COLORREF FocusColour(const CBkWindow& element)
 {
+    if (BkUsesSystemColours())
+        return ::GetSysColor(COLOR_HIGHLIGHT);
     const BkStyle& style = element.GetStyle();
     if (style.crHover != kBkColorNotSet)
         return style.crHover;
@@ -274,6 +277,26 @@ void CBkDialogViewCore::DrawKeyboardFocus(HDC dc)
     };
     for (const RECT& bar : bars)
         ::FillRect(dc, &bar, brush.get());
+}
+
+}  // namespace BkWin
+
+namespace BkWin {
+
+LRESULT CBkDialogViewCore::OnSystemColoursChanged(UINT, WPARAM, LPARAM)
+{
+    SetMsgHandled(false);
+    const bool highContrast = BkQueryHighContrast();
+    const bool changed = highContrast != m_highContrast || !m_highContrastRead;
+    m_highContrast = highContrast;
+    m_highContrastRead = true;
+    // New system colours show at once in a window that draws with them.
+    if (m_keyboard && (changed || m_highContrast) && m_hWnd) {
+        RECT client;
+        ::GetClientRect(m_hWnd, &client);
+        RedrawRect(client);
+    }
+    return 0;
 }
 
 }  // namespace BkWin

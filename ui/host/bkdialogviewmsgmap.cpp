@@ -45,6 +45,8 @@ bool CBkDialogViewCore::ProcessWindowMessage(HWND, UINT uMsg, WPARAM wParam, LPA
     BK_MESSAGE_HANDLER(WM_GETOBJECT, OnGetObject)
     BK_MESSAGE_HANDLER(BkQueuedDefaultActionMessage(), OnQueuedDefaultAction)
     BK_MESSAGE_HANDLER(BkQueuedAccessibleValueMessage(), OnQueuedAccessibleValue)
+    BK_MESSAGE_HANDLER(WM_SETTINGCHANGE, OnSystemColoursChanged)
+    BK_MESSAGE_HANDLER(WM_SYSCOLORCHANGE, OnSystemColoursChanged)
     BK_MESSAGE_HANDLER(WM_MOVE, OnMove)
     BK_MSG_WM_WINDOWPOSCHANGED(OnWindowPosChanged)
     BK_MSG_WM_NCHITTEST(OnNcHitTest)

@@ -1,5 +1,6 @@
 #include "ui/core/bksystemcolours.h"
 
+#include <cstring>
 #include <cwchar>
 
 #include "base/bkhandle.h"
@@ -52,8 +53,11 @@ bool BkQueryHighContrast()
     unsigned long flags = 0;
     if (type == REG_SZ || type == REG_EXPAND_SZ)
         flags = std::wcstoul(text, nullptr, 10);
-    else if (type == REG_DWORD && size == sizeof(DWORD))
-        flags = *reinterpret_cast<const DWORD*>(text);
+    else if (type == REG_DWORD && size == sizeof(DWORD)) {
+        DWORD number = 0;
+        std::memcpy(&number, text, sizeof(number));
+        flags = number;
+    }
     return (flags & HCF_HIGHCONTRASTON) != 0;
 }
 

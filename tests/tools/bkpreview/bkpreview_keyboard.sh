@@ -89,7 +89,11 @@ scenario() {
     "$(focus_is 'list item "Item 2" [focused, focusable] 10,220 280x30 action="Double Click"')"
   key Tab Return
   # The link: after the last row's button; Enter sends the link's click.
-  key Tab Tab Tab
+  key Tab
+  # The last row stood half out of the list's view: focused, it shows whole.
+  check "the focused row scrolls into view" 'list item "Item 3" [focused, focusable] 10,240 280x30 action="Double Click"' \
+    "$(focus_is 'list item "Item 3" [focused, focusable] 10,240 280x30 action="Double Click"')"
+  key Tab Tab
   check "Tab reaches the link" 'link "privacy notice" [focused, focusable, linked] 242,280 75x14 action="Jump"' \
     "$(focus_is 'link "privacy notice" [focused, focusable, linked] 242,280 75x14 action="Jump"')"
   key Return

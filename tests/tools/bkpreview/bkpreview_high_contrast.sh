@@ -75,6 +75,8 @@ scenario() {
   TITLE='^settings$'
   start settings.xml || { echo "FAIL no window"; return 1; }
   check "on at start: the link's colour" yes "$([ "$(colour_count 240 278 80 18 "$HOT")" -gt 10 ] && echo yes || echo no)"
+  check "on at start: the progress bar's filled part" "$HILIGHT" "$(pixel 60 170)"
+  check "on at start: the progress bar's track" "$WINDOW" "$(pixel 260 170)"
   check "on at start: the row's button" yes "$([ "$(colour_count 210 195 60 20 "$BTNTEXT")" -gt 10 ] && echo yes || echo no)"
   stop
   return $((FAILURES > 0))

@@ -1,6 +1,10 @@
 // A screen reader's view of a running host window, from another process:
 //   accessibility_probe tree           the tree, one line per object
 //   accessibility_probe do NAME        the default action of the object named NAME
+//   accessibility_probe value NAME TEXT put_accValue TEXT on the slider named NAME
+//   accessibility_probe settingchange  tells the window, as Windows does, that
+//                                      the high-contrast setting and the
+//                                      system colours changed
 //   accessibility_probe focus          the object with the focus
 //   accessibility_probe events MS      the window's focus, state, name and
 //                                      reorder events for MS milliseconds
@@ -56,10 +60,24 @@ std::wstring NameOf(IAccessible* object)
     return text;
 }
 
-// The first object of the tree whose name is `name`, with a reference.
-IAccessible* FindByName(IAccessible* object, const std::wstring& name, int depth)
+LONG RoleOf(IAccessible* object)
 {
-    if (NameOf(object) == name) {
+    VARIANT self;
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    VARIANT role;
+    ::VariantInit(&role);
+    object->get_accRole(self, &role);
+    const LONG value = role.vt == VT_I4 ? role.lVal : 0;
+    ::VariantClear(&role);
+    return value;
+}
+
+// The first object of the tree whose name is `name` (and role `role`, unless
+// 0), with a reference.
+IAccessible* FindByName(IAccessible* object, const std::wstring& name, int depth, LONG role = 0)
+{
+    if (NameOf(object) == name && (role == 0 || RoleOf(object) == role)) {
         object->AddRef();
         return object;
     }
@@ -75,7 +93,7 @@ IAccessible* FindByName(IAccessible* object, const std::wstring& name, int depth
         if (!found && children[i].vt == VT_DISPATCH && children[i].pdispVal) {
             IAccessible* child = nullptr;
             if (SUCCEEDED(children[i].pdispVal->QueryInterface(__uuidof(IAccessible), reinterpret_cast<void**>(&child)))) {
-                found = FindByName(child, name, depth + 1);
+                found = FindByName(child, name, depth + 1, role);
                 child->Release();
             }
         }
@@ -159,12 +177,20 @@ int Events(DWORD milliseconds)
 int Run(int argc, wchar_t** argv)
 {
     if (argc < 2)
-        return Fail(L"usage: accessibility_probe tree|do NAME|focus|events MS");
+        return Fail(L"usage: accessibility_probe tree|do NAME|value NAME TEXT|settingchange|focus|events MS");
     g_window = FindHost();
     if (!g_window)
         return Fail(L"no host window");
     ::ClientToScreen(g_window, &g_origin);
     const std::wstring command = argv[1];
+    if (command == L"settingchange") {
+        DWORD_PTR answer = 0;
+        const bool sent =
+            ::SendMessageTimeoutW(g_window, WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0, SMTO_BLOCK, 5000, &answer) &&
+            ::SendMessageTimeoutW(g_window, WM_SYSCOLORCHANGE, 0, 0, SMTO_BLOCK, 5000, &answer);
+        Write(sent ? L"sent\n" : L"not sent\n");
+        return sent ? 0 : 1;
+    }
     if (command == L"events")
         return Events(argc > 2 ? static_cast<DWORD>(_wtoi(argv[2])) : 2000);
 
@@ -186,6 +212,22 @@ int Run(int argc, wchar_t** argv)
             self.lVal = CHILDID_SELF;
             hr = target->accDoDefaultAction(self);
             Write(L"accDoDefaultAction: " + std::wstring(SUCCEEDED(hr) ? L"ok" : L"failed") + L"\n");
+            target->Release();
+            result = SUCCEEDED(hr) ? 0 : 1;
+        }
+    } else if (command == L"value" && argc > 3) {
+        // Labels share their control's name.
+        IAccessible* target = FindByName(client, argv[2], 0, ROLE_SYSTEM_SLIDER);
+        if (!target) {
+            result = Fail(L"no object named " + std::wstring(argv[2]));
+        } else {
+            VARIANT self;
+            self.vt = VT_I4;
+            self.lVal = CHILDID_SELF;
+            BSTR text = ::SysAllocString(argv[3]);
+            hr = target->put_accValue(self, text);
+            ::SysFreeString(text);
+            Write(L"put_accValue: " + std::wstring(SUCCEEDED(hr) ? L"ok" : L"failed") + L"\n");
             target->Release();
             result = SUCCEEDED(hr) ? 0 : 1;
         }

@@ -7,6 +7,7 @@
 #include <oleacc.h>
 
 #include <functional>
+#include <string>
 
 namespace BkWin {
 
@@ -15,6 +16,9 @@ class CBkWindow;
 // Roles a user acts on: they take the keyboard focus, have a default action
 // and are leaves (their children only make up their name).
 bool BkIsAccessibleActionRole(DWORD role) noexcept;
+// Roles the keyboard focus reaches: the action roles and sliders, which take
+// their keys instead of a click.
+bool BkIsAccessibleFocusRole(DWORD role) noexcept;
 // Roles whose children stay out of the tree: the action roles, texts,
 // pictures and value displays.
 bool BkIsAccessibleLeafRole(DWORD role) noexcept;
@@ -27,6 +31,18 @@ inline UINT BkHandleFromAccessibleChildId(LONG childId) noexcept
 {
     return childId < 0 ? static_cast<UINT>(-static_cast<LONGLONG>(childId)) : 0;
 }
+
+// The names of the visible children joined by spaces; with `skipFocusable`
+// without the children the keyboard reaches (they are objects of their own).
+std::wstring BkJoinChildNames(CBkWindow& parent, bool skipFocusable);
+
+// A reader's value as a whole decimal number (sign, digits, blanks around,
+// a trailing "%"); false for anything else or out of the int range.
+bool BkParseAccessibleNumber(const std::wstring& text, int& number);
+
+// The label of a control that has neither a text nor a tip: the text of a
+// visible plain `text` element directly before it in its parent; empty for none.
+std::wstring BkLabelOf(CBkWindow& element);
 
 // The element that stands for `element` in the tree: the outermost leaf-role
 // ancestor when there is one (a tile for its texts), else the element itself

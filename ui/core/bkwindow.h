@@ -169,6 +169,24 @@ public:
     // that `rect` of `child`'s space is whole in view (as much as fits);
     // nothing by default.
     virtual void RevealChildRect(const CBkWindow& child, const RECT& rect);
+    // Whether the element's children stay out of the tree and only make up
+    // its name: by default for the leaf roles (a tile for its texts).
+    virtual bool IsAccessibleLeaf();
+    // A key pressed while the element has the keyboard focus (a virtual-key
+    // code); true when the element used it. The element may be gone when
+    // this returns true: the caller looks it up again.
+    virtual bool OnFocusKey(UINT key);
+    // A reader's new value (put_accValue), taken when `apply`, else only
+    // checked; false when the element takes none or the text is not a value
+    // it knows.
+    virtual bool SetAccessibleValue(const std::wstring& value, bool apply);
+    // The name of the group whose members share one Tab stop and pass the
+    // selection with the arrow keys (radio boxes); null for none.
+    virtual const char* GetFocusGroup() const;
+    // A keyboard or reader click on `child`, for containers that report
+    // their children's clicks themselves (a list row); false when this
+    // element leaves it to the host. `child` may be gone afterwards.
+    virtual bool ActivateAccessibleChild(CBkWindow& child);
 
     // IBkWindow:
     void RequestRelayout() override;

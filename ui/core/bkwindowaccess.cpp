@@ -4,6 +4,8 @@
 #include "ui/core/bkdialog.h"
 #include "ui/core/bkwindow.h"
 
+#include <cwctype>
+
 namespace BkWin {
 
 namespace {
@@ -29,10 +31,44 @@ bool BkIsAccessibleActionRole(DWORD role) noexcept
     }
 }
 
+bool BkIsAccessibleFocusRole(DWORD role) noexcept
+{
+    return BkIsAccessibleActionRole(role) || role == ROLE_SYSTEM_SLIDER;
+}
+
 bool BkIsAccessibleLeafRole(DWORD role) noexcept
 {
     return BkIsAccessibleActionRole(role) || role == ROLE_SYSTEM_STATICTEXT || role == ROLE_SYSTEM_GRAPHIC ||
            role == ROLE_SYSTEM_PROGRESSBAR || role == ROLE_SYSTEM_SLIDER;
+}
+
+bool BkParseAccessibleNumber(const std::wstring& text, int& number)
+{
+    size_t i = 0;
+    const size_t n = text.size();
+    while (i < n && iswspace(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == L'-' || text[i] == L'+'))
+        negative = text[i++] == L'-';
+    long long value = 0;
+    size_t digits = 0;
+    for (; i < n && text[i] >= L'0' && text[i] <= L'9'; ++i, ++digits) {
+        value = value * 10 + (text[i] - L'0');
+        if (value > 0x80000000LL)
+            return false;
+    }
+    if (i < n && text[i] == L'%')
+        ++i;
+    while (i < n && iswspace(text[i]))
+        ++i;
+    if (digits == 0 || i != n)
+        return false;
+    value = negative ? -value : value;
+    if (value > 0x7FFFFFFFLL)
+        return false;
+    number = static_cast<int>(value);
+    return true;
 }
 
 CBkWindow* BkAccessibleOwner(CBkWindow* element)
@@ -48,7 +84,7 @@ CBkWindow* BkAccessibleOwner(CBkWindow* element)
             continue;
         if (!nearest)
             nearest = e;
-        if (BkIsAccessibleLeafRole(role) && e != element)
+        if (e != element && e->IsAccessibleLeaf())
             outerLeaf = e;
     }
     return outerLeaf ? outerLeaf : nearest;
@@ -117,13 +153,44 @@ std::wstring CBkWindow::GetAccessibleName()
     // A group is known by its own words: its members are read one by one,
     // and all of their texts in one name would be read again on entering it.
     const DWORD role = GetAccessibleRole();
-    if (role != 0 && !BkIsAccessibleLeafRole(role))
-        return std::wstring();
     std::wstring name;
-    const size_t count = GetAccessibleChildCount();
+    if (role == 0 || IsAccessibleLeaf())
+        name = BkJoinChildNames(*this, false);
+    // Controls take the label before them.
+    const bool control = BkIsAccessibleFocusRole(role) || role == ROLE_SYSTEM_PROGRESSBAR ||
+                         role == ROLE_SYSTEM_PAGETABLIST || role == ROLE_SYSTEM_LIST;
+    return name.empty() && control ? BkLabelOf(*this) : name;
+}
+
+std::wstring BkLabelOf(CBkWindow& element)
+{
+    CBkWindow* parent = element.GetParent();
+    if (!parent)
+        return std::wstring();
+    CBkWindow* before = nullptr;
+    const size_t count = parent->GetAccessibleChildCount();
     for (size_t i = 0; i < count; ++i) {
-        CBkWindow* child = GetAccessibleChild(i);
+        CBkWindow* child = parent->GetAccessibleChild(i);
+        if (child == &element)
+            break;
+        before = child;
+    }
+    // Only a plain text says what the control after it is.
+    if (!before || (before->GetState() & kBkStateHidden) || !before->IsClass("text") || !before->GetHref().empty())
+        return std::wstring();
+    return before->GetText();
+}
+
+std::wstring BkJoinChildNames(CBkWindow& parent, bool skipFocusable)
+{
+    std::wstring name;
+    const size_t count = parent.GetAccessibleChildCount();
+    for (size_t i = 0; i < count; ++i) {
+        CBkWindow* child = parent.GetAccessibleChild(i);
         if (!child || (child->GetState() & kBkStateHidden))
+            continue;
+        // Objects of their own (a row's buttons) say their own names.
+        if (skipFocusable && BkIsAccessibleFocusRole(child->GetAccessibleRole()))
             continue;
         const std::wstring part = child->GetAccessibleName();
         if (part.empty())
@@ -169,6 +236,31 @@ RECT CBkWindow::GetAccessibleRect()
 }
 
 void CBkWindow::MapChildRect(const CBkWindow&, RECT&) const {}
+
+bool CBkWindow::IsAccessibleLeaf()
+{
+    return BkIsAccessibleLeafRole(GetAccessibleRole());
+}
+
+bool CBkWindow::OnFocusKey(UINT)
+{
+    return false;
+}
+
+bool CBkWindow::SetAccessibleValue(const std::wstring&, bool)
+{
+    return false;
+}
+
+const char* CBkWindow::GetFocusGroup() const
+{
+    return nullptr;
+}
+
+bool CBkWindow::ActivateAccessibleChild(CBkWindow&)
+{
+    return false;
+}
 
 void CBkWindow::RevealChildRect(const CBkWindow&, const RECT&) {}
 

@@ -5,6 +5,7 @@
 
 #include "base/bkhandle.h"
 #include "ui/core/bkshadowtext.h"
+#include "ui/core/bksystemcolours.h"
 #include "ui/core/bkwindow.h"
 #include "ui/resources/bkdpiconfig.h"
 #include "ui/resources/bkfontpool.h"
@@ -53,8 +54,35 @@ int BkDrawShadowText(HDC dc, LPCWSTR text, UINT length, RECT* rect, DWORD format
     return draw(dc, text, length, rect, format, textColor, shadowColor, 2, 2);
 }
 
+bool BkDrawSystemBackground(CBkWindow& element, HDC dc)
+{
+    if (!BkUsesSystemColours())
+        return false;
+    // Fills, gradients and skins give way; a button shows its face even
+    // where the skin drew it.
+    const RECT& rect = element.GetRect();
+    const BkStyle& style = element.GetStyle();
+    const bool filled = !style.skin.empty() || BkIsColorSet(element.GetStateBgColor());
+    const DWORD role = element.GetAccessibleRole();
+    const bool button = BkIsAccessibleActionRole(role) && role != ROLE_SYSTEM_LINK;
+    if ((filled || button) && !::IsRectEmpty(&rect)) {
+        const COLORREF old = ::SetBkColor(dc, BkSystemBackColour(element));
+        ::ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
+        ::SetBkColor(dc, old);
+    }
+    if (button && !::IsRectEmpty(&rect)) {
+        // The edge tells one button from the next on the same colour.
+        CBkBrush edge(::CreateSolidBrush(::GetSysColor(COLOR_BTNTEXT)));
+        if (edge)
+            ::FrameRect(dc, &rect, edge.get());
+    }
+    return true;
+}
+
 void CBkWindow::DrawBackground(HDC dc)
 {
+    if (BkDrawSystemBackground(*this, dc))
+        return;
     const BkStyle& style = GetStyle();
     if (m_border)
         ::Rectangle(dc, m_rect.left, m_rect.top, m_rect.right, m_rect.bottom);
@@ -125,6 +153,10 @@ RECT CBkWindow::PrepareDC(HDC dc, BkDCState& saved)
             if (BkIsColorSet(style.crHover) && !pushColorChosen)
                 textColor = style.crHover;
         }
+    }
+    if (BkUsesSystemColours()) {
+        textColor = BkSystemTextColour(*this);
+        ::SetBkColor(dc, BkSystemBackColour(*this));
     }
     if (font)
         ::SelectObject(dc, font);

@@ -323,9 +323,50 @@ bool CBkSliderViewEx::SetValue(int value, int reason)
     if (!(reason == kReasonSet && m_loading)) {
         RepositionChildren();
         NotifyInvalidate();
+        BkNotifyAccessibleEvent(this, EVENT_OBJECT_VALUECHANGE);
     }
     if (m_observer)
         m_observer->OnValueChanged(this, m_value, reason);
+    return true;
+}
+
+bool CBkSliderViewEx::OnFocusKey(UINT key)
+{
+    const long long step = std::max(1, m_stepValue);
+    const long long page = std::max(1, m_maxValue / 10);
+    switch (key) {
+    case VK_LEFT:
+    case VK_DOWN:
+        StepValue(-step, kReasonKey);
+        return true;
+    case VK_RIGHT:
+    case VK_UP:
+        StepValue(step, kReasonKey);
+        return true;
+    case VK_PRIOR:
+        StepValue(page, kReasonKey);
+        return true;
+    case VK_NEXT:
+        StepValue(-page, kReasonKey);
+        return true;
+    case VK_HOME:
+        SetValue(0, kReasonKey);
+        return true;
+    case VK_END:
+        SetValue(m_maxValue, kReasonKey);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CBkSliderViewEx::SetAccessibleValue(const std::wstring& value, bool apply)
+{
+    int parsed = 0;
+    if (!BkParseAccessibleNumber(value, parsed) || parsed < 0 || parsed > m_maxValue)
+        return false;
+    if (apply)
+        SetValue(parsed, kReasonKey);
     return true;
 }
 

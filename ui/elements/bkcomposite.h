@@ -114,6 +114,7 @@ public:
         kReasonIncrease = 3,  // the increase button
         kReasonDrag = 4,      // the thumb dragged
         kReasonWheel = 5,     // the wheel
+        kReasonKey = 6,       // a key while focused, or a screen reader
     };
     class IValueObserver {
     public:
@@ -132,6 +133,16 @@ public:
     // presses on it reach the track.
     bool Load(const TiXmlElement* xml) override;
     int SetAttribute(const std::string& name, const std::string& value, bool loading) override;
+
+    // CBkWindow: one slider to a reader and the keyboard; its parts make
+    // no objects of their own.
+    DWORD GetAccessibleRole() override { return ROLE_SYSTEM_SLIDER; }
+    std::wstring GetAccessibleValue() override { return std::to_wstring(m_value); }
+    // Arrows one `step_value`, Page Up/Down a tenth of `max_value`, Home/End
+    // the ends; the observer hears each change as it hears a drag's.
+    bool OnFocusKey(UINT key) override;
+    // A value from 0 to `max_value`.
+    bool SetAccessibleValue(const std::wstring& value, bool apply) override;
 
     // CBkContainerWnd:
     void RepositionChildren() override;

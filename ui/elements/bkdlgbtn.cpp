@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "ui/core/bksystemcolours.h"
 #include "ui/elements/bkdrawhelpers.h"
 #include "ui/resources/bkskin.h"
 #include "ui/resources/bkstyle.h"
@@ -19,6 +20,8 @@ bool CBkDialogButton::Load(const TiXmlElement* xml)
 
 void CBkDlgBtnEx2::DrawBackground(HDC dc)
 {
+    if (BkDrawSystemBackground(*this, dc))
+        return;
     const std::string& skinName = GetStyle().skin;
     if (skinName.empty()) {
         CBkDialogButton::DrawBackground(dc);

@@ -208,9 +208,17 @@ public:
     bool RedrawRegion(HDC dc, HRGN region) override;
     void SetCursor() override;
     DWORD GetAccessibleRole() override { return ROLE_SYSTEM_LISTITEM; }
+    // Its own texts, without the children that are objects of their own
+    // (its buttons), which a reader reaches and presses as its children.
+    std::wstring GetAccessibleName() override;
+    bool IsAccessibleLeaf() override { return false; }
     // In its list's space; empty (and off screen) while out of view.
     RECT GetAccessibleRect() override;
     LONG GetAccessibleState() override;
+    // Children live in item space.
+    void MapChildRect(const CBkWindow& child, RECT& rect) const override;
+    // The press and the click record a mouse click on the child makes.
+    bool ActivateAccessibleChild(CBkWindow& child) override;
 
     // Points arrive in list space; children get them in item space.
     BK_ELEMENT_BEGIN_MSG_MAP(CBkListItem, CBkDialog)
@@ -312,6 +320,8 @@ public:
     CBkWindow* GetAccessibleChild(size_t index) override;
     // An item that is not whole in view scrolls to the list's near edge.
     void RevealChildRect(const CBkWindow& child, const RECT& rect) override;
+    // Items are in the list's view space.
+    void MapChildRect(const CBkWindow& child, RECT& rect) const override;
 
     // Points arrive in host coordinates; items and the bar get list space.
     BK_ELEMENT_BEGIN_MSG_MAP(CBkListWnd, CBkDialog)

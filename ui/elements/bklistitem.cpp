@@ -138,6 +138,48 @@ RECT CBkListItem::GetAccessibleRect()
     return rect;
 }
 
+std::wstring CBkListItem::GetAccessibleName()
+{
+    if (!m_text.empty())
+        return m_text;
+    if (!m_tip.empty())
+        return m_tip;
+    return BkJoinChildNames(*this, true);
+}
+
+void CBkListItem::MapChildRect(const CBkWindow&, RECT& rect) const
+{
+    if (!m_viewVisible) {
+        rect = RECT{0, 0, 0, 0};
+        return;
+    }
+    ::OffsetRect(&rect, m_rect.left, m_rect.top);
+}
+
+bool CBkListItem::ActivateAccessibleChild(CBkWindow& child)
+{
+    if (child.GetParent() != this)
+        return false;
+    const UINT handle = child.GetHandle();
+    const RECT& rect = child.GetRect();
+    const LPARAM point = BkPackPoint(rect.left + (rect.right - rect.left) / 2, rect.top + (rect.bottom - rect.top) / 2);
+    // The owner may change the tree in every record: look the child up again.
+    child.ModifyState(kBkStatePushed, 0);
+    MouseStateChanged(child);
+    SendElementMessage(&child, WM_LBUTTONDOWN, MK_LBUTTON, point);
+    if (CBkWindow* still = FindElement(handle))
+        MouseNotify(BkListMouseEvent::kDown, *still);
+    CBkWindow* still = FindElement(handle);
+    if (!still)
+        return true;
+    still->ModifyState(0, kBkStatePushed);
+    MouseStateChanged(*still);
+    SendElementMessage(still, WM_LBUTTONUP, 0, point);
+    if ((still = FindElement(handle)) != nullptr)
+        MouseNotify(BkListMouseEvent::kClick, *still);
+    return true;
+}
+
 LONG CBkListItem::GetAccessibleState()
 {
     return m_viewVisible ? 0 : STATE_SYSTEM_OFFSCREEN;

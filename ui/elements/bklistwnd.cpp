@@ -362,6 +362,13 @@ void CBkListWnd::RevealChildRect(const CBkWindow& child, const RECT& rect)
         EnsureItemVisible(index);
 }
 
+void CBkListWnd::MapChildRect(const CBkWindow&, RECT& rect) const
+{
+    // Empty stays empty: out of view.
+    if (!::IsRectEmpty(&rect))
+        ::OffsetRect(&rect, m_rect.left, m_rect.top);
+}
+
 void CBkListWnd::EnsureItemVisible(int index)
 {
     CBkListItem* item = index >= 0 ? GetItem(static_cast<size_t>(index)) : nullptr;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "ui/core/bksystemcolours.h"
 #include "ui/elements/bkdrawhelpers.h"
 #include "ui/elements/bkvaluectrl.h"
 #include "ui/resources/bkgdiscope.h"
@@ -141,7 +142,7 @@ void CBkProgress::FillBar(HDC dc, const RECT& bar)
 {
     if (bar.right <= bar.left || bar.bottom <= bar.top)
         return;
-    CBkBrush brush(::CreateSolidBrush(kBarColor));
+    CBkBrush brush(::CreateSolidBrush(BkUsesSystemColours() ? ::GetSysColor(COLOR_HIGHLIGHT) : kBarColor));
     CBkSelectObject selectBrush(dc, brush.get());
     ::RoundRect(dc, bar.left, bar.top, bar.right, bar.bottom, kCorner, kCorner);
 }
@@ -155,11 +156,15 @@ void CBkProgress::OnPaintProgress(HDC dc)
     const Fraction filled = UpdateFraction();
     const std::wstring percent = m_showPercent ? FormatPercent(filled.Of(100)) : std::wstring();
     RECT textClip = m_rect;
+    // High contrast: the system's colours on a plain bar, without the skins.
+    const bool system = BkUsesSystemColours();
     {
-        CBkPen pen(::CreatePen(PS_SOLID, 1, kFrameColor));
+        CBkPen pen(::CreatePen(PS_SOLID, 1, system ? ::GetSysColor(COLOR_WINDOWTEXT) : kFrameColor));
         CBkSelectObject selectPen(dc, pen.get());
+        CBkBrush track(system ? ::CreateSolidBrush(::GetSysColor(COLOR_WINDOW)) : nullptr);
+        CBkSelectObject selectTrack(dc, track.get());
 
-        if (CBkSkinBase* background = BkFindSkin(m_bgSkin))
+        if (CBkSkinBase* background = system ? nullptr : BkFindSkin(m_bgSkin))
             background->DrawScaled(dc, m_rect, 0, BkSkinDpiFlag(*this), 255);
         else
             ::RoundRect(dc, m_rect.left, m_rect.top, m_rect.right, m_rect.bottom, kCorner, kCorner);
@@ -176,7 +181,7 @@ void CBkProgress::OnPaintProgress(HDC dc)
             ::InflateRect(&inner, -2, -2);
             block.right = std::min(block.right, inner.right);
             FillBar(dc, block);
-        } else if (CBkSkinBase* posSkin = BkFindSkin(m_posSkin)) {
+        } else if (CBkSkinBase* posSkin = system ? nullptr : BkFindSkin(m_posSkin)) {
             RECT bar = SkinBarRect(posSkin->GetSkinSize().cy);
             bar.right = bar.left + filled.Of(BkRectWidth(bar));
             if (bar.right > bar.left)
@@ -196,6 +201,8 @@ void CBkProgress::OnPaintProgress(HDC dc)
         COLORREF color = BkIsColorSet(m_crBg) ? m_crBg : style.crBg;
         if (!BkIsColorSet(color))
             color = RGB(255, 255, 255);
+        if (system)
+            color = ::GetSysColor(COLOR_HIGHLIGHTTEXT);
         CBkSaveDC keepClip(dc);
         ::IntersectClipRect(dc, textClip.left, textClip.top, textClip.right, textClip.bottom);
         const COLORREF oldColor = ::SetTextColor(dc, color);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "base/bkstrconv.h"
+#include "ui/core/bksystemcolours.h"
 #include "ui/elements/bkrichfit.h"
 #include "ui/elements/bkrichmarkup.h"
 #include "ui/resources/bkdpiconfig.h"
@@ -74,6 +75,12 @@ int ClampCoordinate(int64_t value)
 // ---------------------------------------------------------------------------
 // CBkRichText
 
+void CBkRichTextLink::Update(const std::wstring& text, const RECT& rect)
+{
+    m_text = text;
+    m_rect = rect;
+}
+
 CBkRichText::CBkRichText() = default;
 CBkRichText::~CBkRichText() = default;
 
@@ -83,6 +90,64 @@ std::wstring CBkRichText::GetAccessibleName()
     if (m_markup)
         BkAppendMarkupText(*m_markup, text, true);
     return text.empty() ? CBkWindow::GetAccessibleName() : text;
+}
+
+bool CBkRichText::GetLinkInfo(size_t index, std::wstring& text, RECT& rect) const
+{
+    if (index >= m_links.size())
+        return false;
+    text = m_links[index].text;
+    rect = m_links[index].rect;
+    return true;
+}
+
+size_t CBkRichText::LaidOutLinkCount()
+{
+    if (!m_layoutValid && !::IsRectEmpty(&m_rect)) {
+        // The paint lays the markup out; the memory DC's own one-pixel
+        // bitmap takes what it draws.
+        CBkMemDC dc(::CreateCompatibleDC(nullptr));
+        if (dc) {
+            LRESULT result = 0;
+            ProcessMessage(0, WM_PAINT, reinterpret_cast<WPARAM>(dc.get()), 0, result);
+        }
+    }
+    return LinkCount();
+}
+
+CBkWindow* CBkRichText::GetAccessibleChild(size_t index)
+{
+    const size_t count = LaidOutLinkCount();
+    // Objects of links gone from the layout go with them.
+    if (m_linkParts.size() > count)
+        m_linkParts.resize(count);
+    if (index >= count)
+        return nullptr;
+    while (m_linkParts.size() <= index) {
+        auto part = std::make_unique<CBkRichTextLink>(m_linkParts.size());
+        part->SetParent(m_handle);
+        part->SetHostWindow(m_hostWnd);
+        m_linkParts.push_back(std::move(part));
+    }
+    std::wstring text;
+    RECT rect = {0, 0, 0, 0};
+    GetLinkInfo(index, text, rect);
+    CBkRichTextLink& part = *m_linkParts[index];
+    part.SetHostWindow(m_hostWnd);
+    part.Update(text, rect);
+    return &part;
+}
+
+bool CBkRichText::ActivateAccessibleChild(CBkWindow& child)
+{
+    for (const auto& part : m_linkParts) {
+        if (part.get() != &child)
+            continue;
+        if (part->GetIndex() < LinkCount())
+            ClickLink(static_cast<int>(part->GetIndex()));
+        return true;
+    }
+    return false;
 }
 
 bool CBkRichText::LayoutKey::operator==(const LayoutKey& other) const
@@ -466,6 +531,8 @@ void CBkRichText::DrawLinks(HDC dc)
         } else if (!link.color.empty()) {
             color = BkParseHexColor(link.color.c_str());
         }
+        if (BkUsesSystemColours())
+            color = IsDisabledDeep() ? ::GetSysColor(COLOR_GRAYTEXT) : ::GetSysColor(COLOR_HOTLIGHT);
         if (BkIsColorSet(color))
             ::SetTextColor(dc, color);
         ::TextOutW(dc, link.rect.left, link.rect.top, link.text.c_str(), static_cast<int>(link.text.size()));

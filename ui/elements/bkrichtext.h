@@ -32,6 +32,29 @@ struct BKNMRICHTEXTLINK {
     const char* szItemClass;
 };
 
+class CBkRichText;
+
+// A link of a rich text as a reader and the keyboard see it: an object of
+// its own with the link role, in the link's rectangle; pressing it clicks
+// the link. Made and owned by its rich text.
+class CBkRichTextLink : public CBkWindow {
+public:
+    explicit CBkRichTextLink(size_t index) : m_index(index) {}
+
+    // CBkWindow:
+    DWORD GetAccessibleRole() override { return ROLE_SYSTEM_LINK; }
+    std::wstring GetAccessibleName() override { return m_text; }
+    UINT HitTest(int, int, DWORD) override { return 0; }
+
+    size_t GetIndex() const noexcept { return m_index; }
+    // The link's text and its rectangle in the rich text's space.
+    void Update(const std::wstring& text, const RECT& rect);
+
+private:
+    size_t m_index;
+    std::wstring m_text;
+};
+
 class CBkRichText : public CBkWindow {
     BKOBJ_DECLARE_CLASS_NAME("richtext")
 public:
@@ -49,6 +72,12 @@ public:
     // Read as one text, its links included: the markup's words in order.
     DWORD GetAccessibleRole() override { return ROLE_SYSTEM_STATICTEXT; }
     std::wstring GetAccessibleName() override;
+    // The links, as laid out last, are its children.
+    bool IsAccessibleLeaf() override { return LaidOutLinkCount() == 0; }
+    size_t GetAccessibleChildCount() override { return LaidOutLinkCount(); }
+    CBkWindow* GetAccessibleChild(size_t index) override;
+    // A link pressed by keyboard or reader sends the click a mouse sends.
+    bool ActivateAccessibleChild(CBkWindow& child) override;
 
     struct Link {
         std::wstring text;
@@ -123,12 +152,20 @@ protected:
     virtual int FindLinkAt(POINT point) const;
     virtual void InvalidateLink(int index);
     virtual void ClickLink(int index);
+    // The links of the last layout: how many, and each one's text and
+    // rectangle (false past the end).
+    virtual size_t LinkCount() const { return m_links.size(); }
+    virtual bool GetLinkInfo(size_t index, std::wstring& text, RECT& rect) const;
+    // LinkCount after a layout: a reader may ask before the first paint,
+    // which then happens off screen.
+    size_t LaidOutLinkCount();
     // Drops the layout (pieces and links); the next paint lays out anew.
     virtual void DiscardLayout();
     // Sends the click record of a link to `target`.
     void SendLinkClick(HWND target, int linkId);
 
     std::unique_ptr<TiXmlElement> m_markup;  // private copy of the content
+    std::vector<std::unique_ptr<CBkRichTextLink>> m_linkParts;  // the links' objects, by index
     WORD m_defaultFont = 0;                  // `defaultfont`
     BkStyle m_linkStyle;                     // copy of `linkclass`
     std::vector<Link> m_links;
@@ -209,6 +246,8 @@ protected:
     // To the host window itself.
     void ClickLink(int index) override;
     void DiscardLayout() override;
+    size_t LinkCount() const override { return m_linksF.size(); }
+    bool GetLinkInfo(size_t index, std::wstring& text, RECT& rect) const override;
 
 private:
     struct PenF {

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "base/bkstrconv.h"
+#include "ui/core/bksystemcolours.h"
 #include "ui/elements/bkrichfit.h"
 #include "ui/elements/bkrichmarkup.h"
 #include "ui/resources/bkfontpool.h"
@@ -384,6 +385,8 @@ void CBkRichTextEx::DrawLinks(Painter& painter)
         if (static_cast<int>(i) == m_hoverLink && BkIsColorSet(m_linkStyle.crText) &&
             BkIsColorSet(m_linkStyle.crHover))
             color = m_linkStyle.crHover;
+        if (BkUsesSystemColours())
+            color = IsDisabledDeep() ? ::GetSysColor(COLOR_GRAYTEXT) : ::GetSysColor(COLOR_HOTLIGHT);
         painter.Draw(link.text.c_str(), link.text.size(), link.rect.X, link.rect.Y,
                      Gdiplus::SizeF(link.rect.Width, link.rect.Height), color);
     }
@@ -408,6 +411,15 @@ void CBkRichTextEx::ClickLink(int index)
 {
     if (index >= 0 && static_cast<size_t>(index) < m_linksF.size())
         SendLinkClick(m_hostWnd, m_linksF[static_cast<size_t>(index)].id);
+}
+
+bool CBkRichTextEx::GetLinkInfo(size_t index, std::wstring& text, RECT& rect) const
+{
+    if (index >= m_linksF.size())
+        return false;
+    text = m_linksF[index].text;
+    rect = WholePixels(m_linksF[index].rect);
+    return true;
 }
 
 void CBkRichTextEx::DiscardLayout()

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/bkhandle.h"
+#include "ui/core/bksystemcolours.h"
 #include "ui/elements/bkdrawhelpers.h"
 #include "ui/resources/bkgdiscope.h"
 #include "ui/resources/bkstyle.h"
@@ -79,6 +80,8 @@ DWORD BkRoundRectDlgBtn::GetLineColorForState() const
 
 void BkRoundRectDlgBtn::DrawBackground(HDC dc)
 {
+    if (BkDrawSystemBackground(*this, dc))
+        return;
     // The outline's room at the right and bottom edges; a negative width draws
     // no outline and must not push the fill outside the rectangle.
     const int inset = std::max(0, ScaleValue(m_lineSize));

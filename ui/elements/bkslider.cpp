@@ -2,6 +2,7 @@
 // drag; and hr, the line.
 #include <algorithm>
 
+#include "ui/core/bkaccessible.h"
 #include "ui/core/bkelementregistry.h"
 #include "ui/elements/bkdrawhelpers.h"
 #include "ui/elements/bkelementnotify.h"
@@ -105,6 +106,67 @@ bool BkSlider::MoveThumbTo(int left)
         m_thumb = oldThumb;
     else
         m_position = newPercent;
+    return true;
+}
+
+bool BkSlider::ChangePosition(int percent)
+{
+    percent = std::clamp(percent, 0, 100);
+    if (percent == m_position)
+        return true;
+    const UINT self = m_handle;
+    const int oldPercent = m_position;
+    const bool refused = BkSendValueChange(*this, BKNM_SLIDER_POSCHANGING, percent, oldPercent);
+    if (FindElement(self) != this)
+        return false;
+    if (refused)
+        return true;
+    m_position = percent;
+    LayoutThumb();
+    NotifyInvalidate();
+    BkNotifyAccessibleEvent(this, EVENT_OBJECT_VALUECHANGE);
+    BkSendValueChange(*this, BKNM_SLIDER_POSCHANGED, m_position, m_position);
+    return FindElement(self) == this;
+}
+
+bool BkSlider::OnFocusKey(UINT key)
+{
+    int percent = m_position;
+    switch (key) {
+    case VK_LEFT:
+    case VK_DOWN:
+        percent -= 1;
+        break;
+    case VK_RIGHT:
+    case VK_UP:
+        percent += 1;
+        break;
+    case VK_PRIOR:
+        percent += 10;
+        break;
+    case VK_NEXT:
+        percent -= 10;
+        break;
+    case VK_HOME:
+        percent = 0;
+        break;
+    case VK_END:
+        percent = 100;
+        break;
+    default:
+        return false;
+    }
+    ChangePosition(percent);
+    return true;
+}
+
+bool BkSlider::SetAccessibleValue(const std::wstring& value, bool apply)
+{
+    int percent = 0;
+    if (!BkParseAccessibleNumber(value, percent) || percent < 0 || percent > 100)
+        return false;
+    if (apply)
+        ChangePosition(percent);
     return true;
 }
 

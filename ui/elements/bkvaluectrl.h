@@ -185,6 +185,7 @@ public:
     DWORD GetAccessibleRole() override { return ROLE_SYSTEM_RADIOBUTTON; }
 
     const std::string& GetGroup() const noexcept { return m_group; }
+    const char* GetFocusGroup() const override { return m_group.c_str(); }
 
     BK_ELEMENT_BEGIN_MSG_MAP(CBkRadioBox, CBkGlyphBox)
         BK_MSG_WM_PAINT(OnPaintRadio)
@@ -229,6 +230,10 @@ public:
     DWORD ModifyState(DWORD add, DWORD remove) override;
     DWORD GetAccessibleRole() override { return ROLE_SYSTEM_SLIDER; }
     std::wstring GetAccessibleValue() override { return std::to_wstring(m_position); }
+    // Arrows one percent, Page Up/Down ten, Home/End the ends.
+    bool OnFocusKey(UINT key) override;
+    // A percent from 0 to 100.
+    bool SetAccessibleValue(const std::wstring& value, bool apply) override;
 
     int GetPosition() const noexcept { return m_position; }
     // Clamped to 0-100; the thumb follows.
@@ -257,6 +262,10 @@ private:
     // (code 11) and either takes it or puts the thumb back. False when the
     // owner destroyed the slider in the notification: touch nothing then.
     bool MoveThumbTo(int left);
+    // A change by keyboard or reader: offered with code 11 like a drag step,
+    // then, when taken, ended with code 12 like a drag. False when the owner
+    // destroyed the slider in a notification.
+    bool ChangePosition(int percent);
     void OnPaintSlider(HDC dc);
     void OnLButtonDown(UINT keys, POINT point);
     void OnMouseMove(UINT keys, POINT point);

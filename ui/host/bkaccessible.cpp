@@ -52,6 +52,12 @@ UINT BkQueuedDefaultActionMessage()
     return message;
 }
 
+UINT BkQueuedAccessibleValueMessage()
+{
+    static const UINT message = ::RegisterWindowMessageW(L"{5C0F3B7E-8D21-4A6B-9E3F-2B7A51C4D9E8}");
+    return message;
+}
+
 std::vector<CBkWindow*> BkAccessibleChildren(IBkAccessibleHost& host, CBkWindow* element)
 {
     std::vector<CBkWindow*> children;
@@ -66,7 +72,7 @@ std::vector<CBkWindow*> BkAccessibleChildren(IBkAccessibleHost& host, CBkWindow*
         }
         return children;
     }
-    if (!BkIsAccessibleLeafRole(element->GetAccessibleRole()))
+    if (!element->IsAccessibleLeaf())
         AppendChildren(*element, children);
     return children;
 }
@@ -79,10 +85,8 @@ LONG BkAccessibleState(IBkAccessibleHost& host, CBkWindow& element)
     const bool disabled = element.IsDisabledDeep();
     if (disabled)
         state |= STATE_SYSTEM_UNAVAILABLE;
-    // Elements in a space of their own (list items) are not reached by the
-    // host's keyboard.
-    if (BkIsAccessibleActionRole(role) && !disabled && host.IsKeyboardEnabled() &&
-        element.GetHostWindow() == host.GetAccessibleWindow()) {
+    if (BkIsAccessibleFocusRole(role) && !disabled && host.IsKeyboardEnabled() &&
+        BkAccessibleHostWindow(&element) == host.GetAccessibleWindow()) {
         state |= STATE_SYSTEM_FOCUSABLE;
         if (host.GetAccessibleFocus() == element.GetHandle())
             state |= STATE_SYSTEM_FOCUSED;
@@ -471,8 +475,7 @@ HRESULT CBkAccessibleObject::get_accDefaultAction(VARIANT child, BSTR* action)
     if (!element)
         return S_FALSE;
     const DWORD role = element->GetAccessibleRole();
-    // Elements in a space of their own take no click from the host.
-    if (!BkIsAccessibleActionRole(role) || element->GetHostWindow() != Host()->GetAccessibleWindow())
+    if (!BkIsAccessibleActionRole(role))
         return S_FALSE;
     return PutString(BkDefaultActionName(role, (element->GetState() & kBkStateChecked) != 0), action);
 }
@@ -609,9 +612,16 @@ HRESULT CBkAccessibleObject::put_accName(VARIANT, BSTR)
     return E_NOTIMPL;
 }
 
-HRESULT CBkAccessibleObject::put_accValue(VARIANT, BSTR)
+HRESULT CBkAccessibleObject::put_accValue(VARIANT child, BSTR value)
 {
-    return E_NOTIMPL;
+    CBkWindow* element = nullptr;
+    const HRESULT hr = Target(child, element);
+    if (FAILED(hr))
+        return hr;
+    if (!element || element->IsDisabledDeep())
+        return DISP_E_MEMBERNOTFOUND;
+    const std::wstring text = value ? std::wstring(value, ::SysStringLen(value)) : std::wstring();
+    return Host()->QueueAccessibleValue(element->GetHandle(), text) ? S_OK : E_INVALIDARG;
 }
 
 HRESULT CBkAccessibleObject::Next(ULONG count, VARIANT* items, ULONG* fetched)

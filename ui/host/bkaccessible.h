@@ -33,6 +33,10 @@ public:
     virtual bool TakeAccessibleFocus(UINT element) = 0;
     // Queues what a click on the element does; false when it cannot be clicked.
     virtual bool QueueDefaultAction(UINT element) = 0;
+    // Queues a reader's new value for the element, as the keyboard would
+    // change it (the owner may still refuse); false when the element takes
+    // no value or the text is none it knows.
+    virtual bool QueueAccessibleValue(UINT element, const std::wstring& value) = 0;
 
 protected:
     ~IBkAccessibleHost() = default;
@@ -42,6 +46,8 @@ protected:
 // (wParam: the element handle): readers call from another process and must
 // not wait for what the click starts.
 UINT BkQueuedDefaultActionMessage();
+// The same for a reader's new value (the value waits in the host).
+UINT BkQueuedAccessibleValueMessage();
 
 // The children a reader sees below `element` (null: the client, whose
 // children come from the sections): visible children with a role; children

@@ -57,8 +57,10 @@ UINT CBkDialogViewCore::GetAccessibleFocus()
 
 bool CBkDialogViewCore::QueueDefaultAction(UINT handle)
 {
+    // Elements in a space of their own (a list row's buttons) belong to this
+    // window's tree all the same.
     CBkWindow* element = FindElement(handle);
-    if (!element || element->GetHostWindow() != m_hWnd || !BkIsInAccessibleTree(element) ||
+    if (!element || BkAccessibleHostWindow(element) != m_hWnd || !BkIsInAccessibleTree(element) ||
         !BkIsAccessibleActionRole(element->GetAccessibleRole()) || element->IsDisabledDeep())
         return false;
     return ::PostMessageW(m_hWnd, BkQueuedDefaultActionMessage(), handle, 0) != FALSE;
@@ -68,9 +70,43 @@ LRESULT CBkDialogViewCore::OnQueuedDefaultAction(UINT, WPARAM wParam, LPARAM)
 {
     // Anyone may post the number: only an element a user could click now is clicked.
     CBkWindow* element = FindElement(static_cast<UINT>(wParam));
-    if (element && element->GetHostWindow() == m_hWnd && BkIsInAccessibleTree(element) &&
+    if (element && BkAccessibleHostWindow(element) == m_hWnd && BkIsInAccessibleTree(element) &&
         BkIsAccessibleActionRole(element->GetAccessibleRole()))
         ActivateElement(element);
+    return 0;
+}
+
+bool CBkDialogViewCore::QueueAccessibleValue(UINT handle, const std::wstring& value)
+{
+    CBkWindow* element = FindElement(handle);
+    if (!element || BkAccessibleHostWindow(element) != m_hWnd || !BkIsInAccessibleTree(element) ||
+        element->IsDisabledDeep() || !element->SetAccessibleValue(value, false))
+        return false;
+    // A reader that floods the window gets no more than a few waiting values.
+    constexpr size_t kMaxQueued = 64;
+    if (m_queuedValues.size() >= kMaxQueued)
+        return false;
+    if (!::PostMessageW(m_hWnd, BkQueuedAccessibleValueMessage(), handle, 0))
+        return false;
+    m_queuedValues.emplace_back(handle, value);
+    return true;
+}
+
+LRESULT CBkDialogViewCore::OnQueuedAccessibleValue(UINT, WPARAM wParam, LPARAM)
+{
+    // The value posted first for this element; anyone may post the number.
+    const UINT handle = static_cast<UINT>(wParam);
+    for (auto it = m_queuedValues.begin(); it != m_queuedValues.end(); ++it) {
+        if (it->first != handle)
+            continue;
+        const std::wstring value = std::move(it->second);
+        m_queuedValues.erase(it);
+        CBkWindow* element = FindElement(handle);
+        if (element && BkAccessibleHostWindow(element) == m_hWnd && BkIsInAccessibleTree(element) &&
+            !element->IsDisabledDeep())
+            element->SetAccessibleValue(value, true);
+        break;
+    }
     return 0;
 }
 

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/bkhandle.h"
@@ -234,8 +235,17 @@ private:
     void OnNcPaint(HRGN update);
     // Keyboard access and the accessibility tree.
     LRESULT OnKeyDown(UINT message, WPARAM wParam, LPARAM lParam);
+    // The arrows on a radio box: the focus and the check go to the group's
+    // next member. False when the element is no radio box.
+    bool MoveInRadioGroup(CBkWindow& focused, bool backward);
+    // Up and Down on a list row: the row before or after it, scrolled into view.
+    void MoveInList(CBkWindow& item, bool backward);
     LRESULT OnGetObject(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnQueuedDefaultAction(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnQueuedAccessibleValue(UINT message, WPARAM wParam, LPARAM lParam);
+    // WM_SETTINGCHANGE and WM_SYSCOLORCHANGE: a high-contrast theme may have
+    // come or gone, or its colours changed; processing continues.
+    LRESULT OnSystemColoursChanged(UINT message, WPARAM wParam, LPARAM lParam);
     // The focus indicator over the rendered sections.
     void DrawKeyboardFocus(HDC dc);
     // The area the indicator covers around the element's rectangle.
@@ -251,6 +261,7 @@ private:
     UINT GetAccessibleFocus() override;
     bool TakeAccessibleFocus(UINT element) override { return SetKeyboardFocus(element); }
     bool QueueDefaultAction(UINT element) override;
+    bool QueueAccessibleValue(UINT element, const std::wstring& value) override;
 
     // Sends notifications of native children back to them (message + 0x2000).
     bool ReflectNotifications(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
@@ -321,6 +332,12 @@ private:
     // handle (resolved on every use).
     bool m_keyboard = false;
     UINT m_focusElement = 0;
+    // Whether Windows runs a high-contrast theme, read at the first paint and
+    // again when the system says its settings or colours changed.
+    bool m_highContrast = false;
+    bool m_highContrastRead = false;
+    // Readers' values waiting for the message loop: element handle, text.
+    std::vector<std::pair<UINT, std::wstring>> m_queuedValues;
     // The client object handed out for WM_GETOBJECT; created on first request.
     CBkAccessibleObject* m_accessible = nullptr;
 };

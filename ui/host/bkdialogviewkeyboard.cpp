@@ -9,6 +9,7 @@
 #include "ui/core/bkaccessible.h"
 #include "ui/core/bkelementregistry.h"
 #include "ui/core/bkmsgmap.h"
+#include "ui/core/bksystemcolours.h"
 #include "ui/host/bkdialogviewcore.h"
 #include "ui/host/bkhostnotify.h"
 #include "ui/host/bkkeyboardfocus.h"
@@ -30,7 +31,7 @@ constexpr int kFocusWidth = 2;
 bool IsFocusable(CBkWindow* element, HWND host)
 {
     return element && BkAccessibleHostWindow(element) == host && BkIsInAccessibleTree(element) &&
-           BkIsAccessibleActionRole(element->GetAccessibleRole()) && !element->IsDisabledDeep();
+           BkIsAccessibleFocusRole(element->GetAccessibleRole()) && !element->IsDisabledDeep();
 }
 
 // Scrolls every view around the element, innermost first, so that it shows
@@ -52,6 +53,8 @@ void RevealElement(CBkWindow& element)
 // The colour the element's text takes when it is hovered, else its own.
 COLORREF FocusColour(const CBkWindow& element)
 {
+    if (BkUsesSystemColours())
+        return ::GetSysColor(COLOR_HIGHLIGHT);
     const BkStyle& style = element.GetStyle();
     if (style.crHover != kBkColorNotSet)
         return style.crHover;
@@ -99,6 +102,11 @@ bool CBkDialogViewCore::ActivateElement(CBkWindow* element)
     if (!element || element->IsDisabledDeep() || !element->IsVisibleDeep() || m_pushedElement)
         return false;
     const UINT handle = element->GetHandle();
+    // A list row reports its children's clicks itself.
+    if (CBkWindow* parent = element->GetParent()) {
+        if (parent->ActivateAccessibleChild(*element))
+            return true;
+    }
     const RECT& rect = element->GetRect();
     const LPARAM point = BkPackPoint(rect.left + (rect.right - rect.left) / 2, rect.top + (rect.bottom - rect.top) / 2);
     // An element whose repaints go through its container's message window
@@ -140,11 +148,20 @@ LRESULT CBkDialogViewCore::OnKeyDown(UINT, WPARAM wParam, LPARAM lParam)
         SetMsgHandled(false);
         return 0;
     }
+    const UINT key = static_cast<UINT>(wParam);
+    // The focused element first: a slider takes its arrows and pages.
+    if (key != VK_TAB) {
+        if (CBkWindow* focused = GetKeyboardFocus()) {
+            if (focused->OnFocusKey(key))
+                return 0;
+        }
+    }
     BkFocusDirection direction;
-    switch (wParam) {
+    switch (key) {
     case VK_TAB: {
         const bool backward = ::GetKeyState(VK_SHIFT) < 0;
-        CBkWindow* next = BkNextInTabOrder(BkCollectFocusable(PresentSections()), GetKeyboardFocus(), backward);
+        CBkWindow* current = GetKeyboardFocus();
+        CBkWindow* next = BkNextInTabOrder(BkCollectFocusable(PresentSections(), current), current, backward);
         if (next)
             SetKeyboardFocus(next->GetHandle());
         return 0;
@@ -153,7 +170,8 @@ LRESULT CBkDialogViewCore::OnKeyDown(UINT, WPARAM wParam, LPARAM lParam)
     case VK_SPACE:
         // A held key is one click, as a held button is.
         if (!(lParam & (1 << 30))) {
-            if (CBkWindow* focused = GetKeyboardFocus())
+            CBkWindow* focused = GetKeyboardFocus();
+            if (focused && BkIsAccessibleActionRole(focused->GetAccessibleRole()))
                 ActivateElement(focused);
         }
         return 0;
@@ -173,9 +191,57 @@ LRESULT CBkDialogViewCore::OnKeyDown(UINT, WPARAM wParam, LPARAM lParam)
         SetMsgHandled(false);
         return 0;
     }
-    if (CBkWindow* next = BkNextInDirection(BkCollectFocusable(PresentSections()), GetKeyboardFocus(), direction))
+    CBkWindow* focused = GetKeyboardFocus();
+    if (focused && MoveInRadioGroup(*focused, direction == BkFocusDirection::kLeft || direction == BkFocusDirection::kUp))
+        return 0;
+    if (focused && focused->GetAccessibleRole() == ROLE_SYSTEM_LISTITEM &&
+        (direction == BkFocusDirection::kUp || direction == BkFocusDirection::kDown)) {
+        MoveInList(*focused, direction == BkFocusDirection::kUp);
+        return 0;
+    }
+    if (CBkWindow* next = BkNextInDirection(BkCollectFocusable(PresentSections(), focused), focused, direction))
         SetKeyboardFocus(next->GetHandle());
     return 0;
+}
+
+bool CBkDialogViewCore::MoveInRadioGroup(CBkWindow& focused, bool backward)
+{
+    const std::vector<CBkWindow*> members = BkRadioGroupMembers(PresentSections(), &focused);
+    if (members.empty())
+        return false;
+    // As in dialogs: the arrows move the selection with the focus, around the group.
+    CBkWindow* next = BkNextInTabOrder(members, &focused, backward);
+    if (!next || next == &focused)
+        return true;
+    const UINT handle = next->GetHandle();
+    SetKeyboardFocus(handle);
+    if (CBkWindow* still = FindElement(handle))
+        ActivateElement(still);
+    return true;
+}
+
+void CBkDialogViewCore::MoveInList(CBkWindow& item, bool backward)
+{
+    // The rows of the same list in their order; the first and the last stay.
+    CBkWindow* list = item.GetParent();
+    if (!list)
+        return;
+    std::vector<CBkWindow*> rows;
+    const size_t count = list->GetAccessibleChildCount();
+    for (size_t i = 0; i < count; ++i) {
+        CBkWindow* row = list->GetAccessibleChild(i);
+        if (row && row->GetAccessibleRole() == ROLE_SYSTEM_LISTITEM && IsFocusable(row, m_hWnd))
+            rows.push_back(row);
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i] != &item)
+            continue;
+        if (backward && i > 0)
+            SetKeyboardFocus(rows[i - 1]->GetHandle());
+        else if (!backward && i + 1 < rows.size())
+            SetKeyboardFocus(rows[i + 1]->GetHandle());
+        return;
+    }
 }
 
 void CBkDialogViewCore::RedrawFocusArea(CBkWindow* element)
@@ -211,6 +277,26 @@ void CBkDialogViewCore::DrawKeyboardFocus(HDC dc)
     };
     for (const RECT& bar : bars)
         ::FillRect(dc, &bar, brush.get());
+}
+
+}  // namespace BkWin
+
+namespace BkWin {
+
+LRESULT CBkDialogViewCore::OnSystemColoursChanged(UINT, WPARAM, LPARAM)
+{
+    SetMsgHandled(false);
+    const bool highContrast = BkQueryHighContrast();
+    const bool changed = highContrast != m_highContrast || !m_highContrastRead;
+    m_highContrast = highContrast;
+    m_highContrastRead = true;
+    // New system colours show at once in a window that draws with them.
+    if (m_keyboard && (changed || m_highContrast) && m_hWnd) {
+        RECT client;
+        ::GetClientRect(m_hWnd, &client);
+        RedrawRect(client);
+    }
+    return 0;
 }
 
 }  // namespace BkWin

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "ui/core/bksystemcolours.h"
 #include "ui/host/bkdialogviewcore.h"
 #include "ui/resources/bkfontpool.h"
 #include "ui/resources/bkgdiplus.h"
@@ -123,7 +124,18 @@ void CBkDialogViewCore::Render()
             ::SelectClipRgn(dc.get(), m_pendingRgn.get());
 
         const RECT client = {0, 0, m_bitmap.GetWidth(), m_bitmap.GetHeight()};
-        if (!m_frameSkin.empty()) {
+        // A high-contrast theme: documents that take the keyboard draw with
+        // the system colours, on the window colour.
+        if (!m_highContrastRead) {
+            m_highContrast = BkQueryHighContrast();
+            m_highContrastRead = true;
+        }
+        const CBkSystemColoursScope systemColours(m_keyboard && m_highContrast);
+        if (BkUsesSystemColours()) {
+            const COLORREF old = ::SetBkColor(dc.get(), ::GetSysColor(COLOR_WINDOW));
+            ::ExtTextOutW(dc.get(), 0, 0, ETO_OPAQUE, &client, nullptr, 0, nullptr);
+            ::SetBkColor(dc.get(), old);
+        } else if (!m_frameSkin.empty()) {
             if (CBkSkinBase* skin = BkSkinTable::GetSkin(m_frameSkin))
                 skin->Draw(dc.get(), client, 0);
         }

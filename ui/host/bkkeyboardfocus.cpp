@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 #include "ui/core/bkaccessible.h"
 #include "ui/core/bkwindow.h"
@@ -10,18 +11,41 @@ namespace BkWin {
 
 namespace {
 
-// The enabled elements with an action role; leaves keep their children out.
+// The enabled elements with a focus role; leaves keep their children out.
 void Collect(CBkWindow& element, std::vector<CBkWindow*>& out)
 {
     BkWalkAccessibleChildren(element, [&](CBkWindow& child) {
         const DWORD role = child.GetAccessibleRole();
-        if (BkIsAccessibleActionRole(role)) {
-            if (!child.IsDisabledDeep())
-                out.push_back(&child);
-            return false;
-        }
-        return !BkIsAccessibleLeafRole(role);
+        if (BkIsAccessibleFocusRole(role) && !child.IsDisabledDeep())
+            out.push_back(&child);
+        return !child.IsAccessibleLeaf();
     });
+}
+
+std::vector<CBkWindow*> CollectAll(const std::vector<CBkWindow*>& roots)
+{
+    std::vector<CBkWindow*> order;
+    for (CBkWindow* root : roots) {
+        if (!root || (root->GetState() & kBkStateHidden))
+            continue;
+        if (BkIsAccessibleFocusRole(root->GetAccessibleRole()) && !root->IsDisabledDeep())
+            order.push_back(root);
+        if (!root->IsAccessibleLeaf())
+            Collect(*root, order);
+    }
+    return order;
+}
+
+bool AsRadio(const CBkWindow* element)
+{
+    return element && element->GetFocusGroup() != nullptr;
+}
+
+bool SameGroup(const CBkWindow* a, const CBkWindow* b)
+{
+    const char* ga = a ? a->GetFocusGroup() : nullptr;
+    const char* gb = b ? b->GetFocusGroup() : nullptr;
+    return ga && gb && std::strcmp(ga, gb) == 0;
 }
 
 POINT Centre(const CBkWindow& element)
@@ -32,20 +56,52 @@ POINT Centre(const CBkWindow& element)
 
 }  // namespace
 
-std::vector<CBkWindow*> BkCollectFocusable(const std::vector<CBkWindow*>& roots)
+std::vector<CBkWindow*> BkCollectFocusable(const std::vector<CBkWindow*>& roots, CBkWindow* current)
 {
+    const std::vector<CBkWindow*> all = CollectAll(roots);
     std::vector<CBkWindow*> order;
-    for (CBkWindow* root : roots) {
-        if (!root || (root->GetState() & kBkStateHidden))
+    for (size_t i = 0; i < all.size(); ++i) {
+        CBkWindow* element = all[i];
+        if (!AsRadio(element)) {
+            order.push_back(element);
             continue;
-        if (BkIsAccessibleActionRole(root->GetAccessibleRole())) {
-            if (!root->IsDisabledDeep())
-                order.push_back(root);
-        } else {
-            Collect(*root, order);
         }
+        // The group's stop stands where its first member stands.
+        bool first = true;
+        for (size_t j = 0; j < i && first; ++j)
+            first = !SameGroup(all[j], element);
+        if (!first)
+            continue;
+        CBkWindow* stop = element;
+        CBkWindow* checked = nullptr;
+        bool hasCurrent = false;
+        for (size_t j = i; j < all.size(); ++j) {
+            if (!SameGroup(all[j], element))
+                continue;
+            if (all[j] == current)
+                hasCurrent = true;
+            if (!checked && (all[j]->GetState() & kBkStateChecked))
+                checked = all[j];
+        }
+        if (hasCurrent)
+            stop = current;
+        else if (checked)
+            stop = checked;
+        order.push_back(stop);
     }
     return order;
+}
+
+std::vector<CBkWindow*> BkRadioGroupMembers(const std::vector<CBkWindow*>& roots, CBkWindow* radio)
+{
+    std::vector<CBkWindow*> members;
+    if (!AsRadio(radio))
+        return members;
+    for (CBkWindow* element : CollectAll(roots)) {
+        if (SameGroup(element, radio))
+            members.push_back(element);
+    }
+    return members;
 }
 
 CBkWindow* BkNextInTabOrder(const std::vector<CBkWindow*>& order, CBkWindow* current, bool backward)

@@ -14,9 +14,15 @@ class CBkWindow;
 enum class BkFocusDirection { kLeft, kRight, kUp, kDown };
 
 // The elements the keyboard reaches below `roots`, in document order:
-// visible, enabled objects of the accessibility tree whose role is one a
-// user acts on.
-std::vector<CBkWindow*> BkCollectFocusable(const std::vector<CBkWindow*>& roots);
+// visible, enabled objects of the accessibility tree whose role takes the
+// focus, followed by the ones inside them that are objects of their own (a
+// list row's buttons). A radio group is one stop: `current` when it is a
+// member, else the checked member, else the first.
+std::vector<CBkWindow*> BkCollectFocusable(const std::vector<CBkWindow*>& roots, CBkWindow* current = nullptr);
+
+// The members of `radio`'s group that the keyboard reaches below `roots`, in
+// document order; empty when `radio` is no radio box.
+std::vector<CBkWindow*> BkRadioGroupMembers(const std::vector<CBkWindow*>& roots, CBkWindow* radio);
 
 // The element after `current` in `order` (before it when `backward`),
 // wrapping around; the first (last) when `current` is not in the order. Null

@@ -46,13 +46,13 @@ tr -d '\r' <"$work/stdout.txt" >"$work/tree.txt"
 # lines are separators, the native window's host is left out (the window
 # answers for itself), rich text is read as one text, the tab list holds the
 # visible heads and only the selected page, the list every item (the one out
-# of view off screen, without a place) and its bar.
+# of view off screen, without a place) with its own texts, and its bar.
 expected=(
   'client "controls" [invisible, focusable] 0,0 400x300'
   '  check button "Sound" [focusable] 10,10 100x20 action="Check"'
   '  radio button "Small" [focusable] 10,40 100x20 action="Check"'
   '  radio button "Large" [focusable] 10,70 100x20 action="Check"'
-  '  slider "" [] 10,100 100x20 value="30"'
+  '  slider "" [focusable] 10,100 100x20 value="30"'
   '  progress bar "" [] 10,130 100x20 value="25%"'
   '  progress bar "" [] 10,160 100x20 value="100%"'
   '  separator "" [invisible] 10,190 100x0'
@@ -64,9 +64,12 @@ expected=(
   '    page tab "Two" [selected, focusable, selectable] 250,10 50x20 action="Switch"'
   '    static text "second page" [] 205,35 66x90'
   '  list "" [] 200,130 190x60'
-  '    list item "alpha" [] 200,130 190x40'
-  '    list item "beta" [] 200,170 190x40'
-  '    list item "gamma" [invisible, offscreen] 0,0 0x0'
+  '    list item "alpha" [focusable] 200,130 190x40 action="Double Click"'
+  '      static text "alpha" [] 205,135 29x40'
+  '    list item "beta" [focusable] 200,170 190x40 action="Double Click"'
+  '      static text "beta" [] 205,175 23x40'
+  '    list item "gamma" [invisible, offscreen, focusable] 0,0 0x0 action="Double Click"'
+  '      static text "gamma" [invisible] 0,0 0x0'
   '    scroll bar "" [] 379,130 11x60 value="0"'
 )
 n=0
@@ -75,6 +78,46 @@ while IFS= read -r line; do
   n=$((n + 1))
 done <"$work/tree.txt"
 check "a11y: line count" "${#expected[@]}" "$n"
+
+# The settings window: names from tips and labels, the slider's value, rows
+# whose buttons are their own objects, and the rich text read with its spaces
+# and its link a child.
+cp "$VIRU_SOURCE_DIR/tests/tools/bkpreview/data/settings.xml" "$work/"
+preview "$work" --a11y settings.xml
+check "settings: exit code" 0 "$RC"
+tr -d '\r' <"$work/stdout.txt" >"$work/settings.txt"
+expected=(
+  'client "settings" [invisible, focusable] 0,0 420x380'
+  '  page tab list "Sections" [] 10,10 400x50'
+  '    page tab "General" [selected, focusable, selectable] 10,10 80x20 action="Switch"'
+  '    page tab "Privacy" [focusable, selectable] 90,10 80x20 action="Switch"'
+  '    static text "general" [] 15,35 39x30'
+  '  check button "Start with Windows" [focusable] 10,70 190x20 action="Check"'
+  '  radio button "Small" [focusable] 10,100 100x20 action="Check"'
+  '  radio button "Large" [focusable] 120,100 100x20 action="Check"'
+  '  static text "Volume" [] 10,130 70x20'
+  '  slider "Volume" [focusable] 90,130 200x20 value="40"'
+  '  progress bar "Download" [] 10,160 280x20 value="57%"'
+  '  list "" [] 10,190 280x80'
+  '    list item "Item 1" [focusable] 10,190 280x30 action="Double Click"'
+  '      static text "Item 1" [] 15,195 95x20'
+  '      push button "Open" [focusable] 210,195 60x20 action="Press"'
+  '    list item "Item 2" [focusable] 10,220 280x30 action="Double Click"'
+  '      static text "Item 2" [] 15,225 95x20'
+  '      push button "Open" [focusable] 210,225 60x20 action="Press"'
+  '    list item "Item 3" [focusable] 10,250 280x30 action="Double Click"'
+  '      static text "Item 3" [] 15,255 95x20'
+  '      push button "Open" [focusable] 210,255 60x20 action="Press"'
+  '    scroll bar "" [] 279,190 11x80 value="0"'
+  '  static text "Changes are saved immediately. Read the privacy notice." [] 10,280 400x40'
+  '    link "privacy notice" [focusable, linked] 242,280 75x14 action="Jump"'
+)
+n=0
+while IFS= read -r line; do
+  check "settings: line $((n + 1))" "${expected[$n]:-}" "$line"
+  n=$((n + 1))
+done <"$work/settings.txt"
+check "settings: line count" "${#expected[@]}" "$n"
 
 [ "$FAILURES" = 0 ] && echo "bkpreview a11y: all checks passed"
 exit $((FAILURES > 0))

@@ -11,6 +11,7 @@
 
 #include "tests/support/testhost.h"
 #include "ui/core/bkelementregistry.h"
+#include "ui/elements/bkcomposite.h"
 #include "ui/elements/bkelementnotify.h"
 #include "ui/elements/bkelementtags.h"
 #include "ui/elements/bktabctrl.h"
@@ -332,6 +333,137 @@ TEST_F(ValueControlsByKeyboard, ActivatingTheSelectedHeadOffersNothing)
     EXPECT_HRESULT_SUCCEEDED(client->accDoDefaultAction(child));
     EXPECT_FALSE(host.Has(BKNM_TAB_SELCHANGING, 5)) << "as a press on the selected head";
     EXPECT_EQ(tabs->GetCurSel(), 0);
+}
+
+// Sliders from the keyboard and a reader: every change goes the way a drag's
+// does, so an owner refuses it the same way.
+const char* const kSliderDocument = R"(<layer width="320" height="200" keyboard="1">
+  <body>
+    <slider id="4" pos="10,10,210,30" sliderpos="40"/>
+    <sliderviewex id="20" pos="10,50,230,130" max_value="1000" step_value="7" current_value="500">
+      <dlg id="3" pos="10,10,210,30" crbg="808080"/>
+      <dlg id="4" pos="10,15,10,25" crbg="0000FF"/>
+      <dlg id="5" pos="10,5,20,35" crbg="FF0000"/>
+    </sliderviewex>
+  </body>
+</layer>)";
+
+struct ValueRecorder : CBkSliderViewEx::IValueObserver {
+    std::vector<std::pair<int, int>> changes;  // value, reason
+    void OnValueChanged(CBkSliderViewEx*, int value, int reason) override { changes.push_back({value, reason}); }
+};
+
+class SlidersByKeyboard : public ValueControlsByKeyboard {
+protected:
+    void SetUp() override
+    {
+        ASSERT_HRESULT_SUCCEEDED(::CoInitialize(nullptr));
+        BkInstallElementTags();
+        ASSERT_TRUE(host.LoadLayout(kSliderDocument));
+        window = host.Create(nullptr);
+        ASSERT_NE(window, nullptr);
+        ::ShowWindow(window, SW_SHOWNOACTIVATE);
+        ASSERT_HRESULT_SUCCEEDED(::AccessibleObjectFromWindow(window, OBJID_CLIENT, __uuidof(IAccessible),
+                                                              reinterpret_cast<void**>(&client)));
+        slider = dynamic_cast<BkSlider*>(host.FindElementByCmdId(4));
+        ASSERT_NE(slider, nullptr);
+        host.events.clear();
+    }
+    std::vector<int> Offered()
+    {
+        std::vector<int> codes;
+        for (const auto& event : host.events) {
+            if (event.first == BKNM_SLIDER_POSCHANGING || event.first == BKNM_SLIDER_POSCHANGED)
+                codes.push_back(static_cast<int>(event.first));
+        }
+        return codes;
+    }
+    HRESULT PutValue(CBkWindow* element, const wchar_t* text)
+    {
+        VARIANT child;
+        child.vt = VT_I4;
+        child.lVal = -static_cast<LONG>(element->GetHandle());
+        BSTR value = ::SysAllocString(text);
+        const HRESULT hr = client->put_accValue(child, value);
+        ::SysFreeString(value);
+        PumpFor(50);  // the value waits for the window's own loop
+        return hr;
+    }
+    BkSlider* slider = nullptr;
+};
+
+TEST_F(SlidersByKeyboard, SliderKeysAreOfferedLikeADragAndARefusalKeepsThePosition)
+{
+    Key(VK_TAB);
+    ASSERT_EQ(host.GetKeyboardFocus(), slider);
+    EXPECT_TRUE(State(slider) & STATE_SYSTEM_FOCUSABLE);
+    const struct {
+        WPARAM key;
+        int position;
+    } steps[] = {
+        {VK_RIGHT, 41}, {VK_UP, 42}, {VK_LEFT, 41}, {VK_DOWN, 40}, {VK_PRIOR, 50},
+        {VK_NEXT, 40}, {VK_END, 100}, {VK_RIGHT, 100}, {VK_HOME, 0}, {VK_LEFT, 0},
+    };
+    for (const auto& step : steps) {
+        const int before = slider->GetPosition();
+        host.events.clear();
+        Key(step.key);
+        EXPECT_EQ(slider->GetPosition(), step.position) << step.key;
+        // A change is offered (11) and ended (12); no change sends nothing.
+        const std::vector<int> expected = before == step.position ? std::vector<int>{} : std::vector<int>{11, 12};
+        EXPECT_EQ(Offered(), expected) << step.key;
+    }
+    host.refuse = {BKNM_SLIDER_POSCHANGING};
+    host.events.clear();
+    Key(VK_END);
+    EXPECT_EQ(slider->GetPosition(), 0);
+    EXPECT_EQ(Offered(), std::vector<int>{11});
+    // Enter and Space press nothing on a slider.
+    Key(VK_RETURN);
+    Key(VK_SPACE);
+    EXPECT_EQ(slider->GetPosition(), 0);
+}
+
+TEST_F(SlidersByKeyboard, ReadersSetTheValueThroughTheSameOffer)
+{
+    EXPECT_HRESULT_SUCCEEDED(PutValue(slider, L"30"));
+    EXPECT_EQ(slider->GetPosition(), 30);
+    EXPECT_EQ(Offered(), (std::vector<int>{11, 12}));
+    for (const wchar_t* bad : {L"101", L"-1", L"", L"abc", L"3 0", L"99999999999"}) {
+        EXPECT_EQ(PutValue(slider, bad), E_INVALIDARG) << bad;
+        EXPECT_EQ(slider->GetPosition(), 30) << bad;
+    }
+    EXPECT_HRESULT_SUCCEEDED(PutValue(slider, L" 75% "));
+    EXPECT_EQ(slider->GetPosition(), 75);
+    host.refuse = {BKNM_SLIDER_POSCHANGING};
+    host.events.clear();
+    EXPECT_HRESULT_SUCCEEDED(PutValue(slider, L"10"));
+    EXPECT_EQ(slider->GetPosition(), 75);
+    EXPECT_EQ(Offered(), std::vector<int>{11});
+}
+
+TEST_F(SlidersByKeyboard, SliderViewExStepsPagesAndEndsReachItsObserver)
+{
+    auto* view = dynamic_cast<CBkSliderViewEx*>(host.FindElementByCmdId(20));
+    ASSERT_NE(view, nullptr);
+    ValueRecorder recorder;
+    view->SetValueObserver(&recorder);
+    Key(VK_TAB);
+    Key(VK_TAB);
+    ASSERT_EQ(host.GetKeyboardFocus(), view);
+    EXPECT_EQ(view->GetAccessibleRole(), static_cast<DWORD>(ROLE_SYSTEM_SLIDER));
+    EXPECT_EQ(view->GetAccessibleValue(), L"500");
+    // One object: its parts are not objects of their own.
+    EXPECT_EQ(BkAccessibleOwner(view->FindChildById(5)), view);
+    for (WPARAM key : {VK_RIGHT, VK_DOWN, VK_PRIOR, VK_NEXT, VK_END, VK_HOME})
+        Key(key);
+    const int key = CBkSliderViewEx::kReasonKey;
+    EXPECT_EQ(recorder.changes, (std::vector<std::pair<int, int>>{
+                                    {507, key}, {500, key}, {600, key}, {500, key}, {1000, key}, {0, key}}));
+    EXPECT_HRESULT_SUCCEEDED(PutValue(view, L"250"));
+    EXPECT_EQ(view->GetValue(), 250);
+    EXPECT_EQ(PutValue(view, L"1001"), E_INVALIDARG);
+    view->SetValueObserver(nullptr);
 }
 
 TEST(RealWindowHosts, AThousandHostWindowsLeaveNoWindowAndNoElementBehind)

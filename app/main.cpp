@@ -27,6 +27,9 @@ void MainPhase()
 
     BkWin::CBkKernelHandle instanceMutex;
     if (viru::CheckSingleInstance(instanceMutex)) {
+        // Only the instance that goes on takes what earlier runs left; a
+        // second one (which sends nothing) leaves it where it is.
+        CReportQueue::Get().ResumeSpooled();
         MainRun();
         instanceMutex.reset();
     }

@@ -2,6 +2,8 @@
 // through it, so every callback turns a failure into libcurl's abort answer.
 #include "services/http/httprequest.h"
 
+#include <algorithm>
+
 #include <curl/curl.h>
 
 #include <memory>
@@ -165,16 +167,28 @@ CHttpRequest::~CHttpRequest()
     ClearHeaders();
 }
 
-void CHttpRequest::AddHeader(const std::string& line)
+bool CHttpRequest::AddHeader(const std::string& line)
 {
+    // libcurl sends header lines as they are: a line break would end this
+    // header and start another (a tab is part of a header value).
+    const bool safe = std::none_of(line.begin(), line.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && byte != '\t') || byte == 0x7f;
+    });
+    if (!safe) {
+        m_headerRefused = true;
+        return false;
+    }
     if (curl_slist* list = curl_slist_append(m_headers, line.c_str()))
         m_headers = list;
+    return true;
 }
 
 void CHttpRequest::ClearHeaders()
 {
     curl_slist_free_all(m_headers);
     m_headers = nullptr;
+    m_headerRefused = false;
 }
 
 int CHttpRequest::Perform()
@@ -185,6 +199,9 @@ int CHttpRequest::Perform()
     SinkEnd sinkEnd(sink);  // declared after the handle: End runs before the clean-up
     if (!handle)
         return CURLE_FAILED_INIT;
+    // Sent without a header it was meant to carry, a request would be another.
+    if (m_headerRefused)
+        return CURLE_BAD_FUNCTION_ARGUMENT;
     CURL* curl = handle.get();
 
     Options options(curl);

@@ -46,8 +46,12 @@ public:
     CHttpRequest(const CHttpRequest&) = delete;
     CHttpRequest& operator=(const CHttpRequest&) = delete;
 
-    // Appends one request header line ("Name: value").
-    void AddHeader(const std::string& line);
+    // Appends one request header line ("Name: value"). A line holding a
+    // control character other than the tab (a line break would add a header
+    // of its own) is refused: false, and Perform then sends nothing and
+    // returns CURLE_BAD_FUNCTION_ARGUMENT.
+    bool AddHeader(const std::string& line);
+    // Also forgets a refused line.
     void ClearHeaders();
 
     // 0 on success (status 200); libcurl's error code when the transfer
@@ -81,4 +85,5 @@ public:
 
 private:
     curl_slist* m_headers = nullptr;  // owned; freed with the request
+    bool m_headerRefused = false;     // a header line was refused: nothing is sent
 };

@@ -55,6 +55,11 @@ bool ReadDword(HKEY key, const wchar_t* name, DWORD& value)
 
 }  // namespace
 
+std::wstring ClientTimeText(int64_t seconds)
+{
+    return std::to_wstring(static_cast<int32_t>(static_cast<uint32_t>(seconds & 0xffffffff)));
+}
+
 CommonFields CollectCommonFields()
 {
     CommonFields fields;
@@ -76,8 +81,7 @@ CommonFields CollectCommonFields()
     if (BkWin::BkIsExistingFile(product))
         fields.iid = std::to_wstring(static_cast<int>(::GetPrivateProfileIntW(L"common", L"iid", 200, product.c_str())));
 
-    const int64_t now = KTime().Seconds();
-    fields.clienttime = std::to_wstring(static_cast<int32_t>(static_cast<uint32_t>(now & 0xffffffff)));
+    fields.clienttime = ClientTimeText(KTime().Seconds());
     fields.osver = std::to_wstring(GetOsCode());
     return fields;
 }

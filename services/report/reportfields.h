@@ -3,6 +3,7 @@
 // the operating system.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 struct CommonFields {
@@ -15,6 +16,9 @@ struct CommonFields {
     std::wstring installtime = L"0";  // HKCU "software\vantor\setup" "installtime"
     std::wstring osver;               // the operating-system code
 };
+
+// "clienttime" for a time in seconds since 1970: its low 32 bits, signed.
+std::wstring ClientTimeText(int64_t seconds);
 
 // Collects the fields anew (registry in the 32-bit view, the product file in
 // the program directory); missing or mistyped values keep their defaults.

@@ -3,8 +3,11 @@
 #include "services/report/reportsender.h"
 #include "services/report/reportsettings.h"
 #include "services/report/reportspool.h"
+#include "services/sysinfo.h"
 
 #include <process.h>
+
+#include <utility>
 
 namespace {
 
@@ -37,11 +40,25 @@ bool CReportQueue::CreateEvents()
         if (!m_wakeEvent)
             m_stopEvent.reset();
     }
-    if (!m_wakeEvent)
-        return false;
-    for (std::unique_ptr<CInfocData>& record : TakeReportSpool(ReportSpoolPath()))
-        Push(std::move(record));
-    return true;
+    return static_cast<bool>(m_wakeEvent);
+}
+
+size_t CReportQueue::ResumeSpooled()
+{
+    // Without the settings its records could only be dropped: they wait.
+    if (!m_wakeEvent || !LoadReportSettings().valid)
+        return 0;
+    ReportSpool spool = TakeReportSpool(ReportSpoolPath());
+    m_spoolDropped += spool.dropped;
+    size_t taken = 0;
+    for (QueuedReport& report : spool.records) {
+        if (report.id.empty())
+            report.id = NewReportId();
+        if (report.queuedAt == 0)
+            report.queuedAt = KTime().Seconds();
+        taken += Enqueue(std::move(report)) ? 1 : 0;
+    }
+    return taken;
 }
 
 void CReportQueue::SetIdOverrides(int first, int second)
@@ -60,9 +77,20 @@ bool CReportQueue::Push(std::unique_ptr<CInfocData> record)
 {
     if (!m_wakeEvent || !record)
         return false;
+    QueuedReport report;
+    report.record = std::move(record);
+    report.id = NewReportId();
+    report.queuedAt = KTime().Seconds();
+    return Enqueue(std::move(report));
+}
+
+bool CReportQueue::Enqueue(QueuedReport report)
+{
+    if (!m_wakeEvent || !report.record)
+        return false;
     {
         BkWin::CBkAutoLock hold(m_lock);
-        m_pending.push_back(std::move(record));
+        m_pending.push_back(std::move(report));
     }
     if (!WorkerRunning()) {
         const uintptr_t thread = _beginthreadex(nullptr, 0, &CReportQueue::WorkerMain, this, 0, nullptr);
@@ -78,7 +106,7 @@ void CReportQueue::Stop()
 {
     if (!m_wakeEvent)
         return;
-    ReportRecords unsent;
+    ReportSpool unsent;
     bool workerEnded = true;
     if (WorkerRunning()) {
         m_exitDeadline = ::GetTickCount64() + kExitBudgetMs;
@@ -87,16 +115,15 @@ void CReportQueue::Stop()
     }
     // A worker still running owns what it cut off; the process end stops it.
     if (workerEnded)
-        unsent.swap(m_cut);
+        unsent.records.swap(m_cut);
     {
         BkWin::CBkAutoLock hold(m_lock);
-        for (std::unique_ptr<CInfocData>& record : m_pending)
-            unsent.push_back(std::move(record));
+        for (QueuedReport& report : m_pending)
+            unsent.records.push_back(std::move(report));
         m_pending.clear();
     }
-    if (!unsent.empty())
-        WriteReportSpool(ReportSpoolPath(), unsent);
-    unsent.clear();
+    unsent.dropped = std::exchange(m_spoolDropped, 0);
+    AddToReportSpool(ReportSpoolPath(), std::move(unsent));
     if (workerEnded) {
         m_worker.reset();
         m_stopEvent.reset();
@@ -130,7 +157,7 @@ void CReportQueue::Work()
 
 void CReportQueue::ProcessPending()
 {
-    std::vector<std::unique_ptr<CInfocData>> batch;
+    std::vector<QueuedReport> batch;
     {
         BkWin::CBkAutoLock hold(m_lock);
         batch.swap(m_pending);
@@ -139,10 +166,10 @@ void CReportQueue::ProcessPending()
         return;
     const ReportSettings settings = LoadReportSettings();
     const ReportIdOverrides overrides{m_firstIdOverride, m_secondIdOverride};
-    for (std::unique_ptr<CInfocData>& record : batch) {
-        if (SendReport(*record, settings, overrides, &m_exitDeadline) == SendOutcome::kCut)
-            m_cut.push_back(std::move(record));
-        record.reset();
+    for (QueuedReport& report : batch) {
+        if (SendReport(report, settings, overrides, &m_exitDeadline) == SendOutcome::kCut)
+            m_cut.push_back(std::move(report));
+        report.record.reset();
     }
 }
 

@@ -7,17 +7,20 @@
 //
 // Start-up and shutdown (UI thread):
 //     CReportQueue::Get().CreateEvents();   // before the UI; without it nothing is queued
+//     CReportQueue::Get().ResumeSpooled();  // only in the instance that goes on
 //     ... Report(2, L"...") / CReportQueue::Get().Push(...) ...
 //     CReportQueue::Get().Stop();           // after the UI; waits until the queue is sent
 #pragma once
 
 #include "services/report/infocdata.h"
+#include "services/report/reportsender.h"
 #include "base/bkhandle.h"
 #include "base/bklock.h"
 
 #include <windows.h>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -28,9 +31,14 @@ public:
 
     // Creates the stop event and then the wake event (both auto-reset). When
     // either fails neither is kept and the queue refuses every record.
-    // With reporting on, the records a previous run spooled are taken from
-    // the spool and queued first. Returns whether reporting is on.
+    // Returns whether reporting is on.
     bool CreateEvents();
+
+    // Takes the records that earlier runs spooled and queues them, as they
+    // were, before anything else. Only with the events and valid report
+    // settings: otherwise the spool stays for a later start. Returns how many
+    // records were taken.
+    size_t ResumeSpooled();
 
     // Shutdown; does nothing when the events were never created. Signals the
     // worker and gives it kExitBudgetMs for what is queued or in flight:
@@ -43,7 +51,8 @@ public:
     static constexpr unsigned kExitBudgetMs = 5000;
 
     // Takes the record. False (and the record is destroyed) when reporting is
-    // off; otherwise queues it, starts the worker when none runs, wakes it.
+    // off; otherwise queues it with a new request id and the time of now,
+    // starts the worker when none runs, wakes it.
     bool Push(std::unique_ptr<CInfocData> record);
 
     // Replace the common fields "eid1" and "eid2" when non-zero.
@@ -58,6 +67,7 @@ private:
 
     static unsigned __stdcall WorkerMain(void* queue);
     void Work();
+    bool Enqueue(QueuedReport report);
     // Takes the whole pending list and sends each record in order.
     void ProcessPending();
     [[nodiscard]] bool WorkerRunning() const;
@@ -67,10 +77,13 @@ private:
     BkWin::CBkKernelHandle m_worker;
     // Guards m_pending only; held for an append or for taking the whole list.
     BkWin::CBkCriticalSection m_lock;
-    std::vector<std::unique_ptr<CInfocData>> m_pending;
+    std::vector<QueuedReport> m_pending;
     // Records whose send the exit budget cut off; the worker's alone until it
     // has ended.
-    std::vector<std::unique_ptr<CInfocData>> m_cut;
+    std::vector<QueuedReport> m_cut;
+    // The spool's count of dropped records, taken with its records and given
+    // back with the next write (UI thread only).
+    uint64_t m_spoolDropped = 0;
     // GetTickCount64 value by which the worker must be done; 0 until Stop.
     std::atomic<unsigned long long> m_exitDeadline{0};
     std::atomic<int> m_firstIdOverride{0};

@@ -7,10 +7,10 @@
 
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
+#include <openssl/rand.h>
 #include <windows.h>
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -27,7 +27,42 @@ long long Remaining(const std::atomic<unsigned long long>* deadline)
     return now >= end ? 0 : static_cast<long long>(end - now);
 }
 
+constexpr size_t kIdBytes = 16;
+
+std::string Hex(const unsigned char* bytes, size_t count)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (size_t i = 0; i < count; ++i) {
+        hex += digits[bytes[i] >> 4];
+        hex += digits[bytes[i] & 0xf];
+    }
+    return hex;
+}
+
 }  // namespace
+
+std::string NewReportId()
+{
+    unsigned char bytes[kIdBytes] = {};
+    if (RAND_bytes(bytes, static_cast<int>(sizeof(bytes))) != 1)
+        return std::string();
+    return Hex(bytes, sizeof(bytes));
+}
+
+bool IsValidReportId(const std::string& id)
+{
+    return id.size() == 2 * kIdBytes &&
+           std::all_of(id.begin(), id.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+bool IsHeaderSafe(const std::string& text)
+{
+    return std::none_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7f;
+    });
+}
 
 std::string BuildReportBody(const CommonFields& common, const ReportIdOverrides& overrides, const CInfocData& record)
 {
@@ -61,28 +96,36 @@ std::string SignBody(const std::string& data, const std::string& key)
     if (!HMAC(EVP_md5(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(data.data()),
               data.size(), digest, &length))
         return std::string();
-    std::string hex;
-    for (unsigned int i = 0; i < length; ++i) {
-        char pair[3] = {};
-        std::snprintf(pair, sizeof(pair), "%02x", digest[i]);
-        hex += pair;
-    }
-    return hex;
+    return Hex(digest, length);
 }
 
-SendOutcome SendReport(const CInfocData& record, const ReportSettings& settings, const ReportIdOverrides& overrides,
+SendOutcome SendReport(QueuedReport& report, const ReportSettings& settings, const ReportIdOverrides& overrides,
                        const std::atomic<unsigned long long>* deadline)
 {
-    if (!settings.valid)
+    if (!settings.valid || !report.record)
+        return SendOutcome::kDropped;
+    const std::string indexCode = BkWin::BkWideToUtf8(report.record->TableName());
+    // The table name goes into a header: a line break in it (a spool is a
+    // file anyone with the user's rights can write) would add headers.
+    if (!IsHeaderSafe(indexCode) || !IsHeaderSafe(report.id))
         return SendOutcome::kDropped;
     if (Remaining(deadline) == 0)
         return SendOutcome::kCut;
+    if (!report.common) {
+        CommonFields common = CollectCommonFields();
+        if (report.queuedAt != 0)
+            common.clienttime = ClientTimeText(report.queuedAt);
+        if (overrides.first)
+            common.eid1 = std::to_wstring(overrides.first);
+        if (overrides.second)
+            common.eid2 = std::to_wstring(overrides.second);
+        report.common = std::move(common);
+    }
     // Made once: every attempt sends the same bytes with the same signature.
-    const std::string body = ScrambleBody(BuildReportBody(CollectCommonFields(), overrides, record), settings.mask);
+    const std::string body = ScrambleBody(BuildReportBody(*report.common, {}, *report.record), settings.mask);
     const std::string signature = SignBody(body, settings.key);
     if (signature.empty())
         return SendOutcome::kDropped;
-    const std::string indexCode = BkWin::BkWideToUtf8(record.TableName());
 
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const long long remaining = Remaining(deadline);
@@ -111,6 +154,8 @@ SendOutcome SendReport(const CInfocData& record, const ReportSettings& settings,
         request.AddHeader("X-FC-Pid:1");
         request.AddHeader("X-FC-IndexCode:" + indexCode);
         request.AddHeader("X-FC-Authorization:" + signature);
+        if (!report.id.empty())
+            request.AddHeader("X-Request-Id:" + report.id);
         if (request.Perform() == 0)
             return SendOutcome::kSent;
     }

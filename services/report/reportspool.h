@@ -1,44 +1,61 @@
 // Reports that could not be sent before the program ended, kept for the next
 // start in a small file of the user's local application data
-// ("viru\reports.spool"). Only the records are kept (table name and fields),
-// never the endpoint or the key: the next start signs them with its own
+// ("viru\reports.spool"). Only the records are kept (table name, fields, the
+// request id, the time they were queued and the common fields of their first
+// body), never the endpoint or the key: the next start signs them with its own
 // settings. The file is UTF-8 JSON:
-//     {"format":"viru-report-spool","records":[{"fields":[["k","v"],...],"table":"t"}],"version":1}
-// A file that is too big, does not parse or is not of this format and version
-// is ignored and removed.
+//     {"dropped":0,"format":"viru-report-spool","records":[{"common":{"clienttime":"..",...},
+//      "fields":[["k","v"],...],"id":"<32 hex digits>","queued":1700000000,"table":"t"}],"version":2}
+// ("common" only for a record that was sent at least once). Version 1 files,
+// whose records have only "fields" and "table", are still read. A file that
+// is too big, does not parse or is not of this format is ignored and removed.
+// The spool is never followed through a link: a link to a file in its place
+// (a symbolic link or other reparse point) is removed, never what it points
+// to; a directory, or a link to one, is left as it is.
 #pragma once
 
-#include "services/report/infocdata.h"
+#include "services/report/reportsender.h"
 
-#include <memory>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-using ReportRecords = std::vector<std::unique_ptr<CInfocData>>;
 
 // The spool's size limit in bytes, and how many records it holds at most.
 constexpr size_t kReportSpoolMaxBytes = 64 * 1024;
 constexpr size_t kReportSpoolMaxRecords = 64;
 
+struct ReportSpool {
+    // Oldest first.
+    std::vector<QueuedReport> records;
+    // How many records were dropped, oldest first, to keep the file within
+    // its bounds, summed over every write since the count was last taken.
+    uint64_t dropped = 0;
+};
+
 // "<local application data>\viru\reports.spool"; empty when the folder is
 // unknown.
 std::wstring ReportSpoolPath();
 
-// Writes the records (the first kReportSpoolMaxRecords of them, as long as
-// they fit kReportSpoolMaxBytes) to the file, replacing it whole. With no
-// records the file is removed. False when nothing could be written.
-bool WriteReportSpool(const std::wstring& path, const ReportRecords& records);
+// Adds the records after those the file already holds (and the count to its
+// count), keeping the newest kReportSpoolMaxRecords that fit
+// kReportSpoolMaxBytes; the file is replaced whole. A file that is locked by
+// another process or is a directory takes nothing, and says so in one
+// debugger-output line, as does a write that drops records. Nothing is
+// written without records. False when the records could not be written.
+bool AddToReportSpool(const std::wstring& path, ReportSpool spool);
 
 // Reads the file and removes it, in one exclusive open, so two starts never
-// both take the same records. Nothing when there is no file; an empty list
-// when the file was not a spool of ours.
-ReportRecords TakeReportSpool(const std::wstring& path);
+// both take the same records. Nothing when there is no file; no records when
+// the file was not a spool of ours.
+ReportSpool TakeReportSpool(const std::wstring& path);
 
 namespace ReportSpoolDetail {
 
-std::string Format(const ReportRecords& records);
+// The newest records that fit the bounds (the count grows by what is left
+// out), as the file's text.
+std::string Format(ReportSpool& spool);
 // Nothing when the text is not a spool of this format and version.
-std::optional<ReportRecords> Parse(const std::string& text);
+std::optional<ReportSpool> Parse(const std::string& text);
 
 }  // namespace ReportSpoolDetail

@@ -353,7 +353,16 @@ class UsageReportsTest(unittest.TestCase):
         self.assertTrue(wait_until(lambda: len(first_collector.requests()) >= 1, 15))
 
         # A second copy with settings of its own: anything it sent would reach
-        # its own collector. It waits for its queue before it ends.
+        # its own collector. It waits for its queue before it ends. What an
+        # earlier run spooled is left for the next first instance.
+        self.addCleanup(lambda: [os.remove(spool) for spool in spool_files()])
+        local = [path for path in glob.glob(os.path.join(os.environ["WINEPREFIX"], "drive_c", "users", "*",
+                                                         "AppData", "Local"))
+                 if os.path.basename(os.path.dirname(os.path.dirname(path))) != "Public"][0]
+        os.makedirs(os.path.join(local, "viru"), exist_ok=True)
+        with open(os.path.join(local, "viru", "reports.spool"), "w", encoding="utf-8") as f:
+            json.dump({"format": "viru-report-spool", "version": 1,
+                       "records": [{"table": "tool_funcuse", "fields": [["funcname", "spooled"]]}]}, f)
         second_collector = self.collector()
         appdir, env = self.program(second_collector.settings())
         second = Viru(appdir, env)
@@ -361,10 +370,12 @@ class UsageReportsTest(unittest.TestCase):
         self.assertEqual(second.wait(60), 0)
         self.assertEqual(second_collector.requests(), [])
         self.assertEqual(len(visible_windows()), 1, "the second start showed a window")
+        self.assertEqual(len(spool_files()), 1, "the second start took the spool")
 
         self.assertTrue(first.running())
         self.close(first)
         self.assertEqual(first_collector.events(), [(MAIN_WINDOW, "1")])
+        self.assertEqual(len(spool_files()), 1)
 
     def test_without_valid_settings_or_endpoint_nothing_is_sent_and_the_tool_box_works(self):
         collector = self.collector()

@@ -11,6 +11,7 @@ import subprocess
 import sys
 import tempfile
 import threading
+import time
 import unittest
 import urllib.error
 import urllib.request
@@ -180,6 +181,110 @@ class CollectorTest(unittest.TestCase):
     def test_failing_every_request(self):
         self.start("--status", "500")
         self.assertEqual([self.post([{"n": "1"}]) for _ in range(4)], [500] * 4)
+
+    def test_a_request_id_stores_its_reports_once(self):
+        process = self.start()
+        threading.Thread(target=lambda: [None for _ in process.stdout], daemon=True).start()
+        first = {"X-Request-Id": "0123456789abcdef0123456789abcdef"}
+        # Sent again after a lost answer: the same id and body, stored once.
+        self.assertEqual(self.post([{"n": "1"}], headers=first), 200)
+        self.assertEqual(self.post([{"n": "1"}], headers=first), 200)
+        self.assertEqual(self.post([{"n": "1"}], headers=first, key=None), 200)
+        # The same id for another body is a fault of the sender.
+        self.assertEqual(self.post([{"n": "2"}], headers=first), 409)
+        for bad in ("", "x" * 65, "a b", "a/b", "\u00e9"):
+            with self.subTest(bad):
+                self.assertEqual(self.post([{"n": "3"}], headers={"X-Request-Id": bad}), 400)
+        # Without an id every request stores its reports, as before.
+        self.assertEqual(self.post([{"n": "4"}]), 200)
+        self.assertEqual(self.post([{"n": "4"}]), 200)
+        self.assertEqual(self.stored(), [("tool_funcuse", "n", "1"), ("tool_funcuse", "n", "4"),
+                                         ("tool_funcuse", "n", "4")])
+        self.assertEqual(query(self.db, "SELECT status FROM requests ORDER BY id"),
+                         [(200,), (200,), (200,), (409,), (400,), (400,), (400,), (400,), (400,), (200,), (200,)])
+        # Kept across restarts: the database remembers the id.
+        self.tearDown_processes()
+        self.start()
+        self.assertEqual(self.post([{"n": "1"}], headers=first), 200)
+        self.assertEqual(len(self.stored()), 3)
+
+    def tearDown_processes(self):
+        for process in self.processes:
+            process.terminate()
+            process.wait(10)
+            process.stdout.close()
+        self.processes = []
+
+    def address(self):
+        host, port = self.base.rsplit("//", 1)[1].split(":")
+        return host, int(port)
+
+    def test_connections_are_bounded(self):
+        self.start("--max-connections", "3")
+        idle = [socket.create_connection(self.address(), timeout=10) for _ in range(3)]
+        try:
+            # One more is answered at once, without a thread of its own.
+            self.assertEqual(self.raw(b""), 503)
+            idle.pop().close()
+            deadline = time.monotonic() + 10
+            status = None
+            while status != 200 and time.monotonic() < deadline:
+                status = self.post([{"a": "1"}])
+                time.sleep(0.1)
+            self.assertEqual(status, 200)
+        finally:
+            for connection in idle:
+                connection.close()
+
+    def test_bodies_in_flight_are_bounded_across_connections(self):
+        self.start("--max-in-flight", "1000", "--max-body", "1000")
+        body = bytes(b ^ MASK for b in json.dumps([{"a": "x" * 700}]).encode())
+        other = bytes(b ^ MASK for b in json.dumps([{"b": "y" * 350}]).encode())
+        with socket.create_connection(self.address(), timeout=10) as slow:
+            # The first body takes most of the bytes while it trickles in ...
+            slow.sendall(self.signed_head(body) + body[:10])
+            time.sleep(0.5)
+            # ... so a second one that does not fit is refused before it is read.
+            self.assertEqual(self.raw(self.signed_head(other), other), 503)
+            slow.sendall(body[10:])
+            self.assertEqual(int(slow.recv(100).split()[1]), 200)
+        self.assertEqual(self.raw(self.signed_head(other), other), 200)
+        self.assertEqual(len(self.stored()), 2)
+
+    def test_a_trickling_request_is_cut_at_its_deadline(self):
+        process = self.start("--request-time", "2", "--timeout", "10")
+        threading.Thread(target=lambda: [None for _ in process.stdout], daemon=True).start()
+        body = bytes(b ^ MASK for b in json.dumps([{"a": "1"}]).encode())
+        started = time.monotonic()
+        closed = None
+        with socket.create_connection(self.address(), timeout=10) as slow:
+            # One byte every half second: each within the 10 s a read may
+            # wait, the whole far beyond the request's 2 s.
+            for byte in self.signed_head(body) + body:
+                try:
+                    slow.sendall(bytes([byte]))
+                    slow.settimeout(0.5)
+                    if slow.recv(100) == b"":
+                        closed = time.monotonic() - started
+                        break
+                except socket.timeout:
+                    pass
+                except OSError:
+                    closed = time.monotonic() - started
+                    break
+                if time.monotonic() - started > 10:
+                    break
+        self.assertIsNotNone(closed, "the trickling connection was never cut")
+        self.assertLess(closed, 6)
+        # Others are still served.
+        self.assertEqual(self.post([{"a": "1"}]), 200)
+
+    def test_the_request_head_is_bounded(self):
+        self.start()
+        head = b"POST /u/v0 HTTP/1.1\r\nHost: x\r\n" + b"".join(
+            b"X-Filler-%d: %s\r\n" % (i, b"f" * 60000) for i in range(3))
+        self.assertEqual(self.raw(head + b"Content-Length: 0\r\n\r\n"), 431)
+        self.assertEqual(self.post([{"a": "1"}]), 200)
 
     def test_a_malformed_key_is_refused_at_start(self):
         done = subprocess.run(collector_command("--key", "short", "--mask", "1", "--db", self.db),

@@ -151,6 +151,34 @@ TEST_F(HttpRequestTest, PostSendsTheRawBodyAndTheHeadersInOrder)
     EXPECT_LT(position("X-Second:2"), static_cast<long long>(seen.headerLines.size()));
 }
 
+// A line break in a header would start a header of its own: such a line is
+// refused and the request is not sent at all.
+TEST_F(HttpRequestTest, HeaderLinesWithControlCharactersAreRefusedAndNothingIsSent)
+{
+    const char* const unsafe[] = {"X-Index:t\r\nX-Injected: 1", "X-Index:t\nX-Injected: 1", "X-Index:t\rx",
+                                  "X-Index:\x1b[2J", "X-Index:\x7f"};
+    for (const char* line : unsafe) {
+        CHttpRequest request;
+        Configure(request, CHttpRequest::kModePost, "/echo");
+        request.bodyText = "x";
+        EXPECT_TRUE(request.AddHeader("X-Safe:1"));
+        EXPECT_FALSE(request.AddHeader(line)) << line;
+        EXPECT_EQ(request.Perform(), CURLE_BAD_FUNCTION_ARGUMENT) << line;
+    }
+    EXPECT_TRUE(server.Requests().empty());
+
+    // A tab belongs to a header value; clearing the headers forgets a refusal.
+    CHttpRequest request;
+    Configure(request, CHttpRequest::kModePost, "/echo");
+    request.bodyText = "x";
+    EXPECT_FALSE(request.AddHeader("X-Bad:\n"));
+    request.ClearHeaders();
+    EXPECT_TRUE(request.AddHeader("X-Tab:a\tb"));
+    ASSERT_EQ(request.Perform(), 0);
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(server.Requests()[0].Header("X-Tab"), "a\tb");
+}
+
 TEST_F(HttpRequestTest, ARequestCanBePerformedAgain)
 {
     CHttpRequest request;

@@ -1,9 +1,12 @@
 // Drives the real report queue for report_queue_test.py, as the program's
-// start-up and shutdown do: create the events, push records, stop.
+// start-up and shutdown do: create the events, take the spool, push records,
+// stop.
 //   report_probe.exe [--no-events] ITEM...
 // ITEM: rec:TABLE[:key=value]...   a record with these fields (ASCII)
 //       report:OPERTYPE             Report(OPERTYPE, "磁盘清理")
-// Prints "push N ok|refused" per item and "stop-ms M" with the time Stop took.
+// Prints "resumed N" with the records taken from the spool, "push N
+// ok|refused" per item, "stop-ms M" with the time Stop took, and
+// "debug: LINE" for every debugger-output line.
 #include "services/report/reportqueue.h"
 
 #include <windows.h>
@@ -37,16 +40,27 @@ std::unique_ptr<CInfocData> ParseRecord(const std::string& item)
     return record;
 }
 
+// Prints what OutputDebugStringA writes in this process.
+LONG CALLBACK PrintDebugOutput(EXCEPTION_POINTERS* info)
+{
+    const EXCEPTION_RECORD* record = info->ExceptionRecord;
+    if (record->ExceptionCode == DBG_PRINTEXCEPTION_C && record->NumberParameters >= 2) {
+        std::printf("debug: %s", reinterpret_cast<const char*>(record->ExceptionInformation[1]));
+        std::fflush(stdout);
+    }
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    ::AddVectoredExceptionHandler(1, &PrintDebugOutput);
     CReportQueue& queue = CReportQueue::Get();
-    int first = 1;
-    if (argc > 1 && std::strcmp(argv[1], "--no-events") == 0)
-        first = 2;
-    else
-        queue.CreateEvents();
+    const bool events = !(argc > 1 && std::strcmp(argv[1], "--no-events") == 0);
+    const int first = events ? 1 : 2;
+    if (events && queue.CreateEvents())
+        std::printf("resumed %zu\n", queue.ResumeSpooled());
 
     for (int i = first; i < argc; ++i) {
         const std::string item = argv[i];

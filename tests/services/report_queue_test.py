@@ -5,13 +5,16 @@ through the real queue, worker and HTTP request to the real collector on
 
 Each case runs the probe from a directory of its own (its settings file and
 product file live beside the program) against a collector of its own."""
+import glob
 import json
 import os
 import secrets
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
@@ -30,8 +33,94 @@ HEADER_ORDER = ["User-Agent", "Accept", "Content-Type", "X-FC-Pid", "X-FC-IndexC
 
 
 class Collector(CollectorProcess):
-    def __init__(self, workdir, key, *flags):
-        super().__init__(os.path.join(workdir, "reports-%s.db" % secrets.token_hex(4)), key, MASK, *flags)
+    def __init__(self, workdir, key, *flags, db=None):
+        db = db or os.path.join(workdir, "reports-%s.db" % secrets.token_hex(4))
+        # The port file of an earlier collector on the same database would be
+        # taken for this one's.
+        if os.path.exists(db + ".port"):
+            os.remove(db + ".port")
+        super().__init__(db, key, MASK, *flags)
+
+
+def spool_path():
+    """The report spool of the prefix's user."""
+    users = os.path.join(os.environ["WINEPREFIX"], "drive_c", "users")
+    local = [path for path in glob.glob(os.path.join(users, "*", "AppData", "Local"))
+             if os.path.basename(os.path.dirname(os.path.dirname(path))) != "Public"]
+    return os.path.join(local[0], "viru", "reports.spool")
+
+
+def remove_spool():
+    path = spool_path()
+    if os.path.isdir(path) and not os.path.islink(path):
+        shutil.rmtree(path)
+    elif os.path.lexists(path):
+        os.remove(path)
+
+
+def write_spool(records, version=1, dropped=0):
+    """A spool file as a run of the program leaves it: records are
+    (table, [(key, value)], extra members) of a version 1 or 2 file."""
+    document = {"format": "viru-report-spool", "version": version,
+                "records": [dict(table=table, fields=[list(pair) for pair in fields], **extra)
+                            for table, fields, extra in records]}
+    if version == 2:
+        document["dropped"] = dropped
+    os.makedirs(os.path.dirname(spool_path()), exist_ok=True)
+    with open(spool_path(), "w", encoding="utf-8") as f:
+        json.dump(document, f)
+
+
+class ListeningEndpoint:
+    """A loopback port that reads every request that comes and never
+    answers: an endpoint whose answers are always lost."""
+
+    def __init__(self):
+        self.listener = socket.socket()
+        self.listener.bind(("127.0.0.1", 0))
+        self.listener.listen(16)
+        self.port = self.listener.getsockname()[1]
+        self.url = "http://127.0.0.1:%d/u/v0" % self.port
+        self.received = []
+        self.lock = threading.Lock()
+        threading.Thread(target=self.accept, daemon=True).start()
+
+    def accept(self):
+        while True:
+            try:
+                connection, _ = self.listener.accept()
+            except OSError:
+                return
+            threading.Thread(target=self.read, args=(connection,), daemon=True).start()
+
+    def read(self, connection):
+        data = b""
+        with connection:
+            while True:
+                try:
+                    piece = connection.recv(65536)
+                except OSError:
+                    piece = b""
+                if not piece:
+                    break
+                data += piece
+                head, _, body = data.partition(b"\r\n\r\n")
+                headers = dict(line.split(": ", 1) if ": " in line else line.split(":", 1)
+                               for line in head.decode("latin-1").split("\r\n")[1:] if ":" in line)
+                if len(body) >= int(headers.get("Content-Length", "-1")) >= 0:
+                    with self.lock:
+                        self.received.append((headers, body))
+                    # and then no answer, until the client gives up
+                    while connection.recv(65536):
+                        pass
+                    break
+
+    def requests(self):
+        with self.lock:
+            return list(self.received)
+
+    def close(self):
+        self.listener.close()
 
 
 class ReportQueueTest(unittest.TestCase):
@@ -39,14 +128,16 @@ class ReportQueueTest(unittest.TestCase):
         self.workdir = tempfile.mkdtemp(prefix="viru-report-")
         self.key = secrets.token_hex(16)
         self.collectors = []
+        remove_spool()
 
     def tearDown(self):
         for collector in self.collectors:
             collector.stop()
+        remove_spool()
         shutil.rmtree(self.workdir, ignore_errors=True)
 
-    def collector(self, *flags, key=None):
-        collector = Collector(self.workdir, key or self.key, *flags)
+    def collector(self, *flags, key=None, db=None):
+        collector = Collector(self.workdir, key or self.key, *flags, db=db)
         self.collectors.append(collector)
         return collector
 
@@ -128,7 +219,7 @@ class ReportQueueTest(unittest.TestCase):
         collector = self.collector()
         output = self.run_probe(["rec:first:n=1", "rec:second:n=2:iid=own:n=3", "rec:third"],
                                 self.settings(collector.url))
-        self.assertEqual(output[:3], ["push 1 ok", "push 2 ok", "push 3 ok"])
+        self.assertEqual([line for line in output if line.startswith("push")], ["push 1 ok", "push 2 ok", "push 3 ok"])
         reports = collector.reports()
         self.assertEqual([table for table, _ in reports], ["first", "second", "third"])
         second = dict(reports[1][1])
@@ -194,6 +285,116 @@ class ReportQueueTest(unittest.TestCase):
         # The same probe with complete settings does send.
         self.run_probe(["rec:t"], self.settings(collector.url, mask="90"))
         self.assertEqual(len(collector.reports()), 1)
+
+
+    # A request that reached the collector but whose answer was lost (cut by
+    # the exit budget) is sent again by the next start: the same id and the
+    # same body, so the collector stores its report once.
+    def test_a_request_whose_answer_was_cut_is_stored_once(self):
+        db = os.path.join(self.workdir, "shared.db")
+        slow = self.collector("--delay", "8", db=db)
+        before = int(time.time())
+        self.run_probe(["rec:t:k=v"], self.settings(slow.url))
+        self.assertEqual(len(slow.reports()), 1)
+        self.assertTrue(os.path.exists(spool_path()), "the cut report was not kept")
+        slow.stop()
+
+        collector = self.collector(db=db)
+        self.run_probe([], self.settings(collector.url))
+        first, again = collector.requests()
+        self.assertEqual(first["body"], again["body"])
+        ids = [dict(json.loads(r["headers"])).get("X-Request-Id") for r in (first, again)]
+        self.assertRegex(ids[0] or "", r"^[0-9a-f]{32}$")
+        self.assertEqual(ids[0], ids[1])
+        (report,) = collector.reports()
+        self.assertLessEqual(abs(int(dict(report[1])["clienttime"]) - before), 5)
+        self.assertFalse(os.path.exists(spool_path()))
+
+    # An endpoint that never answers gets the same request from every start,
+    # with the time the record was made; a working one then stores it once.
+    def test_an_endpoint_that_never_answers_gets_the_same_request_in_every_run(self):
+        silent = ListeningEndpoint()
+        self.addCleanup(silent.close)
+        before = int(time.time())
+        self.run_probe(["rec:t:k=v"], self.settings(silent.url))
+        for _ in range(2):
+            time.sleep(1.1)  # a later second for a later clienttime
+            self.run_probe([], self.settings(silent.url))
+        requests = silent.requests()
+        self.assertEqual(len(requests), 3)
+        self.assertEqual(len({headers.get("X-Request-Id") for headers, _ in requests}), 1)
+        self.assertIsNotNone(requests[0][0].get("X-Request-Id"))
+        self.assertEqual(len({body for _, body in requests}), 1)
+
+        collector = self.collector()
+        self.run_probe([], self.settings(collector.url))
+        (report,) = collector.reports()
+        self.assertLessEqual(abs(int(dict(report[1])["clienttime"]) - before), 2)
+        (request,) = collector.requests()
+        self.assertEqual(request["body"], requests[0][1])
+
+    # A start that cannot send (no valid settings) leaves the spool alone.
+    def test_a_start_without_valid_settings_leaves_the_spool(self):
+        write_spool([("kept", [("k", "v")], {})])
+        for settings in (None, self.settings("http://127.0.0.1:1/u/v0", key=self.key[:31])):
+            self.run_probe([], settings)
+            self.assertTrue(os.path.exists(spool_path()), "the spool was taken by a start that cannot send")
+        collector = self.collector()
+        self.run_probe([], self.settings(collector.url))
+        self.assertEqual([table for table, _ in collector.reports()], ["kept"])
+        self.assertFalse(os.path.exists(spool_path()))
+
+    # A table name from the spool goes into the index-code header: one with
+    # a line break would add a header of its own, and is never sent.
+    def test_a_line_break_in_a_spooled_table_name_never_reaches_a_header(self):
+        write_spool([("t\r\nX-Injected: 1", [("k", "v")], {}), ("ok", [("k", "v")], {})])
+        collector = self.collector()
+        self.run_probe([], self.settings(collector.url))
+        for request in collector.requests():
+            self.assertNotIn("X-Injected", [name for name, _ in json.loads(request["headers"])])
+        self.assertEqual(collector.refusals(), [])
+        self.assertEqual([table for table, _ in collector.reports()], ["ok"])
+
+    # A spooled record keeps its time and its id (one that is not an id of
+    # ours is replaced: it would go into a header too).
+    def test_spooled_records_keep_their_time_and_id(self):
+        write_spool([("ok", [("k", "v")], dict(id="b" * 32, queued=1700000100)),
+                     ("ok2", [], dict(id="c\r\nX-Injected: 2", queued=1700000200))], version=2)
+        collector = self.collector()
+        self.run_probe([], self.settings(collector.url))
+        requests = collector.requests()
+        reports = collector.reports()
+        self.assertEqual([table for table, _ in reports], ["ok", "ok2"])
+        self.assertEqual([dict(fields)["clienttime"] for _, fields in reports], ["1700000100", "1700000200"])
+        ids = [dict(json.loads(r["headers"]))["X-Request-Id"] for r in requests]
+        self.assertEqual(ids[0], "b" * 32)
+        self.assertRegex(ids[1], r"^[0-9a-f]{32}$")
+
+    # A link in place of the spool is never followed: taking the spool
+    # removes the link and leaves what it points to; writing the spool
+    # replaces the link with a file of its own.
+    def test_a_link_in_place_of_the_spool_is_removed_and_its_target_kept(self):
+        precious = os.path.join(self.workdir, "precious.txt")
+        with open(precious, "w") as f:
+            f.write("precious")
+        os.makedirs(os.path.dirname(spool_path()), exist_ok=True)
+        os.symlink(precious, spool_path())
+        collector = self.collector()
+        self.run_probe([], self.settings(collector.url))
+        self.assertFalse(os.path.lexists(spool_path()), "the link is still there")
+        with open(precious) as f:
+            self.assertEqual(f.read(), "precious")
+
+        os.symlink(precious, spool_path())
+        silent = ListeningEndpoint()
+        self.addCleanup(silent.close)
+        output = self.run_probe(["rec:cut"], self.settings(silent.url))
+        self.assertEqual([line for line in output if line.startswith("debug:")], [])
+        with open(precious) as f:
+            self.assertEqual(f.read(), "precious")
+        self.assertFalse(os.path.islink(spool_path()))
+        with open(spool_path(), encoding="utf-8") as f:
+            self.assertEqual([r["table"] for r in json.load(f)["records"]], ["cut"])
 
 
 if __name__ == "__main__":

@@ -5,6 +5,7 @@
 #include "services/report/reportsender.h"
 #include "services/report/reportsettings.h"
 #include "services/report/reportspool.h"
+#include "base/bkhandle.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -191,59 +193,206 @@ TEST_F(ReportSettingsFile, ValuesTooLongForTheReaderTurnReportingOff)
     }
 }
 
+QueuedReport Queued(const std::wstring& table, std::initializer_list<CInfocData::Field> fields = {})
+{
+    QueuedReport report;
+    report.record = std::make_unique<CInfocData>(table);
+    for (const CInfocData::Field& field : fields)
+        AddField(*report.record, field.first, field.second);
+    report.id = NewReportId();
+    report.queuedAt = 1700000000;
+    return report;
+}
+
+ReportSpool SpoolOf(std::vector<QueuedReport> reports)
+{
+    ReportSpool spool;
+    spool.records = std::move(reports);
+    return spool;
+}
+
 // The spool keeps records whole, is taken once, and anything in its place that
 // is not a spool of ours is dropped without a crash and removed.
 TEST_F(ReportSettingsFile, TheSpoolKeepsRecordsAndIsTakenOnce)
 {
-    ReportRecords records;
-    records.push_back(std::make_unique<CInfocData>(L"tool_funcuse"));
-    AddField(*records[0], L"funcname", L"\u78c1\u76d8\u6e05\u7406 \"\\/\n\t");
-    AddField(*records[0], L"funcname", L"twice");
-    records.push_back(std::make_unique<CInfocData>(L"t2"));
-    ASSERT_TRUE(WriteReportSpool(path, records));
+    ::DeleteFileW(path.c_str());
+    std::vector<QueuedReport> reports;
+    reports.push_back(Queued(L"tool_funcuse", {{L"funcname", L"\u78c1\u76d8\u6e05\u7406 \"\\/\n\t"}, {L"funcname", L"twice"}}));
+    reports.push_back(Queued(L"t2"));
+    CommonFields common;
+    common.clienttime = L"-12";
+    common.userid = L"u\u00e9";
+    common.osver = L"14";
+    reports[1].common = common;
+    const std::string firstId = reports[0].id;
+    ASSERT_TRUE(AddToReportSpool(path, SpoolOf(std::move(reports))));
 
-    const ReportRecords taken = TakeReportSpool(path);
-    ASSERT_EQ(taken.size(), 2u);
-    EXPECT_EQ(taken[0]->TableName(), L"tool_funcuse");
-    EXPECT_EQ(taken[0]->Fields(), records[0]->Fields());
-    EXPECT_EQ(taken[1]->TableName(), L"t2");
-    EXPECT_TRUE(taken[1]->Fields().empty());
+    const ReportSpool taken = TakeReportSpool(path);
+    ASSERT_EQ(taken.records.size(), 2u);
+    EXPECT_EQ(taken.records[0].record->TableName(), L"tool_funcuse");
+    ASSERT_EQ(taken.records[0].record->Fields().size(), 2u);
+    EXPECT_EQ(taken.records[0].record->Fields()[0].second, L"\u78c1\u76d8\u6e05\u7406 \"\\/\n\t");
+    EXPECT_EQ(taken.records[0].id, firstId);
+    EXPECT_EQ(taken.records[0].queuedAt, 1700000000);
+    EXPECT_FALSE(taken.records[0].common);
+    EXPECT_EQ(taken.records[1].record->TableName(), L"t2");
+    EXPECT_TRUE(taken.records[1].record->Fields().empty());
+    ASSERT_TRUE(taken.records[1].common);
+    EXPECT_EQ(taken.records[1].common->clienttime, L"-12");
+    EXPECT_EQ(taken.records[1].common->userid, L"u\u00e9");
+    EXPECT_EQ(taken.records[1].common->eid1, L"200");
     EXPECT_EQ(::GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
-    EXPECT_TRUE(TakeReportSpool(path).empty());
+    EXPECT_TRUE(TakeReportSpool(path).records.empty());
 
-    // Bounded in records and bytes, whatever is queued.
-    ReportRecords many;
-    for (int i = 0; i < 200; ++i) {
-        many.push_back(std::make_unique<CInfocData>(L"t"));
-        AddField(*many.back(), L"v", std::wstring(2000, L'x'));
-    }
-    ASSERT_TRUE(WriteReportSpool(path, many));
-    const ReportRecords bounded = TakeReportSpool(path);
-    EXPECT_GT(bounded.size(), 0u);
-    EXPECT_LE(bounded.size() * 2000, kReportSpoolMaxBytes);
-
-    const std::string valid = ReportSpoolDetail::Format(records);
+    ReportSpool sample;
+    sample.records.push_back(Queued(L"t", {{L"k", L"v"}}));
+    const std::string valid = ReportSpoolDetail::Format(sample);
     const std::string notOurs[] = {
         "",
         "\xff\xfe garbage",
         valid.substr(0, valid.size() / 2),
         std::string(kReportSpoolMaxBytes + 1, ' ') + valid,
         "{\"format\":\"other\",\"records\":[],\"version\":1}",
-        "{\"format\":\"viru-report-spool\",\"records\":[],\"version\":2}",
+        "{\"format\":\"viru-report-spool\",\"records\":[],\"version\":3}",
         "{\"format\":\"viru-report-spool\",\"records\":[{\"table\":\"t\",\"fields\":[[\"k\"]]}],\"version\":1}",
+        "{\"dropped\":0,\"format\":\"viru-report-spool\",\"records\":[{\"table\":\"t\",\"fields\":[]}],\"version\":2}",
         "{\"format\":\"viru-report-spool\",\"records\":" + std::string(50000, '[') + ",\"version\":1}",
     };
     for (const std::string& text : notOurs) {
         Write(text);
-        EXPECT_TRUE(TakeReportSpool(path).empty()) << text.substr(0, 60);
+        EXPECT_TRUE(TakeReportSpool(path).records.empty()) << text.substr(0, 60);
         EXPECT_EQ(::GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
     }
 }
 
+// A spool written by the first version is still taken; its records get ids.
+TEST_F(ReportSettingsFile, AFirstVersionSpoolIsStillTaken)
+{
+    Write("{\"format\":\"viru-report-spool\",\"records\":[{\"fields\":[[\"k\",\"v\"]],\"table\":\"t\"}],"
+          "\"version\":1}");
+    const ReportSpool taken = TakeReportSpool(path);
+    ASSERT_EQ(taken.records.size(), 1u);
+    EXPECT_EQ(taken.records[0].record->TableName(), L"t");
+    EXPECT_EQ(taken.records[0].record->Fields().size(), 1u);
+    EXPECT_EQ(taken.records[0].queuedAt, 0);
+    EXPECT_FALSE(taken.records[0].common);
+}
+
+// Collects what OutputDebugStringA writes in this process.
+class DebugOutputCapture {
+public:
+    DebugOutputCapture() : m_handler(::AddVectoredExceptionHandler(1, &Handler)) { Lines().clear(); }
+    ~DebugOutputCapture() { ::RemoveVectoredExceptionHandler(m_handler); }
+    static std::vector<std::string>& Lines()
+    {
+        static std::vector<std::string> lines;
+        return lines;
+    }
+
+private:
+    static LONG CALLBACK Handler(EXCEPTION_POINTERS* info)
+    {
+        const EXCEPTION_RECORD* record = info->ExceptionRecord;
+        if (record->ExceptionCode == DBG_PRINTEXCEPTION_C && record->NumberParameters >= 2)
+            Lines().emplace_back(reinterpret_cast<const char*>(record->ExceptionInformation[1]));
+        return EXCEPTION_CONTINUE_SEARCH;
+    }
+    void* m_handler;
+};
+
+std::vector<std::wstring> Tables(const ReportSpool& spool)
+{
+    std::vector<std::wstring> tables;
+    for (const QueuedReport& report : spool.records)
+        tables.push_back(report.record->TableName());
+    return tables;
+}
+
+// A full spool makes room by dropping its oldest records, across runs, and
+// counts them; so does a record too large for the bytes left.
+TEST_F(ReportSettingsFile, AFullSpoolDropsTheOldestAndCountsThem)
+{
+    ::DeleteFileW(path.c_str());
+    std::vector<QueuedReport> first;
+    for (int i = 0; i < 60; ++i)
+        first.push_back(Queued(L"a" + std::to_wstring(i)));
+    ASSERT_TRUE(AddToReportSpool(path, SpoolOf(std::move(first))));
+    std::vector<QueuedReport> second;
+    for (int i = 0; i < 10; ++i)
+        second.push_back(Queued(L"b" + std::to_wstring(i)));
+    DebugOutputCapture debug;
+    ASSERT_TRUE(AddToReportSpool(path, SpoolOf(std::move(second))));
+    ASSERT_EQ(debug.Lines().size(), 1u);
+    EXPECT_EQ(debug.Lines()[0], "viru: the report spool is full; its 6 oldest reports dropped\n");
+
+    ReportSpool taken = TakeReportSpool(path);
+    ASSERT_EQ(taken.records.size(), kReportSpoolMaxRecords);
+    EXPECT_EQ(Tables(taken).front(), L"a6");
+    EXPECT_EQ(Tables(taken).back(), L"b9");
+    EXPECT_EQ(taken.dropped, 6u);
+
+    // Bounded in bytes too: large records push the oldest out.
+    taken.records.push_back(Queued(L"big", {{L"v", std::wstring(kReportSpoolMaxBytes / 2, L'x')}}));
+    taken.records.push_back(Queued(L"bigger", {{L"v", std::wstring(kReportSpoolMaxBytes / 2, L'y')}}));
+    ASSERT_TRUE(AddToReportSpool(path, std::move(taken)));
+    const ReportSpool bounded = TakeReportSpool(path);
+    ASSERT_FALSE(bounded.records.empty());
+    EXPECT_EQ(Tables(bounded).back(), L"bigger");
+    EXPECT_EQ(bounded.dropped, 6u + 66u - bounded.records.size());
+}
+
+// A spool that another process holds, or a directory in its place, loses
+// this run's records: one debugger line says so, and what it holds stays.
+TEST_F(ReportSettingsFile, ALockedSpoolOrADirectoryIsSaidInOneDebuggerLine)
+{
+    ::DeleteFileW(path.c_str());
+    std::vector<QueuedReport> held;
+    held.push_back(Queued(L"held"));
+    ASSERT_TRUE(AddToReportSpool(path, SpoolOf(std::move(held))));
+    {
+        BkWin::CBkFileHandle lock(
+            ::CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(lock);
+        DebugOutputCapture debug;
+        std::vector<QueuedReport> lost;
+        lost.push_back(Queued(L"lost"));
+        EXPECT_FALSE(AddToReportSpool(path, SpoolOf(std::move(lost))));
+        EXPECT_TRUE(TakeReportSpool(path).records.empty());
+        ASSERT_EQ(debug.Lines().size(), 2u);
+        EXPECT_EQ(debug.Lines()[0], "viru: the report spool is locked by another process; 1 report of this run not kept\n");
+        EXPECT_EQ(debug.Lines()[1], "viru: the report spool is locked by another process; it is left as it is\n");
+    }
+    EXPECT_EQ(Tables(TakeReportSpool(path)), std::vector<std::wstring>{L"held"});
+
+    ASSERT_TRUE(::CreateDirectoryW(path.c_str(), nullptr));
+    DebugOutputCapture debug;
+    std::vector<QueuedReport> lost;
+    lost.push_back(Queued(L"lost"));
+    lost.push_back(Queued(L"lost2"));
+    EXPECT_FALSE(AddToReportSpool(path, SpoolOf(std::move(lost))));
+    EXPECT_TRUE(TakeReportSpool(path).records.empty());
+    EXPECT_TRUE(::RemoveDirectoryW(path.c_str()));
+    ASSERT_EQ(debug.Lines().size(), 2u);
+    EXPECT_EQ(debug.Lines()[0], "viru: the report spool is a directory; 2 reports of this run not kept\n");
+    EXPECT_EQ(debug.Lines()[1], "viru: the report spool is a directory; it is left as it is\n");
+}
+
 TEST(ReportSettingsSend, InvalidSettingsSendNothing)
 {
-    CInfocData record(L"t");
-    EXPECT_EQ(SendReport(record, ReportSettings(), {}), SendOutcome::kDropped);
+    QueuedReport report = Queued(L"t");
+    EXPECT_EQ(SendReport(report, ReportSettings(), {}), SendOutcome::kDropped);
+    EXPECT_FALSE(report.common);
+}
+
+TEST(ReportRequestId, IsThirtyTwoHexDigitsAndNewEachTime)
+{
+    const std::string id = NewReportId();
+    EXPECT_TRUE(IsValidReportId(id)) << id;
+    EXPECT_NE(NewReportId(), id);
+    EXPECT_FALSE(IsValidReportId(""));
+    EXPECT_FALSE(IsValidReportId(id.substr(1)));
+    EXPECT_FALSE(IsValidReportId(id.substr(1) + "G"));
+    EXPECT_FALSE(IsValidReportId(id.substr(2) + "\r\n"));
 }
 
 TEST(ReportRecord, WithoutEventsRecordsAreRefused)

@@ -149,6 +149,7 @@ int ReportLatencyChild(int runs)
     {
         const BkWin::CBkUiProcessScope ui(::GetModuleHandleW(nullptr));
         CReportQueue::Get().CreateEvents();
+        CReportQueue::Get().ResumeSpooled();
         BkWin::BkInstallElementTags();
         BkWin::BkUiBootstrap();
         {

@@ -10,12 +10,23 @@ report.
     collector.py --port 0 --key-file KEYFILE --mask 0x5A --db reports.db
 
 Clients are served concurrently, each connection with a socket time-out
-(--timeout). A body longer than --max-body is refused with 413 before it is
-read. Only requests whose signature matches are stored, each in one
-transaction: a malformed body is answered 400 and stores no report. Requests
-refused before that are only printed, one "refused" line each. Printed
-values are escaped, so a report cannot send control sequences to the
+(--timeout), and what unauthenticated clients can hold is bounded: at most
+--max-connections connections are served at once (one more is answered 503
+and closed), the request line and headers take at most 64 KB, the bodies
+being read on all connections together take at most --max-in-flight bytes
+(a body that does not fit is answered 503 before it is read), and a request
+must have arrived whole within --request-time seconds of its connection, or
+the connection is cut. A body longer than --max-body is refused with 413
+before it is read. Only requests whose signature matches are stored, each in
+one transaction: a malformed body is answered 400 and stores no report.
+Requests refused before that are only printed, one "refused" line each.
+Printed values are escaped, so a report cannot send control sequences to the
 operator's terminal.
+
+A request may carry an id of its own ("X-Request-Id", 1 to 64 letters,
+digits, '-' or '_'), the same in every attempt to send it: its reports are
+stored once. A later request with that id and the same body is answered 200
+and stores its request but no report; with another body it is answered 409.
 
 Test helpers: --fail-first N answers the first N signed requests with the
 failure status (--status, default 500); --status CODE alone answers every
@@ -23,14 +34,19 @@ signed request with CODE; --delay SECONDS waits before each answer.
 
 Tables: requests (every signed request as received: headers in order, raw
 body, answer) and reports (id, request_id, received, table_name, body: the
-report's own object as JSON) with fields (report_id, position, key, value).
+report's own object as JSON) with fields (report_id, position, key, value);
+deliveries (client_id: the X-Request-Id, request_id: the request that stored
+its reports, digest: SHA-256 of its unscrambled body).
 """
 import argparse
 import hashlib
 import hmac
+import http.client
 import http.server
 import json
 import os
+import re
+import socket
 import sqlite3
 import sys
 import threading
@@ -42,6 +58,14 @@ KEY_LENGTH = 32
 # big batches and keeps a hostile Content-Length from costing memory or disk.
 DEFAULT_MAX_BODY = 8 * 1024 * 1024
 DEFAULT_TIMEOUT = 10.0
+# What unauthenticated clients may hold at once: connections, the bodies
+# being read (two of the largest), and time for one whole request.
+DEFAULT_MAX_CONNECTIONS = 64
+DEFAULT_MAX_IN_FLIGHT = 2 * DEFAULT_MAX_BODY
+DEFAULT_REQUEST_TIME = 30.0
+# The request line and every header together.
+MAX_HEAD = 64 * 1024
+CLIENT_ID = re.compile(r"[A-Za-z0-9_-]{1,64}")
 
 SCHEMA = """
 CREATE TABLE IF NOT EXISTS requests (
@@ -67,6 +91,11 @@ CREATE TABLE IF NOT EXISTS fields (
     position INTEGER NOT NULL,
     key TEXT NOT NULL,
     value TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS deliveries (
+    client_id TEXT PRIMARY KEY,
+    request_id INTEGER NOT NULL REFERENCES requests(id),
+    digest TEXT NOT NULL
 );
 """
 
@@ -107,9 +136,13 @@ def escaped(text):
 class Collector:
     """What the handler needs: settings, the database and the failure plan."""
 
-    def __init__(self, key, mask, db_path, fail_first, status, delay, out, max_body=DEFAULT_MAX_BODY):
+    def __init__(self, key, mask, db_path, fail_first, status, delay, out, max_body=DEFAULT_MAX_BODY,
+                 max_in_flight=DEFAULT_MAX_IN_FLIGHT):
         self.key = key
         self.max_body = max_body
+        self.max_in_flight = max_in_flight
+        self.in_flight = 0
+        self.in_flight_lock = threading.Lock()
         self.mask = mask
         self.fail_first = fail_first
         self.status = status
@@ -119,6 +152,25 @@ class Collector:
         self.lock = threading.Lock()
         self.db = sqlite3.connect(db_path, check_same_thread=False, isolation_level=None)
         self.db.executescript(SCHEMA)
+
+    def reserve(self, length):
+        """Counts a body of that length as being read; False when it does
+        not fit what all connections together may hold."""
+        with self.in_flight_lock:
+            if self.in_flight + length > self.max_in_flight:
+                return False
+            self.in_flight += length
+            return True
+
+    def release(self, length):
+        with self.in_flight_lock:
+            self.in_flight -= length
+
+    def delivery(self, client_id):
+        """(request id, digest) of the request that stored this client id's
+        reports, or None."""
+        return self.db.execute("SELECT request_id, digest FROM deliveries WHERE client_id = ?",
+                               (client_id,)).fetchone()
 
     def failure_status(self):
         """The status to answer the next signed request with, or None for success."""
@@ -135,15 +187,19 @@ class Collector:
              header_value(headers, "X-FC-Authorization"), header_value(headers, "X-FC-IndexCode"), status))
         return cursor.lastrowid
 
-    def store(self, method, path, headers, body, status, objects):
-        """Stores a signed request and, with status 200, its reports, all in
-        one transaction: everything or, on any failure, nothing. Returns the
-        report ids."""
+    def store(self, method, path, headers, body, status, objects, delivery=None):
+        """Stores a signed request and, with status 200 and objects, its
+        reports (and, with a delivery (client id, digest), that they are
+        stored), all in one transaction: everything or, on any failure,
+        nothing. Returns the report ids."""
         ids = []
         self.db.execute("BEGIN")
         try:
             request_id = self.record_request(method, path, headers, body, status)
-            if status == 200:
+            if status == 200 and objects is not None:
+                if delivery is not None:
+                    self.db.execute("INSERT INTO deliveries (client_id, request_id, digest) VALUES (?, ?, ?)",
+                                    (delivery[0], request_id, delivery[1]))
                 table_name = header_value(headers, "X-FC-IndexCode")
                 received = time.time()
                 for obj in objects:
@@ -179,6 +235,9 @@ class Collector:
     def print_refusal(self, method, path, status, reason):
         print("refused %s %s: %d %s" % (escaped(method), escaped(path), status, reason), file=self.out, flush=True)
 
+    def print_line(self, text):
+        print(text, file=self.out, flush=True)
+
 
 def header_value(headers, name):
     for key, value in headers:
@@ -212,12 +271,136 @@ def decode_reports(plain):
     return data
 
 
+class HeadLimit:
+    """A connection's input whose lines (the request line and the headers:
+    the body is read, not read by lines) take at most `limit` bytes in all."""
+
+    def __init__(self, raw, limit):
+        self.raw = raw
+        self.left = limit
+
+    def readline(self, size=-1):
+        if self.left <= 0:
+            # The header parser answers this with 431.
+            raise http.client.LineTooLong("the request line and headers pass %d bytes" % MAX_HEAD)
+        size = self.left if size is None or size < 0 else min(size, self.left)
+        line = self.raw.readline(size)
+        self.left -= len(line)
+        return line
+
+    def __getattr__(self, name):
+        return getattr(self.raw, name)
+
+
+class Deadlines:
+    """Cuts off each connection whose request has not arrived whole in time,
+    however slowly it trickles in."""
+
+    def __init__(self):
+        self.lock = threading.Lock()
+        self.due = {}
+        threading.Thread(target=self.run, name="deadlines", daemon=True).start()
+
+    def arm(self, handler, seconds):
+        with self.lock:
+            self.due[handler] = time.monotonic() + seconds
+
+    def disarm(self, handler):
+        with self.lock:
+            self.due.pop(handler, None)
+
+    def run(self):
+        while True:
+            time.sleep(0.2)
+            now = time.monotonic()
+            with self.lock:
+                late = [handler for handler, due in self.due.items() if due <= now]
+                for handler in late:
+                    del self.due[handler]
+            for handler in late:
+                handler.cut_off()
+
+
+class Server(http.server.ThreadingHTTPServer):
+    """One thread per connection, at most max_connections of them: one more
+    is answered 503 at once, from the accepting thread, and closed."""
+
+    daemon_threads = True
+    BUSY = (b"HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain; charset=utf-8\r\n"
+            b"Content-Length: 21\r\nRetry-After: 1\r\nConnection: close\r\n\r\ntoo many connections\n")
+
+    def __init__(self, address, handler, collector, max_connections, request_time):
+        super().__init__(address, handler)
+        self.collector = collector
+        self.request_time = request_time
+        self.deadlines = Deadlines()
+        self.slots = threading.BoundedSemaphore(max_connections)
+
+    def process_request(self, request, client_address):
+        if not self.slots.acquire(blocking=False):
+            self.collector.print_refusal("connection", client_address[0], 503, "too many connections")
+            try:
+                request.setblocking(False)  # a short answer into an empty buffer; never waits
+                request.send(self.BUSY)
+            except OSError:
+                pass
+            self.shutdown_request(request)
+            return
+        try:
+            super().process_request(request, client_address)
+        except BaseException:
+            self.slots.release()
+            raise
+
+    def process_request_thread(self, request, client_address):
+        try:
+            super().process_request_thread(request, client_address)
+        finally:
+            self.slots.release()
+
+
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     server_version = "collector"
 
     def log_message(self, format, *args):  # noqa: A002 - the base class's name
         pass  # reports are printed; request lines would only be noise
+
+    def setup(self):
+        super().setup()
+        self.cut = False
+        self.cut_reported = False
+        self.server.deadlines.arm(self, self.server.request_time)
+        self.rfile = HeadLimit(self.rfile, MAX_HEAD)
+
+    def handle(self):
+        try:
+            super().handle()
+        except OSError:
+            pass  # cut off, or the client is gone: nobody is left to answer
+        if self.cut and not self.cut_reported:
+            self.report_cut()
+
+    def finish(self):
+        self.server.deadlines.disarm(self)
+        try:
+            super().finish()
+        except OSError:
+            pass
+
+    def report_cut(self):
+        self.cut_reported = True
+        self.close_connection = True
+        self.server.collector.print_refusal(getattr(self, "command", None) or "-", getattr(self, "path", None) or "-",
+                                            408, "the request took longer than %g s" % self.server.request_time)
+
+    def cut_off(self):
+        """Called by the deadlines when the request took too long."""
+        self.cut = True
+        try:
+            self.connection.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
 
     def do_POST(self):
         collector = self.server.collector
@@ -228,9 +411,22 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if length > collector.max_body:
             # Answered before a byte of the body is read.
             return self.refuse(413, "the body is longer than %d bytes" % collector.max_body)
+        if not collector.reserve(length):
+            return self.refuse(503, "too many bodies in flight")
+        try:
+            self.read_and_handle(collector, length)
+        finally:
+            collector.release(length)
+
+    def read_and_handle(self, collector, length):
         try:
             body = self.rfile.read(length) if length > 0 else b""
         except OSError:  # the socket time-out included: the client went silent
+            body = None
+        self.server.deadlines.disarm(self)
+        if self.cut:
+            return self.report_cut()
+        if body is None:
             self.close_connection = True
             return None
         if len(body) < length:
@@ -241,11 +437,19 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.refuse(404, "no such path")
         if not hmac.compare_digest(signature.encode("ascii", "replace"), signature_of(body, collector.key).encode()):
             return self.refuse(401, "signature does not match")
-        objects = decode_reports(unscramble(body, collector.mask))
+        plain = unscramble(body, collector.mask)
+        objects = decode_reports(plain)
+        client_id = header_value(headers, "X-Request-Id")
+        digest = hashlib.sha256(plain).hexdigest()
         with collector.lock:
             status, reason = self.judge(collector, headers, objects)
+            delivery = None
+            if status == 200 and client_id is not None:
+                status, reason, delivery = self.deliver(collector, client_id, digest)
+                if delivery is None:
+                    objects = None  # stored before, or refused: no report this time
             try:
-                collector.store("POST", self.path, headers, body, status, objects)
+                collector.store("POST", self.path, headers, body, status, objects, delivery)
             except (sqlite3.Error, ValueError) as error:
                 # Rolled back: nothing of the request is kept.
                 status, reason = 400, "not stored: %s" % error.__class__.__name__
@@ -274,11 +478,29 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return 400, "the body is not a JSON array of objects with text values"
         return 200, "ok"
 
+    @staticmethod
+    def deliver(collector, client_id, digest):
+        """(status, reason, delivery) for a signed request that carries a
+        client id: delivery (client id, digest) when its reports are to be
+        stored, None when they are not."""
+        if not CLIENT_ID.fullmatch(client_id):
+            return 400, "X-Request-Id must be 1 to 64 letters, digits, '-' or '_'", None
+        known = collector.delivery(client_id)
+        if known is None:
+            return 200, "ok", (client_id, digest)
+        request_id, stored_digest = known
+        if stored_digest != digest:
+            return 409, "X-Request-Id %s names another body" % client_id, None
+        collector.print_line("duplicate %s: stored by request %d" % (client_id, request_id))
+        return 200, "already stored", None
+
     def answer(self, status, text):
         data = (text + "\n").encode("utf-8")
         self.send_response(status)
         self.send_header("Content-Type", "text/plain; charset=utf-8")
         self.send_header("Content-Length", str(len(data)))
+        if status == 503:
+            self.send_header("Retry-After", "1")
         self.send_header("Connection", "close")
         self.close_connection = True
         try:
@@ -314,6 +536,12 @@ def main(argv=None):
     parser.add_argument("--max-body", type=int, default=DEFAULT_MAX_BODY, help="longest body taken, in bytes")
     parser.add_argument("--timeout", type=float, default=DEFAULT_TIMEOUT,
                         help="seconds a connection may stay silent before it is closed")
+    parser.add_argument("--max-connections", type=int, default=DEFAULT_MAX_CONNECTIONS,
+                        help="connections served at once; one more is answered 503")
+    parser.add_argument("--max-in-flight", type=int, default=DEFAULT_MAX_IN_FLIGHT,
+                        help="bytes of bodies read at once on all connections; past it 503")
+    parser.add_argument("--request-time", type=float, default=DEFAULT_REQUEST_TIME,
+                        help="seconds a whole request may take to arrive before its connection is cut")
     args = parser.parse_args(argv)
     # Reports hold Chinese text; print it whatever the locale says.
     sys.stdout.reconfigure(encoding="utf-8", errors="replace")
@@ -321,15 +549,16 @@ def main(argv=None):
     status = args.status if args.status is not None else 500
     if args.fail_first is None and args.status is None:
         status = None
+    if args.max_connections < 1 or args.max_in_flight < 0 or args.request_time <= 0:
+        raise SystemExit("collector: --max-connections, --max-in-flight and --request-time must be positive")
     collector = Collector(read_key(args), args.mask, args.db, args.fail_first, status, args.delay, sys.stdout,
-                          args.max_body)
+                          args.max_body, args.max_in_flight)
 
-    # One thread per connection, each with a socket time-out: an idle or
-    # trickling client neither blocks the others nor holds its thread forever.
+    # One thread per connection, each with a socket time-out and a deadline
+    # for the whole request: an idle or trickling client neither blocks the
+    # others nor holds its thread or its memory for long.
     handler = type("TimedHandler", (Handler,), {"timeout": args.timeout})
-    server = http.server.ThreadingHTTPServer((args.host, args.port), handler)
-    server.daemon_threads = True
-    server.collector = collector
+    server = Server((args.host, args.port), handler, collector, args.max_connections, args.request_time)
     port = server.server_address[1]
     print("collector listening on http://%s:%d%s" % (args.host, port, REPORT_PATH), flush=True)
     if args.port_file:

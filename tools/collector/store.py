@@ -329,7 +329,10 @@ class PostgresStore(Store):
     @contextlib.contextmanager
     def connection(self):
         with self.slots:
-            connection = self.pool.getconn()
+            try:
+                connection = self.pool.getconn()
+            except self.psycopg2.Error as error:
+                raise DatabaseError(error, True) from error
             broken = False
             try:
                 yield connection

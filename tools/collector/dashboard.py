@@ -40,7 +40,7 @@ def legend(names_colours):
         '<span><i style="background:%s"></i>%s</span>' % (c, esc(name)) for name, c in names_colours)
 
 
-def stacked_bars(days, series, height=220, width=860):
+def stacked_bars(days, series, height=220, width=1100):
     """Bars per day, each stacked from the series [(name, colour, per_day)]."""
     left, bottom, top = 44, 34, 10
     plot_w, plot_h = width - left - 10, height - bottom - top
@@ -50,7 +50,7 @@ def stacked_bars(days, series, height=220, width=860):
     scale_top = step * -(-peak // step)
     slot = plot_w / max(len(days), 1)
     bar = max(slot * 0.7, 1)
-    parts = ['<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" role="img">' % (width, height)]
+    parts = ['<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 %d %d" width="100%%" role="img">' % (width, height)]
     for tick in range(0, scale_top + 1, step):
         y = top + plot_h - plot_h * tick / scale_top
         parts.append('<line x1="%d" x2="%d" y1="%.1f" y2="%.1f" stroke="#e3e6ea"/>' % (left, width - 10, y, y))
@@ -132,7 +132,7 @@ def page(figures):
            esc(r["release"]), esc(r["architecture"]), esc(r["version"])) for r in figures["last_records"])
     body = """
 <h1>Tool box usage</h1>
-<div class="note">%(first)s to %(last)s (UTC days), made %(made)s UTC</div>
+<div class="note" id="window">%(first_day)s to %(last_day)s (UTC days), made %(made)s UTC</div>
 <div class="totals">
  <div class="total">tool starts<b id="total-tool-starts">%(starts)d</b></div>
  <div class="total">window opens<b id="total-window-opens">%(opens)d</b></div>
@@ -151,7 +151,7 @@ def page(figures):
   <tr><th>id</th><th>received</th><th>event</th><th>table</th><th>tool</th><th>Windows</th><th>architecture</th>
   <th>version</th></tr>%(last)s</table></div>
 </div>""" % {
-        "first": esc(days[0]), "last": esc(days[-1]), "made": esc(utc(figures["generated"])),
+        "first_day": esc(days[0]), "last_day": esc(days[-1]), "made": esc(utc(figures["generated"])),
         "starts": starts["total"], "opens": figures["window_opens"]["total"],
         "received": traffic["received"]["total"], "rejected": traffic["rejected_total"],
         "starts_chart": stacked_bars(days, tool_series), "starts_legend": legend((s[0], s[1]) for s in tool_series),
@@ -159,7 +159,7 @@ def page(figures):
         "releases": share_bars(figures["releases"], "release", "release"),
         "architectures": share_bars(figures["architectures"], "architecture", "architecture"),
         "versions": share_bars(figures["versions"], "version", "version"),
-        "traffic_chart": stacked_bars(days, traffic_series, width=400),
+        "traffic_chart": stacked_bars(days, traffic_series, height=300, width=560),
         "traffic_legend": legend((s[0], s[1]) for s in traffic_series),
         "rejected_table": rejected_table, "last": last,
     }

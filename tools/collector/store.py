@@ -312,27 +312,45 @@ class PostgresStore(Store):
     def __init__(self, url, connections):
         try:
             import psycopg2
-            import psycopg2.pool
         except ImportError:
             raise SystemExit("collector: PostgreSQL needs psycopg2 (Debian's python3-psycopg2; "
                              "run the collector with the system's /usr/bin/python3)")
         self.psycopg2 = psycopg2
-        try:
-            self.pool = psycopg2.pool.ThreadedConnectionPool(1, connections, url)
-        except psycopg2.Error as error:
-            # The message names the host and the user, never the password.
-            raise SystemExit("collector: cannot connect to PostgreSQL: %s" % str(error).strip())
-        # The pool refuses when it is empty; the threads wait here instead.
+        self.url = url
+        # Open connections kept for the next request (opening one costs an
+        # authentication); at most `connections` are in use at once.
+        self.idle = []
+        self.idle_lock = threading.Lock()
         self.slots = threading.BoundedSemaphore(connections)
-        self.open_schema()
+        try:
+            self.open_schema()
+        except DatabaseError as error:
+            # The message names the host and the user, never the password.
+            raise SystemExit("collector: cannot use PostgreSQL: %s" % str(error.cause).strip())
+
+    def take(self):
+        with self.idle_lock:
+            if self.idle:
+                return self.idle.pop()
+        try:
+            return self.psycopg2.connect(self.url)
+        except self.psycopg2.Error as error:
+            raise DatabaseError(error, True) from error
+
+    def put(self, connection, close):
+        if close or connection.closed:
+            try:
+                connection.close()
+            except self.psycopg2.Error:
+                pass
+            return
+        with self.idle_lock:
+            self.idle.append(connection)
 
     @contextlib.contextmanager
     def connection(self):
         with self.slots:
-            try:
-                connection = self.pool.getconn()
-            except self.psycopg2.Error as error:
-                raise DatabaseError(error, True) from error
+            connection = self.take()
             broken = False
             try:
                 yield connection
@@ -350,7 +368,7 @@ class PostgresStore(Store):
                     connection.rollback()
                 raise
             finally:
-                self.pool.putconn(connection, close=broken or connection.closed != 0)
+                self.put(connection, broken)
 
     @contextlib.contextmanager
     def transaction(self, schema=False):
@@ -379,7 +397,10 @@ class PostgresStore(Store):
         return self.psycopg2.Binary(body)
 
     def close(self):
-        self.pool.closeall()
+        with self.idle_lock:
+            idle, self.idle = self.idle, []
+        for connection in idle:
+            connection.close()
 
 
 def open_store(target, connections=8):

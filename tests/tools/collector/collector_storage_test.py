@@ -87,10 +87,12 @@ class SQLiteStorageTest(unittest.TestCase):
             self.start(db)
 
 
-@unittest.skipIf(MISSING, "PostgreSQL tests skipped: %s" % MISSING)
 class PostgresStorageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
+        if MISSING:
+            # One line for the whole class.
+            raise unittest.SkipTest("PostgreSQL tests skipped: %s" % MISSING)
         cls.cluster = throwaway_cluster.Cluster()
         cls.python = throwaway_cluster.python_with_psycopg2()
 

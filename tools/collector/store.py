@@ -262,7 +262,9 @@ class SQLiteStore(Store):
         with self.lock:
             cursor = self.db.cursor()
             try:
-                cursor.execute("BEGIN IMMEDIATE" if schema else "BEGIN")
+                # IMMEDIATE: another process on the same file waits for the
+                # lock here instead of failing when a read turns into a write.
+                cursor.execute("BEGIN IMMEDIATE")
                 yield Transaction(cursor, False)
                 cursor.execute("COMMIT")
             except self.sqlite3.Error as error:

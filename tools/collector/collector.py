@@ -4,10 +4,23 @@
 Accepts POST /u/v0, checks the headers and the HMAC-MD5 signature of the
 scrambled body with the configured key (401 when it does not match),
 unscrambles the body with the configured mask, parses it as a JSON array of
-objects, stores every request and every report in SQLite and prints each
-report.
+objects, stores every request and every report in SQLite (a file, or
+":memory:") or PostgreSQL (--db postgresql://...) and prints each report
+(--quiet: only refusals).
 
     collector.py --port 0 --key-file KEYFILE --mask 0x5A --db reports.db
+    collector.py ... --db postgresql://collector@db.example/usage --dashboard-token-file TOKENFILE
+    collector.py --export csv --db reports.db [--output reports.csv]
+
+Any number of collectors may write to one PostgreSQL database, behind an
+ordinary HTTP load balancer: everything they share is in the database.
+
+With a dashboard token (--dashboard-token or --dashboard-token-file) the same
+port also serves GET /dashboard (one HTML page with SVG charts) and
+/api/figures, /api/tool-starts, /api/releases, /api/architectures,
+/api/versions, /api/traffic and /api/last-records (JSON), each with ?days=N
+(1 to 366, default 14); the token goes in "Authorization: Bearer TOKEN" or
+in ?token=TOKEN, and a request without it is answered 401.
 
 Clients are served concurrently, each connection with a socket time-out
 (--timeout), and what unauthenticated clients can hold is bounded: at most
@@ -34,9 +47,11 @@ signed request with CODE; --delay SECONDS waits before each answer.
 
 Tables: requests (every signed request as received: headers in order, raw
 body, answer) and reports (id, request_id, received, table_name, body: the
-report's own object as JSON) with fields (report_id, position, key, value);
-deliveries (client_id: the X-Request-Id, request_id: the request that stored
-its reports, digest: SHA-256 of its unscrambled body).
+report's own object as JSON, event_time: its "clienttime" when plausible,
+else received) with fields (report_id, position, key, value); deliveries
+(client_id: the X-Request-Id, request_id: the request that stored its
+reports, digest: SHA-256 of its unscrambled body); rejections (day, kind,
+count: report posts refused, per UTC day); schema_version (version).
 """
 import argparse
 import hashlib
@@ -47,10 +62,15 @@ import json
 import os
 import re
 import socket
-import sqlite3
 import sys
 import threading
 import time
+import urllib.parse
+
+import dashboard
+import export
+import figures
+from store import DatabaseError, open_store
 
 REPORT_PATH = "/u/v0"
 KEY_LENGTH = 32
@@ -67,37 +87,8 @@ DEFAULT_REQUEST_TIME = 30.0
 MAX_HEAD = 64 * 1024
 CLIENT_ID = re.compile(r"[A-Za-z0-9_-]{1,64}")
 
-SCHEMA = """
-CREATE TABLE IF NOT EXISTS requests (
-    id INTEGER PRIMARY KEY,
-    received REAL NOT NULL,
-    method TEXT NOT NULL,
-    path TEXT NOT NULL,
-    headers TEXT NOT NULL,
-    body BLOB NOT NULL,
-    signature TEXT,
-    index_code TEXT,
-    status INTEGER NOT NULL
-);
-CREATE TABLE IF NOT EXISTS reports (
-    id INTEGER PRIMARY KEY,
-    request_id INTEGER NOT NULL REFERENCES requests(id),
-    received REAL NOT NULL,
-    table_name TEXT NOT NULL,
-    body TEXT NOT NULL
-);
-CREATE TABLE IF NOT EXISTS fields (
-    report_id INTEGER NOT NULL REFERENCES reports(id),
-    position INTEGER NOT NULL,
-    key TEXT NOT NULL,
-    value TEXT NOT NULL
-);
-CREATE TABLE IF NOT EXISTS deliveries (
-    client_id TEXT PRIMARY KEY,
-    request_id INTEGER NOT NULL REFERENCES requests(id),
-    digest TEXT NOT NULL
-);
-"""
+DEFAULT_DB_CONNECTIONS = 8
+MIN_TOKEN_LENGTH = 16
 
 
 def parse_mask(text):
@@ -136,8 +127,8 @@ def escaped(text):
 class Collector:
     """What the handler needs: settings, the database and the failure plan."""
 
-    def __init__(self, key, mask, db_path, fail_first, status, delay, out, max_body=DEFAULT_MAX_BODY,
-                 max_in_flight=DEFAULT_MAX_IN_FLIGHT):
+    def __init__(self, key, mask, store, fail_first, status, delay, out, max_body=DEFAULT_MAX_BODY,
+                 max_in_flight=DEFAULT_MAX_IN_FLIGHT, quiet=False, dashboard_token=None):
         self.key = key
         self.max_body = max_body
         self.max_in_flight = max_in_flight
@@ -148,10 +139,11 @@ class Collector:
         self.status = status
         self.delay = delay
         self.out = out
+        self.quiet = quiet
+        self.dashboard_token = dashboard_token
         self.signed_requests = 0
         self.lock = threading.Lock()
-        self.db = sqlite3.connect(db_path, check_same_thread=False, isolation_level=None)
-        self.db.executescript(SCHEMA)
+        self.store = store
 
     def reserve(self, length):
         """Counts a body of that length as being read; False when it does
@@ -166,61 +158,34 @@ class Collector:
         with self.in_flight_lock:
             self.in_flight -= length
 
-    def delivery(self, client_id):
-        """(request id, digest) of the request that stored this client id's
-        reports, or None."""
-        return self.db.execute("SELECT request_id, digest FROM deliveries WHERE client_id = ?",
-                               (client_id,)).fetchone()
-
     def failure_status(self):
         """The status to answer the next signed request with, or None for success."""
-        self.signed_requests += 1
-        if self.fail_first is not None:
-            return self.status if self.signed_requests <= self.fail_first else None
-        return self.status
+        with self.lock:
+            self.signed_requests += 1
+            if self.fail_first is not None:
+                return self.status if self.signed_requests <= self.fail_first else None
+            return self.status
 
-    def record_request(self, method, path, headers, body, status):
-        cursor = self.db.execute(
-            "INSERT INTO requests (received, method, path, headers, body, signature, index_code, status)"
-            " VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-            (time.time(), method, path, json.dumps(headers, ensure_ascii=False), body,
-             header_value(headers, "X-FC-Authorization"), header_value(headers, "X-FC-IndexCode"), status))
-        return cursor.lastrowid
-
-    def store(self, method, path, headers, body, status, objects, delivery=None):
+    def store_request(self, method, path, headers, body, status, objects, delivery=None):
         """Stores a signed request and, with status 200 and objects, its
         reports (and, with a delivery (client id, digest), that they are
-        stored), all in one transaction: everything or, on any failure,
-        nothing. Returns the report ids."""
-        ids = []
-        self.db.execute("BEGIN")
-        try:
-            request_id = self.record_request(method, path, headers, body, status)
-            if status == 200 and objects is not None:
-                if delivery is not None:
-                    self.db.execute("INSERT INTO deliveries (client_id, request_id, digest) VALUES (?, ?, ?)",
-                                    (delivery[0], request_id, delivery[1]))
-                table_name = header_value(headers, "X-FC-IndexCode")
-                received = time.time()
-                for obj in objects:
-                    # Each report keeps its own object; the whole body is in
-                    # the request (a copy per report grows with its square).
-                    text = json.dumps(obj, ensure_ascii=False, separators=(",", ":"))
-                    cursor = self.db.execute(
-                        "INSERT INTO reports (request_id, received, table_name, body) VALUES (?, ?, ?, ?)",
-                        (request_id, received, table_name, text))
-                    ids.append(cursor.lastrowid)
-                    self.db.executemany(
-                        "INSERT INTO fields (report_id, position, key, value) VALUES (?, ?, ?, ?)",
-                        ((cursor.lastrowid, position, key, value) for position, (key, value) in enumerate(obj.items())))
-            self.db.execute("COMMIT")
-        except BaseException:
-            self.db.execute("ROLLBACK")
-            raise
-        if ids:
-            table_name = header_value(headers, "X-FC-IndexCode")
+        stored; a client id stored before stores no report), all in one
+        transaction: everything or, on any failure, nothing. Returns
+        (status, report ids, (request id, digest) of the earlier delivery
+        or None)."""
+        table_name = header_value(headers, "X-FC-IndexCode")
+        status, ids, known = self.store.store_request(
+            method, path, json.dumps(headers, ensure_ascii=False), body, header_value(headers, "X-FC-Authorization"),
+            table_name, status, objects, delivery, table_name)
+        if ids and not self.quiet:
             self.print_reports([(report_id, table_name, obj) for report_id, obj in zip(ids, objects)])
-        return ids
+        return status, ids, known
+
+    def count_refusal(self, status):
+        try:
+            self.store.record_refusal(status)
+        except DatabaseError as error:
+            self.print_line("not counted: %s" % escaped(str(error)))
 
     def print_reports(self, reports):
         chunks = []
@@ -441,27 +406,73 @@ class Handler(http.server.BaseHTTPRequestHandler):
         objects = decode_reports(plain)
         client_id = header_value(headers, "X-Request-Id")
         digest = hashlib.sha256(plain).hexdigest()
-        with collector.lock:
-            status, reason = self.judge(collector, headers, objects)
-            delivery = None
-            if status == 200 and client_id is not None:
-                status, reason, delivery = self.deliver(collector, client_id, digest)
-                if delivery is None:
-                    objects = None  # stored before, or refused: no report this time
-            try:
-                collector.store("POST", self.path, headers, body, status, objects, delivery)
-            except (sqlite3.Error, ValueError) as error:
-                # Rolled back: nothing of the request is kept.
-                status, reason = 400, "not stored: %s" % error.__class__.__name__
+        status, reason = self.judge(collector, headers, objects)
+        delivery = None
+        if status == 200 and client_id is not None:
+            if CLIENT_ID.fullmatch(client_id):
+                delivery = (client_id, digest)
+            else:
+                status, reason = 400, "X-Request-Id must be 1 to 64 letters, digits, '-' or '_'"
+        try:
+            status, _, known = collector.store_request("POST", self.path, headers, body, status,
+                                                       objects if status == 200 else None, delivery)
+            if known is not None and status == 409:
+                reason = "X-Request-Id %s names another body" % client_id
+            elif known is not None:
+                collector.print_line("duplicate %s: stored by request %d" % (client_id, known[0]))
+                reason = "already stored"
+        except DatabaseError as error:
+            # Rolled back: nothing of the request is kept. A database that
+            # is gone or full is not the sender's fault: it may try again.
+            collector.print_line("not stored: %s" % escaped(str(error)))
+            if error.unavailable:
+                status, reason = 503, "the database is unavailable"
+            else:
+                status, reason = 400, "not stored: %s" % error.cause.__class__.__name__
+        except ValueError as error:
+            status, reason = 400, "not stored: %s" % error.__class__.__name__
         if collector.delay:
             time.sleep(collector.delay)
         self.answer(status, reason)
 
     def do_GET(self):
-        self.refuse(405, "reports are posted")
+        collector = self.server.collector
+        url = urllib.parse.urlsplit(self.path)
+        if collector.dashboard_token is None or not (url.path == "/dashboard" or url.path.startswith("/api/")):
+            return self.refuse(405, "reports are posted")
+        query = urllib.parse.parse_qs(url.query)
+        if not self.authorized(collector.dashboard_token, query):
+            return self.refuse(401, "the dashboard needs its token")
+        days_text = (query.get("days") or [str(figures.DEFAULT_DAYS)])[0]
+        if not days_text.isdigit() or not 1 <= int(days_text) <= figures.MAX_DAYS:
+            return self.refuse(400, "days must be 1 to %d" % figures.MAX_DAYS)
+        if url.path != "/dashboard" and url.path[len("/api/"):] not in API:
+            return self.refuse(404, "no such path")
+        try:
+            values = figures.collect(collector.store, int(days_text))
+        except DatabaseError as error:
+            collector.print_line("dashboard: %s" % escaped(str(error)))
+            return self.answer(503, "the database is unavailable")
+        if url.path == "/dashboard":
+            return self.answer_data(200, "text/html; charset=utf-8", dashboard.page(values).encode("utf-8"))
+        document = API[url.path[len("/api/"):]](values)
+        self.answer_data(200, "application/json", json.dumps(document, ensure_ascii=False).encode("utf-8"))
+
+    def authorized(self, token, query):
+        given = header_value(list(self.headers.items()), "Authorization") or ""
+        if given.lower().startswith("bearer "):
+            given = given[7:].strip()
+        else:
+            given = (query.get("token") or [""])[0]
+        return hmac.compare_digest(given.encode("utf-8", "replace"), token.encode("utf-8"))
 
     def refuse(self, status, reason):
-        self.server.collector.print_refusal(self.command, self.path, status, reason)
+        collector = self.server.collector
+        # A query may hold the dashboard token: never printed.
+        path = self.path.split("?", 1)[0] if self.command == "GET" else self.path
+        collector.print_refusal(self.command, path, status, reason)
+        if self.command == "POST":
+            collector.count_refusal(status)
         self.answer(status, reason)
 
     def judge(self, collector, headers, objects):
@@ -478,29 +489,22 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return 400, "the body is not a JSON array of objects with text values"
         return 200, "ok"
 
-    @staticmethod
-    def deliver(collector, client_id, digest):
-        """(status, reason, delivery) for a signed request that carries a
-        client id: delivery (client id, digest) when its reports are to be
-        stored, None when they are not."""
-        if not CLIENT_ID.fullmatch(client_id):
-            return 400, "X-Request-Id must be 1 to 64 letters, digits, '-' or '_'", None
-        known = collector.delivery(client_id)
-        if known is None:
-            return 200, "ok", (client_id, digest)
-        request_id, stored_digest = known
-        if stored_digest != digest:
-            return 409, "X-Request-Id %s names another body" % client_id, None
-        collector.print_line("duplicate %s: stored by request %d" % (client_id, request_id))
-        return 200, "already stored", None
-
     def answer(self, status, text):
-        data = (text + "\n").encode("utf-8")
+        self.answer_data(status, "text/plain; charset=utf-8", (text + "\n").encode("utf-8"))
+
+    def answer_data(self, status, content_type, data):
         self.send_response(status)
-        self.send_header("Content-Type", "text/plain; charset=utf-8")
+        self.send_header("Content-Type", content_type)
         self.send_header("Content-Length", str(len(data)))
         if status == 503:
             self.send_header("Retry-After", "1")
+        if status == 401:
+            self.send_header("WWW-Authenticate", "Bearer")
+        if content_type.startswith("text/html"):
+            # The page loads nothing: no script, no style or image from elsewhere.
+            self.send_header("Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'")
+            self.send_header("X-Content-Type-Options", "nosniff")
+        self.send_header("Cache-Control", "no-store")
         self.send_header("Connection", "close")
         self.close_connection = True
         try:
@@ -508,6 +512,32 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.wfile.write(data)
         except OSError:
             pass  # the client is gone; there is nobody left to answer
+
+
+# The JSON figures, each a part of figures.collect.
+API = {
+    "figures": lambda values: values,
+    "tool-starts": lambda values: {"days": values["days"], **values["tool_starts"]},
+    "releases": lambda values: values["releases"],
+    "architectures": lambda values: values["architectures"],
+    "versions": lambda values: values["versions"],
+    "traffic": lambda values: {"days": values["days"], **values["traffic"]},
+    "last-records": lambda values: values["last_records"],
+}
+
+
+def read_token(args):
+    if args.dashboard_token_file:
+        with open(args.dashboard_token_file, encoding="utf-8") as f:
+            token = f.read().strip()
+    else:
+        token = args.dashboard_token
+    if token is None:
+        return None
+    if len(token) < MIN_TOKEN_LENGTH or not all(33 <= ord(c) <= 126 for c in token):
+        raise SystemExit("collector: the dashboard token must be at least %d printable ASCII characters"
+                         % MIN_TOKEN_LENGTH)
+    return token
 
 
 def read_key(args):
@@ -528,8 +558,17 @@ def main(argv=None):
     parser.add_argument("--port-file", help="also write the port number to this file")
     parser.add_argument("--key", help="the 32-character signing key (prefer --key-file)")
     parser.add_argument("--key-file", help="a file holding the signing key")
-    parser.add_argument("--mask", type=parse_mask, required=True, help="scrambling byte, decimal or 0x..")
-    parser.add_argument("--db", default=":memory:", help="SQLite database file")
+    parser.add_argument("--mask", type=parse_mask, help="scrambling byte, decimal or 0x.. (required to serve)")
+    parser.add_argument("--db", default=":memory:",
+                        help="SQLite database file, or postgresql://[user@]host[:port]/database (the password"
+                             " from PGPASSFILE or ~/.pgpass, not the command line)")
+    parser.add_argument("--db-connections", type=int, default=DEFAULT_DB_CONNECTIONS,
+                        help="PostgreSQL connections of this process at most")
+    parser.add_argument("--quiet", action="store_true", help="print refusals only, not every report")
+    parser.add_argument("--dashboard-token", help="serve /dashboard and /api/ to requests with this token")
+    parser.add_argument("--dashboard-token-file", help="a file holding the dashboard token")
+    parser.add_argument("--export", choices=["csv"], help="write the stored reports and exit")
+    parser.add_argument("--output", help="the export's file (default: standard output)")
     parser.add_argument("--fail-first", type=int, help="answer the first N signed requests with --status")
     parser.add_argument("--status", type=int, help="failure status (default 500; alone: for every request)")
     parser.add_argument("--delay", type=float, default=0.0, help="seconds to wait before each answer")
@@ -546,13 +585,31 @@ def main(argv=None):
     # Reports hold Chinese text; print it whatever the locale says.
     sys.stdout.reconfigure(encoding="utf-8", errors="replace")
 
+    if args.export:
+        store = open_store(args.db, 1)
+        try:
+            if args.output:
+                with open(args.output, "w", encoding="utf-8", newline="") as f:
+                    export.write_csv(store, f)
+            else:
+                sys.stdout.reconfigure(newline="")
+                export.write_csv(store, sys.stdout)
+        finally:
+            store.close()
+        return 0
+    if args.mask is None:
+        parser.error("--mask is required")
     status = args.status if args.status is not None else 500
     if args.fail_first is None and args.status is None:
         status = None
     if args.max_connections < 1 or args.max_in_flight < 0 or args.request_time <= 0:
         raise SystemExit("collector: --max-connections, --max-in-flight and --request-time must be positive")
-    collector = Collector(read_key(args), args.mask, args.db, args.fail_first, status, args.delay, sys.stdout,
-                          args.max_body, args.max_in_flight)
+    if args.db_connections < 1:
+        raise SystemExit("collector: --db-connections must be positive")
+    key = read_key(args)
+    token = read_token(args)
+    collector = Collector(key, args.mask, open_store(args.db, args.db_connections), args.fail_first, status,
+                          args.delay, sys.stdout, args.max_body, args.max_in_flight, args.quiet, token)
 
     # One thread per connection, each with a socket time-out and a deadline
     # for the whole request: an idle or trickling client neither blocks the

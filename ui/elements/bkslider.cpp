@@ -189,7 +189,7 @@ int CBkLine::SetAttribute(const std::string& name, const std::string& value, boo
         {"size", &CBkLine::m_penWidth, BkReadDecimal, 1, BkInvalidate::kRepaint},
         {"style",
          [](CBkLine& e, const std::string& v, bool) { return BkPickChoice(v, kStyles, e.m_penStyle); },
-         1, BkInvalidate::kRepaint},
+         1, BkInvalidate::kRepaint, BkChoicesOf(kStyles)},
     };
     const int result = CBkWindow::SetAttribute(name, value, loading);
     return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);

@@ -6,6 +6,7 @@
 
 #include "tools/bkpreview/previewa11y.h"
 #include "tools/bkpreview/previewargs.h"
+#include "tools/bkpreview/previewcheck.h"
 #include "tools/bkpreview/previewconsole.h"
 #include "tools/bkpreview/previewdocs.h"
 #include "tools/bkpreview/previewevents.h"
@@ -75,8 +76,23 @@ int PrintAccessibleTree(BkPreview::CPreviewWnd& window, const BkPreview::Preview
     return kExitOk;
 }
 
+int RunCheck(const BkPreview::PreviewArgs& args)
+{
+    BkWin::BkInstallElementTags();
+    std::vector<BkPreview::CheckFinding> findings;
+    const int code = BkPreview::CheckDocuments(args, findings);
+    std::wstring text;
+    for (const BkPreview::CheckFinding& finding : findings)
+        text += BkPreview::FormatFinding(finding) + L"\n";
+    text += BkPreview::FormatCheckSummary(findings) + L"\n";
+    BkPreview::WriteOutput(text);
+    return code;
+}
+
 int Run(const BkPreview::PreviewArgs& args)
 {
+    if (args.check)
+        return RunCheck(args);
     // The scale must be in place before anything reads the DPI settings.
     BkPreview::CPreviewScale scale;
     std::wstring error;

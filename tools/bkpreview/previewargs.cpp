@@ -70,6 +70,10 @@ bool ParseArgs(const std::vector<std::wstring>& argv, PreviewArgs& args, std::ws
             args.a11y = true;
             continue;
         }
+        if (arg == L"--check") {
+            args.check = true;
+            continue;
+        }
         if (i + 1 >= argv.size()) {
             error = arg + L" needs a value";
             return false;
@@ -111,7 +115,7 @@ bool ParseArgs(const std::vector<std::wstring>& argv, PreviewArgs& args, std::ws
     }
     if (args.layout.empty()) {
         error = L"usage: bkpreview [--skins FILE] [--styles FILE] [--strings FILE] [--scale S] "
-                L"[--png OUT.png] [--events OUT.jsonl] [--refuse CODE,...] [--hover X,Y] [--press X,Y] [--a11y] LAYOUT.xml";
+                L"[--png OUT.png] [--events OUT.jsonl] [--refuse CODE,...] [--hover X,Y] [--press X,Y] [--a11y] LAYOUT.xml, or bkpreview --check [--skins FILE] [--styles FILE] [--strings FILE] DOCUMENT.xml";
         return false;
     }
     if ((args.hover || args.press) && args.png.empty()) {

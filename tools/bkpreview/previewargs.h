@@ -2,6 +2,7 @@
 //   bkpreview.exe [--skins FILE] [--styles FILE] [--strings FILE] [--scale S]
 //                 [--png OUT.png] [--events OUT.jsonl] [--refuse CODE,...] [--hover X,Y] [--press X,Y]
 //                 [--a11y] LAYOUT.xml
+//   bkpreview.exe --check [--skins FILE] [--styles FILE] [--strings FILE] DOCUMENT.xml
 #pragma once
 
 #include <windows.h>
@@ -27,6 +28,8 @@ struct PreviewArgs {
     std::optional<POINT> press;
     // Print the accessibility tree to standard output instead of showing the window.
     bool a11y = false;
+    // Check the documents and print the findings instead of showing the window.
+    bool check = false;
 };
 
 // Parses argv (without the program name). On failure returns false and puts

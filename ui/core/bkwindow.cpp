@@ -165,9 +165,9 @@ int CBkWindow::SetAttribute(const std::string& name, const std::string& value, b
         {"href", &CBkWindow::m_href, BkReadUtf8, 1},
         {"tip", &CBkWindow::m_tip, BkReadUtf8, 1},
         {"valign", [](CBkWindow& w, const std::string& v, bool) { return BkPickChoice(v, kVAligns, w.m_vAlign); },
-         0, BkChoicesOf(kVAligns)},
+         0, BkChoicesOf(kVAligns), BkRowEffect::kInert},
         {"align", [](CBkWindow& w, const std::string& v, bool) { return BkPickChoice(v, kAligns, w.m_align); }, 0,
-         BkChoicesOf(kAligns)},
+         BkChoicesOf(kAligns), BkRowEffect::kInert},
         {"pos",
          [](CBkWindow& w, const std::string& v, bool) {
              w.SetPosList(v);

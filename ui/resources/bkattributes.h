@@ -106,6 +106,10 @@ BkValueSyntax BkChoicesOf(const BkAttributeChoice<T> (&choices)[N])
     return syntax;
 }
 
+// Whether a row's value changes anything: some rows only store what older
+// documents write, and tools warn about those.
+enum class BkRowEffect { kActs, kInert };
+
 // One row as tools see it: the class whose table holds it, its name, syntax,
 // SetAttribute's answer and the value a new owner starts with (empty when the
 // row sets no plain member).
@@ -115,6 +119,7 @@ struct BkAttributeDescription {
     BkValueSyntax syntax;
     int result = 0;
     std::string defaultValue;
+    bool inert = false;
 };
 
 // While a listing is alive on a thread, SetAttribute applies nothing: every
@@ -176,23 +181,27 @@ public:
     // value that differs from the stored one counts as a change.
     template <class T, class Base>
     BkAttributeRow(const char* name, T Base::*member, typename Identity<Parser<T>>::Type parse,
-                   int result, BkInvalidate invalidate = BkInvalidate::kNone)
-        : BkAttributeRow(name, Field<T>{member, parse, nullptr}, result, invalidate)
+                   int result, BkInvalidate invalidate = BkInvalidate::kNone,
+                   BkRowEffect effect = BkRowEffect::kActs)
+        : BkAttributeRow(name, Field<T>{member, parse, nullptr}, result, invalidate, effect)
     {
     }
     template <class T, class Base>
     BkAttributeRow(const char* name, T Base::*member, typename Identity<OwnerParser<T>>::Type parse,
-                   int result, BkInvalidate invalidate = BkInvalidate::kNone)
-        : BkAttributeRow(name, Field<T>{member, nullptr, parse}, result, invalidate)
+                   int result, BkInvalidate invalidate = BkInvalidate::kNone,
+                   BkRowEffect effect = BkRowEffect::kActs)
+        : BkAttributeRow(name, Field<T>{member, nullptr, parse}, result, invalidate, effect)
     {
     }
     BkAttributeRow(const char* name, Setter set, int result, BkInvalidate invalidate = BkInvalidate::kNone,
-                   BkValueSyntax syntax = BkValueType::kCustom)
-        : m_name(name), m_target(set), m_result(result), m_invalidate(invalidate), m_syntax(syntax)
+                   BkValueSyntax syntax = BkValueType::kCustom, BkRowEffect effect = BkRowEffect::kActs)
+        : m_name(name), m_target(set), m_result(result), m_invalidate(invalidate), m_syntax(syntax),
+          m_effect(effect)
     {
     }
-    BkAttributeRow(const char* name, Setter set, int result, BkValueSyntax syntax)
-        : BkAttributeRow(name, set, result, BkInvalidate::kNone, syntax)
+    BkAttributeRow(const char* name, Setter set, int result, BkValueSyntax syntax,
+                   BkRowEffect effect = BkRowEffect::kActs)
+        : BkAttributeRow(name, set, result, BkInvalidate::kNone, syntax, effect)
     {
     }
 
@@ -209,6 +218,7 @@ public:
         row.name = m_name;
         row.syntax = m_syntax;
         row.result = m_result;
+        row.inert = m_effect == BkRowEffect::kInert;
         std::visit([&](const auto& target) { row.defaultValue = DefaultOf(target, owner); }, m_target);
         return row;
     }
@@ -223,10 +233,11 @@ public:
 
 private:
     template <class T>
-    BkAttributeRow(const char* name, Field<T> field, int result, BkInvalidate invalidate)
-        : m_name(name), m_target(std::move(field)), m_result(result), m_invalidate(invalidate),
+    BkAttributeRow(const char* name, Field<T> field, int result, BkInvalidate invalidate, BkRowEffect effect)
+        : m_name(name), m_target(field), m_result(result), m_invalidate(invalidate),
           m_syntax(field.parse ? BkSyntaxOfParser(reinterpret_cast<const void*>(field.parse))
-                               : BkValueSyntax(BkValueType::kLength))
+                               : BkValueSyntax(BkValueType::kLength)),
+          m_effect(effect)
     {
     }
 
@@ -266,6 +277,7 @@ private:
     int m_result;
     BkInvalidate m_invalidate;
     BkValueSyntax m_syntax;
+    BkRowEffect m_effect = BkRowEffect::kActs;
 };
 
 // What one attribute did: SetAttribute's answer (negative when no row has the

@@ -27,7 +27,7 @@ int BkSlider::SetAttribute(const std::string& name, const std::string& value, bo
              e.SetPosition(BkReadDecimal(v));
              return true;
          },
-         1, BkInvalidate::kRepaint},
+         1, BkInvalidate::kRepaint, BkValueType::kDecimal},
         {"bgleftmargin", &BkSlider::m_bgLeftMargin, BkReadDecimal, 1, BkInvalidate::kRepaint},
         {"bgrightmargin", &BkSlider::m_bgRightMargin, BkReadDecimal, 1, BkInvalidate::kRepaint},
         {"bgtopmargin", &BkSlider::m_bgTopMargin, BkReadDecimal, 1, BkInvalidate::kRepaint},

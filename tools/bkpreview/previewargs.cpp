@@ -85,6 +85,10 @@ bool ParseArgs(const std::vector<std::wstring>& argv, PreviewArgs& args, std::ws
             args.styles.push_back(value);
         } else if (arg == L"--strings") {
             args.strings.push_back(value);
+        } else if (arg == L"--reference") {
+            args.reference = value;
+        } else if (arg == L"--schema") {
+            args.schema = value;
         } else if (arg == L"--png") {
             args.png = value;
         } else if (arg == L"--events") {
@@ -113,6 +117,8 @@ bool ParseArgs(const std::vector<std::wstring>& argv, PreviewArgs& args, std::ws
             return false;
         }
     }
+    if (args.layout.empty() && (!args.reference.empty() || !args.schema.empty()))
+        return true;
     if (args.layout.empty()) {
         error = L"usage: bkpreview [--skins FILE] [--styles FILE] [--strings FILE] [--scale S] "
                 L"[--png OUT.png] [--events OUT.jsonl] [--refuse CODE,...] [--hover X,Y] [--press X,Y] [--a11y] LAYOUT.xml, or bkpreview --check [--skins FILE] [--styles FILE] [--strings FILE] DOCUMENT.xml";

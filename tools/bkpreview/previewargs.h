@@ -3,6 +3,7 @@
 //                 [--png OUT.png] [--events OUT.jsonl] [--refuse CODE,...] [--hover X,Y] [--press X,Y]
 //                 [--a11y] LAYOUT.xml
 //   bkpreview.exe --check [--skins FILE] [--styles FILE] [--strings FILE] DOCUMENT.xml
+//   bkpreview.exe [--reference OUT.md] [--schema OUT.xsd]
 #pragma once
 
 #include <windows.h>
@@ -30,6 +31,9 @@ struct PreviewArgs {
     bool a11y = false;
     // Check the documents and print the findings instead of showing the window.
     bool check = false;
+    // Write the generated layout reference and schema here instead.
+    std::wstring reference;
+    std::wstring schema;
 };
 
 // Parses argv (without the program name). On failure returns false and puts

@@ -356,23 +356,7 @@ public:
         auto found = m_rowCache.find(tag);
         if (found != m_rowCache.end())
             return found->second;
-        std::vector<BkAttributeDescription> rows;
-        {
-            BkWin::BkAttributeListing listing;
-            element.SetAttribute(std::string(), std::string(), true);
-            rows = listing.Rows();
-        }
-        // The first row of a name wins: SetAttribute offers it to the base first.
-        std::vector<BkAttributeDescription> unique;
-        std::set<std::string> seen;
-        for (auto& row : rows) {
-            if (seen.insert(row.name).second)
-                unique.push_back(row);
-        }
-        for (const char* name : {"show", "width", "height"}) {
-            if (seen.insert(name).second)
-                unique.push_back(*LoadReadAttribute(name));
-        }
+        std::vector<BkAttributeDescription> unique = ListElementRows(element);
         return m_rowCache.emplace(tag, std::move(unique)).first->second;
     }
 
@@ -744,6 +728,28 @@ int CheckDocuments(const PreviewArgs& args, std::vector<CheckFinding>& findings)
     const bool errors = std::any_of(findings.begin(), findings.end(),
                                     [](const CheckFinding& f) { return f.severity == CheckSeverity::kError; });
     return errors ? kCheckErrors : kCheckClean;
+}
+
+std::vector<BkAttributeDescription> ListElementRows(BkWin::CBkWindow& element)
+{
+    std::vector<BkAttributeDescription> rows;
+    {
+        BkWin::BkAttributeListing listing;
+        element.SetAttribute(std::string(), std::string(), true);
+        rows = listing.Rows();
+    }
+    // The first row of a name wins: SetAttribute offers it to the base first.
+    std::vector<BkAttributeDescription> unique;
+    std::set<std::string> seen;
+    for (auto& row : rows) {
+        if (seen.insert(row.name).second)
+            unique.push_back(row);
+    }
+    for (const char* name : {"show", "width", "height"}) {
+        if (seen.insert(name).second)
+            unique.push_back(*LoadReadAttribute(name));
+    }
+    return unique;
 }
 
 std::wstring FormatFinding(const CheckFinding& finding)

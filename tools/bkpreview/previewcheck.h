@@ -9,6 +9,11 @@
 #include <vector>
 
 #include "tools/bkpreview/previewargs.h"
+#include "ui/resources/bkattributes.h"
+
+namespace BkWin {
+class CBkWindow;
+}
 
 namespace BkPreview {
 
@@ -31,6 +36,11 @@ constexpr int kCheckUnreadable = 2;
 // with the added skins, styles and strings documents; the element tags must
 // be installed. Findings are appended in document order.
 int CheckDocuments(const PreviewArgs& args, std::vector<CheckFinding>& findings);
+
+// Every attribute an element takes, the first row of each name (its bases'
+// before its own, then the layout parameters), with those the element's Load
+// reads itself.
+std::vector<BkWin::BkAttributeDescription> ListElementRows(BkWin::CBkWindow& element);
 
 // The finding as printed.
 std::wstring FormatFinding(const CheckFinding& finding);

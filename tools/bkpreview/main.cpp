@@ -5,9 +5,12 @@
 // with one line on standard error for bad arguments and unusable files.
 #include <windows.h>
 
+#include "base/bkhandle.h"
 #include "tools/bkpreview/previewa11y.h"
 #include "tools/bkpreview/previewargs.h"
+#include "tools/bkpreview/previewcheck.h"
 #include "tools/bkpreview/previewconsole.h"
+#include "tools/bkpreview/previewdescribe.h"
 #include "tools/bkpreview/previewdocs.h"
 #include "tools/bkpreview/previewevents.h"
 #include "tools/bkpreview/previewpng.h"
@@ -88,8 +91,44 @@ int PrintAccessibleTree(BkPreview::CPreviewWnd& window, const BkPreview::Preview
     return kExitOk;
 }
 
+int RunCheck(const BkPreview::PreviewArgs& args)
+{
+    BkWin::BkInstallElementTags();
+    std::vector<BkPreview::CheckFinding> findings;
+    const int code = BkPreview::CheckDocuments(args, findings);
+    std::wstring text;
+    for (const BkPreview::CheckFinding& finding : findings)
+        text += BkPreview::FormatFinding(finding) + L"\n";
+    text += BkPreview::FormatCheckSummary(findings) + L"\n";
+    BkPreview::WriteOutput(text);
+    return code;
+}
+
+bool WriteWholeFile(const std::wstring& path, const std::string& text)
+{
+    BkWin::CBkFileHandle file(
+        ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD written = 0;
+    return file && ::WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+           written == text.size();
+}
+
+int WriteDescriptions(const BkPreview::PreviewArgs& args)
+{
+    BkWin::BkInstallElementTags();
+    if (!args.reference.empty() && !WriteWholeFile(args.reference, BkPreview::DescribeReference()))
+        return Fail(args.reference + L": cannot write the reference");
+    if (!args.schema.empty() && !WriteWholeFile(args.schema, BkPreview::DescribeSchema()))
+        return Fail(args.schema + L": cannot write the schema");
+    return kExitOk;
+}
+
 int Run(const BkPreview::PreviewArgs& args)
 {
+    if (args.check)
+        return RunCheck(args);
+    if (!args.reference.empty() || !args.schema.empty())
+        return WriteDescriptions(args);
     // The scale must be in place before anything reads the DPI settings.
     BkPreview::CPreviewScale scale;
     std::wstring error;

@@ -151,6 +151,10 @@ bool ParseArgs(const std::vector<std::wstring>& argv, PreviewArgs& args, std::ws
             args.a11y = true;
             continue;
         }
+        if (arg == L"--check") {
+            args.check = true;
+            continue;
+        }
         if (i + 1 >= argv.size()) {
             error = arg + L" needs a value";
             return false;
@@ -164,6 +168,10 @@ bool ParseArgs(const std::vector<std::wstring>& argv, PreviewArgs& args, std::ws
             args.strings.push_back(value);
         } else if (arg == L"--images") {
             args.images = value;
+        } else if (arg == L"--reference") {
+            args.reference = value;
+        } else if (arg == L"--schema") {
+            args.schema = value;
         } else if (arg == L"--png") {
             args.png = value;
         } else if (arg == L"--events") {
@@ -207,10 +215,13 @@ bool ParseArgs(const std::vector<std::wstring>& argv, PreviewArgs& args, std::ws
             return false;
         }
     }
+    if (args.layout.empty() && (!args.reference.empty() || !args.schema.empty()))
+        return true;
     if (args.layout.empty()) {
         error = L"usage: bkpreview [--skins FILE] [--styles FILE] [--strings FILE] [--images DIR] [--scale S] "
                 L"[--png OUT.png] [--events OUT.jsonl] [--refuse CODE,...] [--hover X,Y] [--press X,Y] "
-                L"[--click X,Y] [--key KEYS] [--a11y] LAYOUT.xml";
+                L"[--click X,Y] [--key KEYS] [--a11y] LAYOUT.xml, or bkpreview --check [--skins FILE] "
+                L"[--styles FILE] [--strings FILE] DOCUMENT.xml";
         return false;
     }
     if (!args.input.empty() && args.png.empty()) {

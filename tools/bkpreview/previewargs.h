@@ -2,6 +2,8 @@
 //   bkpreview.exe [--skins FILE] [--styles FILE] [--strings FILE] [--images DIR] [--scale S]
 //                 [--png OUT.png] [--events OUT.jsonl] [--refuse CODE,...]
 //                 [--hover X,Y] [--press X,Y] [--click X,Y] [--key KEYS] [--a11y] LAYOUT.xml
+//   bkpreview.exe --check [--skins FILE] [--styles FILE] [--strings FILE] DOCUMENT.xml
+//   bkpreview.exe [--reference OUT.md] [--schema OUT.xsd]
 #pragma once
 
 #include <windows.h>
@@ -43,6 +45,11 @@ struct PreviewArgs {
     std::vector<InputStep> input;
     // Print the accessibility tree to standard output instead of showing the window.
     bool a11y = false;
+    // Check the documents and print the findings instead of showing the window.
+    bool check = false;
+    // Write the generated layout reference and schema here instead.
+    std::wstring reference;
+    std::wstring schema;
 };
 
 // Parses argv (without the program name). On failure returns false and puts

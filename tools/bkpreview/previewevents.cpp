@@ -145,6 +145,12 @@ const NotifyCodeRow* FindNotifyCodeRow(UINT code)
     return nullptr;
 }
 
+const NotifyCodeRow* GetNotifyCodeRows(size_t& count)
+{
+    count = sizeof(kCodeRows) / sizeof(kCodeRows[0]);
+    return kCodeRows;
+}
+
 std::string FormatNotifyLine(const NMHDR& header, const std::string& extra)
 {
     std::string line = "{\"code\":" + std::to_string(static_cast<int>(header.code));

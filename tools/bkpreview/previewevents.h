@@ -37,6 +37,8 @@ struct NotifyCodeRow {
 
 // The row of a code, or null for a code no row describes.
 const NotifyCodeRow* FindNotifyCodeRow(UINT code);
+// Every row, in code order (for the generated reference).
+const NotifyCodeRow* GetNotifyCodeRows(size_t& count);
 
 // The JSON line (without line end) of one host record; `extra` (JSON
 // members, each with its leading comma) goes after the record's fields.

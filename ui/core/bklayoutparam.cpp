@@ -20,7 +20,9 @@ const char* BkLayoutParam::GetObjectClass() const
 int BkLayoutParam::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
     // Most names reach here from every element; the prefix turns them away early.
-    if (name.size() <= m_prefix.size() || name.compare(0, m_prefix.size(), m_prefix) != 0)
+    // A listing of the rows passes.
+    if ((name.size() <= m_prefix.size() || name.compare(0, m_prefix.size(), m_prefix) != 0) &&
+        !BkAttributeListing::Active())
         return -1;
     // Lengths follow the owner's DPI; the two special sizes are kept as written.
     const auto length = [](BkLayoutParam& p, const std::string& v) { return p.Scaled(BkReadDecimal(v)); };

@@ -165,14 +165,15 @@ int CBkWindow::SetAttribute(const std::string& name, const std::string& value, b
         {"href", &CBkWindow::m_href, BkReadUtf8, 1},
         {"tip", &CBkWindow::m_tip, BkReadUtf8, 1},
         {"valign", [](CBkWindow& w, const std::string& v, bool) { return BkPickChoice(v, kVAligns, w.m_vAlign); },
-         0},
-        {"align", [](CBkWindow& w, const std::string& v, bool) { return BkPickChoice(v, kAligns, w.m_align); }, 0},
+         0, BkChoicesOf(kVAligns), BkRowEffect::kInert},
+        {"align", [](CBkWindow& w, const std::string& v, bool) { return BkPickChoice(v, kAligns, w.m_align); }, 0,
+         BkChoicesOf(kAligns), BkRowEffect::kInert},
         {"pos",
          [](CBkWindow& w, const std::string& v, bool) {
              w.SetPosList(v);
              return true;
          },
-         1, BkInvalidate::kRelayout},
+         1, BkInvalidate::kRelayout, BkValueType::kPosition},
         {"transparent", &CBkWindow::m_transparent, BkReadDecimal, 1},
         {"headacceptlbtndownmsg", &CBkWindow::m_headAcceptLButtonDownMsg, BkReadDecimal, 1},
         {"userdata", &CBkWindow::m_userData, BkReadDecimal, 1},
@@ -188,7 +189,7 @@ int CBkWindow::SetAttribute(const std::string& name, const std::string& value, b
              w.ModifyState(disabled ? kBkStateDisabled : 0, disabled ? 0 : kBkStateDisabled);
              return true;
          },
-         1, BkInvalidate::kRepaint},
+         1, BkInvalidate::kRepaint, BkValueType::kFlag},
     };
     const int result = ApplyAttributeRows(*this, kRows, name, value, loading);
     // Every name the element classes do not know may be a layout parameter.

@@ -106,13 +106,13 @@ int CBkCheckBox::SetAttribute(const std::string& name, const std::string& value,
 {
     using Row = BkAttributeRow<CBkCheckBox>;
     static const Row kRows[] = {
-        {"check", &CBkCheckBox::m_check, BkReadDecimal, 1},
-        {"skin", &CBkCheckBox::m_skin, BkReadText, 1},
-        {"skin_check", &CBkCheckBox::m_skinCheck, BkReadText, 1},
+        {"check", &CBkCheckBox::m_check, BkReadDecimal, 1, BkInvalidate::kNone, BkRowEffect::kInert},
+        {"skin", &CBkCheckBox::m_skin, BkReadText, 1, BkInvalidate::kNone, BkRowEffect::kInert},
+        {"skin_check", &CBkCheckBox::m_skinCheck, BkReadText, 1, BkInvalidate::kNone, BkRowEffect::kInert},
         {"checkbox_size", &CBkCheckBox::m_size, BkReadDecimal, 1, BkInvalidate::kRelayout},
         {"checkbox_sizeH", &CBkCheckBox::m_sizeH, BkReadDecimal, 1, BkInvalidate::kRelayout},
         {"text_spacing", &CBkCheckBox::m_textSpacing, BkReadDecimal, 1, BkInvalidate::kRelayout},
-        {"unique_id", &CBkCheckBox::m_uniqueId, BkReadDecimal, 1},
+        {"unique_id", &CBkCheckBox::m_uniqueId, BkReadDecimal, 1, BkInvalidate::kNone, BkRowEffect::kInert},
         // The checked state bit (`check` above stays without effect).
         {"checked",
          [](CBkCheckBox& e, const std::string& v, bool) {

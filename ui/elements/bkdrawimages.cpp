@@ -152,7 +152,7 @@ int RotateImg::SetAttribute(const std::string& name, const std::string& value, b
 {
     static const BkAttributeRow<RotateImg> kRows[] = {
         {"angle", &RotateImg::m_angle, BkReadDecimal, 1, BkInvalidate::kRepaint},
-        {"center", &RotateImg::m_center, BkReadDecimal, 1},
+        {"center", &RotateImg::m_center, BkReadDecimal, 1, BkInvalidate::kNone, BkRowEffect::kInert},
     };
     const int result = CBkImageWnd::SetAttribute(name, value, loading);
     return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);

@@ -87,9 +87,9 @@ int CBKShadowText::SetAttribute(const std::string& name, const std::string& valu
 {
     static const BkAttributeRow<CBKShadowText> kRows[] = {
         {"hovershadow", &CBKShadowText::m_hoverShadow, BkReadDecimal, 1, BkInvalidate::kRepaint},
-        {"normalshadow", &CBKShadowText::m_normalShadow, BkReadDecimal, 1},
-        {"crshaow", &CBKShadowText::m_shadowColor, BkReadHexNumber, 1},
-        {"crshadowalpha", &CBKShadowText::m_shadowAlpha, BkReadDecimal, 1},
+        {"normalshadow", &CBKShadowText::m_normalShadow, BkReadDecimal, 1, BkInvalidate::kNone, BkRowEffect::kInert},
+        {"crshaow", &CBKShadowText::m_shadowColor, BkReadHexNumber, 1, BkInvalidate::kNone, BkRowEffect::kInert},
+        {"crshadowalpha", &CBKShadowText::m_shadowAlpha, BkReadDecimal, 1, BkInvalidate::kNone, BkRowEffect::kInert},
     };
     const int result = CBkWindow::SetAttribute(name, value, loading);
     return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);

@@ -57,7 +57,7 @@ int BkRoundRectDlgBtn::SetAttribute(const std::string& name, const std::string& 
         {"rndwidth", &BkRoundRectDlgBtn::m_roundWidth, BkReadDecimal, 1},
         {"rndwidht", &BkRoundRectDlgBtn::m_roundWidth, BkReadDecimal, 1},
         {"rndheight", &BkRoundRectDlgBtn::m_roundHeight, BkReadDecimal, 1},
-        {"bdrawbg", &BkRoundRectDlgBtn::m_drawBackground, BkReadDecimal, 1},
+        {"bdrawbg", &BkRoundRectDlgBtn::m_drawBackground, BkReadDecimal, 1, BkInvalidate::kNone, BkRowEffect::kInert},
         {"linesize", &BkRoundRectDlgBtn::m_lineSize, BkReadDecimal, 1},
         {"clipregion", &BkRoundRectDlgBtn::m_clipRegion, BkReadDecimal, 1},
         {"linecolor", &BkRoundRectDlgBtn::m_lineColor, ReadArgbColor, 1},

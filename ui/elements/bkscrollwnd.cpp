@@ -57,7 +57,7 @@ int CBkScrollWindow::SetAttribute(const std::string& name, const std::string& va
     static const BkAttributeRow<CBkScrollWindow> kRows[] = {
         {"scrollclass", &CBkScrollWindow::m_scrollClass, BkReadText, 1},
         {"wheelmove", &CBkScrollWindow::m_wheelMove, BkReadDecimal, 1},
-        {"externline", &CBkScrollWindow::m_externLine, BkReadDecimal, 1},
+        {"externline", &CBkScrollWindow::m_externLine, BkReadDecimal, 1, BkInvalidate::kNone, BkRowEffect::kInert},
     };
     const int result = CBkDialog::SetAttribute(name, value, loading);
     return result >= 0 ? result : BkApplyAttributeRow(kRows, *this, name, value, loading).result;

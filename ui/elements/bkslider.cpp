@@ -28,7 +28,7 @@ int BkSlider::SetAttribute(const std::string& name, const std::string& value, bo
              e.SetPosition(BkReadDecimal(v));
              return true;
          },
-         1, BkInvalidate::kRepaint},
+         1, BkInvalidate::kRepaint, BkValueType::kDecimal},
         {"bgleftmargin", &BkSlider::m_bgLeftMargin, BkReadDecimal, 1, BkInvalidate::kRepaint},
         {"bgrightmargin", &BkSlider::m_bgRightMargin, BkReadDecimal, 1, BkInvalidate::kRepaint},
         {"bgtopmargin", &BkSlider::m_bgTopMargin, BkReadDecimal, 1, BkInvalidate::kRepaint},
@@ -251,7 +251,7 @@ int CBkLine::SetAttribute(const std::string& name, const std::string& value, boo
         {"size", &CBkLine::m_penWidth, BkReadDecimal, 1, BkInvalidate::kRepaint},
         {"style",
          [](CBkLine& e, const std::string& v, bool) { return BkPickChoice(v, kStyles, e.m_penStyle); },
-         1, BkInvalidate::kRepaint},
+         1, BkInvalidate::kRepaint, BkChoicesOf(kStyles)},
     };
     const int result = CBkWindow::SetAttribute(name, value, loading);
     return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);

@@ -139,7 +139,7 @@ int CBkTabCtrl::SetAttribute(const std::string& name, const std::string& value, 
         {"Selfont", &CBkTabCtrl::m_selFont, BkReadFontCode, 1, BkInvalidate::kRepaint},
         {"tabalign",
          [](CBkTabCtrl& e, const std::string& v, bool) { return BkPickChoice(v, kAligns, e.m_align); },
-         1, BkInvalidate::kRelayout},
+         1, BkInvalidate::kRelayout, BkChoicesOf(kAligns)},
     };
     const int result = CBkWindow::SetAttribute(name, value, loading);
     return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);

@@ -20,6 +20,7 @@
 #include "ui/host/bkhostclass.h"
 #include "ui/host/bkshadowwnd.h"
 #include "ui/host/bkwndbase.h"
+#include "ui/resources/bkattributes.h"
 #include "ui/resources/bkbitmap.h"
 
 class TiXmlElement;
@@ -31,6 +32,10 @@ public:
     static constexpr DWORD kDefaultStyle = WS_POPUP | WS_SYSMENU | WS_MAXIMIZEBOX;  // 0x80090000
     static constexpr DWORD kDefaultExStyle = WS_EX_CONTROLPARENT;                   // 0x00010000
     static constexpr WORD kDefaultLayoutId = 10000;
+
+    // The attributes of a layout's root element, read by the host itself
+    // (ApplyLayerAttributes), for tools that check and describe layouts.
+    static const std::vector<BkAttributeDescription>& DescribeLayerAttributes();
 
     // The shared class of every host window (kBkHostWndClassName).
     static CBkWndClassInfo GetWndClassInfo() noexcept;

@@ -178,6 +178,35 @@ int CBkDialogViewCore::ScaleValue(int value) const
     return m_dpiAware ? BkDpiConfig::Instance().ScaleValue(value) : value;
 }
 
+const std::vector<BkAttributeDescription>& CBkDialogViewCore::DescribeLayerAttributes()
+{
+    // Kept beside ApplyLayerAttributes, the one reader of these names.
+    static const std::vector<BkAttributeDescription> kLayer = [] {
+        const struct {
+            const char* name;
+            BkValueType type;
+        } kNames[] = {
+            {"frame", BkValueType::kText},     {"title", BkValueType::kUtf8Text}, {"width", BkValueType::kDecimal},
+            {"height", BkValueType::kDecimal}, {"dpiaware", BkValueType::kFlag},  {"keyboard", BkValueType::kFlag},
+            {"min_width", BkValueType::kDecimal}, {"min_height", BkValueType::kDecimal},
+            {"appwin", BkValueType::kFlag},    {"layered", BkValueType::kFlag},   {"child", BkValueType::kFlag},
+            {"holdsize", BkValueType::kFlag},  {"resize", BkValueType::kFlag},    {"noborder", BkValueType::kFlag},
+            {"nomove", BkValueType::kFlag},
+        };
+        std::vector<BkAttributeDescription> rows;
+        for (const auto& entry : kNames) {
+            BkAttributeDescription row;
+            row.ownerClass = "layer";
+            row.name = entry.name;
+            row.syntax = entry.type;
+            row.defaultValue = entry.type == BkValueType::kFlag || entry.type == BkValueType::kDecimal ? "0" : "";
+            rows.push_back(row);
+        }
+        return rows;
+    }();
+    return kLayer;
+}
+
 void CBkDialogViewCore::ApplyLayerAttributes(const TiXmlElement& root)
 {
     const char* frame = root.Attribute("frame");

@@ -10,8 +10,11 @@
 
 #include <cstddef>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace BkWin {
 
@@ -34,6 +37,8 @@ std::string BkReadText(const std::string& value);
 std::wstring BkReadUtf8(const std::string& value);
 // File names in skins are in the system code page.
 std::wstring BkReadAnsi(const std::string& value);
+// A wide text as UTF-8 (for describing defaults).
+std::string BkFormatWide(const std::wstring& value);
 
 // One text of an enumerated attribute and the value it stands for.
 template <class T>
@@ -55,6 +60,94 @@ bool BkPickChoice(const std::string& text, const BkAttributeChoice<T> (&choices)
     }
     return false;
 }
+
+// What kind of text a row takes: lets tools check a value and describe the
+// row without a second list of attributes to keep in step.
+enum class BkValueType {
+    kDecimal,     // optional minus and digits
+    kHexColor,    // six hex digits, red first
+    kHexNumber,   // hex digits
+    kFontCode,    // hex font code
+    kResourceId,  // a decimal resource id
+    kAlpha,       // a decimal 0-255
+    kText,        // any text (names of skins, styles, groups)
+    kUtf8Text,    // display text
+    kAnsiText,    // a file name
+    kChoices,     // one of the listed texts
+    kPosition,    // the position grammar
+    kLength,      // a decimal length, scaled by the DPI
+    kFlag,        // a decimal, 0 off and anything else on
+    kCustom,      // read by the row's own code
+};
+
+// A row's value syntax; for kChoices, a view of the choice table (each entry
+// starts with its text).
+struct BkValueSyntax {
+    BkValueType type = BkValueType::kCustom;
+    const void* choices = nullptr;
+    std::size_t choiceCount = 0;
+    std::size_t choiceStride = 0;
+
+    BkValueSyntax() = default;
+    BkValueSyntax(BkValueType t) : type(t) {}  // NOLINT: a type alone is a syntax
+    const char* ChoiceText(std::size_t index) const
+    {
+        return *reinterpret_cast<const char* const*>(static_cast<const char*>(choices) + index * choiceStride);
+    }
+};
+
+template <class T, std::size_t N>
+BkValueSyntax BkChoicesOf(const BkAttributeChoice<T> (&choices)[N])
+{
+    BkValueSyntax syntax(BkValueType::kChoices);
+    syntax.choices = choices;
+    syntax.choiceCount = N;
+    syntax.choiceStride = sizeof(BkAttributeChoice<T>);
+    return syntax;
+}
+
+// Whether a row's value changes anything: some rows only store what older
+// documents write, and tools warn about those.
+enum class BkRowEffect { kActs, kInert };
+
+// One row as tools see it: the class whose table holds it, its name, syntax,
+// SetAttribute's answer and the value a new owner starts with (empty when the
+// row sets no plain member).
+struct BkAttributeDescription {
+    std::string ownerClass;
+    std::string name;
+    BkValueSyntax syntax;
+    int result = 0;
+    std::string defaultValue;
+    bool inert = false;
+};
+
+// While a listing is alive on a thread, SetAttribute applies nothing: every
+// table it passes through (the class's bases and its own, in that order)
+// appends its rows and answers "no such row", so one call lists them all.
+class BkAttributeListing {
+public:
+    BkAttributeListing();
+    ~BkAttributeListing();
+    BkAttributeListing(const BkAttributeListing&) = delete;
+    BkAttributeListing& operator=(const BkAttributeListing&) = delete;
+
+    const std::vector<BkAttributeDescription>& Rows() const noexcept { return m_rows; }
+    // The listing alive on this thread, or null.
+    static BkAttributeListing* Active() noexcept;
+    void Add(BkAttributeDescription row) { m_rows.push_back(std::move(row)); }
+
+private:
+    std::vector<BkAttributeDescription> m_rows;
+    BkAttributeListing* m_previous;
+};
+
+// The readable name of a class from its type information.
+std::string BkClassName(const std::type_info& type);
+// The syntax a standard parser reads.
+BkValueSyntax BkSyntaxOfParser(const void* parser);
+// A stored value as the documents write it.
+std::string BkFormatValue(BkValueType type, long long value);
 
 template <class Owner>
 class BkAttributeRow {
@@ -88,24 +181,47 @@ public:
     // value that differs from the stored one counts as a change.
     template <class T, class Base>
     BkAttributeRow(const char* name, T Base::*member, typename Identity<Parser<T>>::Type parse,
-                   int result, BkInvalidate invalidate = BkInvalidate::kNone)
-        : BkAttributeRow(name, Field<T>{member, parse, nullptr}, result, invalidate)
+                   int result, BkInvalidate invalidate = BkInvalidate::kNone,
+                   BkRowEffect effect = BkRowEffect::kActs)
+        : BkAttributeRow(name, Field<T>{member, parse, nullptr}, result, invalidate, effect)
     {
     }
     template <class T, class Base>
     BkAttributeRow(const char* name, T Base::*member, typename Identity<OwnerParser<T>>::Type parse,
-                   int result, BkInvalidate invalidate = BkInvalidate::kNone)
-        : BkAttributeRow(name, Field<T>{member, nullptr, parse}, result, invalidate)
+                   int result, BkInvalidate invalidate = BkInvalidate::kNone,
+                   BkRowEffect effect = BkRowEffect::kActs)
+        : BkAttributeRow(name, Field<T>{member, nullptr, parse}, result, invalidate, effect)
     {
     }
-    BkAttributeRow(const char* name, Setter set, int result, BkInvalidate invalidate = BkInvalidate::kNone)
-        : m_name(name), m_target(set), m_result(result), m_invalidate(invalidate)
+    BkAttributeRow(const char* name, Setter set, int result, BkInvalidate invalidate = BkInvalidate::kNone,
+                   BkValueSyntax syntax = BkValueType::kCustom, BkRowEffect effect = BkRowEffect::kActs)
+        : m_name(name), m_target(set), m_result(result), m_invalidate(invalidate), m_syntax(syntax),
+          m_effect(effect)
+    {
+    }
+    BkAttributeRow(const char* name, Setter set, int result, BkValueSyntax syntax,
+                   BkRowEffect effect = BkRowEffect::kActs)
+        : BkAttributeRow(name, set, result, BkInvalidate::kNone, syntax, effect)
     {
     }
 
     const char* Name() const noexcept { return m_name; }
     int Result() const noexcept { return m_result; }
     BkInvalidate Invalidates() const noexcept { return m_invalidate; }
+    const BkValueSyntax& Syntax() const noexcept { return m_syntax; }
+
+    // The row as tools see it; `owner` is a new, unloaded owner.
+    BkAttributeDescription Describe(const Owner& owner) const
+    {
+        BkAttributeDescription row;
+        row.ownerClass = BkClassName(typeid(Owner));
+        row.name = m_name;
+        row.syntax = m_syntax;
+        row.result = m_result;
+        row.inert = m_effect == BkRowEffect::kInert;
+        std::visit([&](const auto& target) { row.defaultValue = DefaultOf(target, owner); }, m_target);
+        return row;
+    }
 
     // Stores the value; false when the row rejects it. `changed` tells
     // whether the owner now differs.
@@ -117,10 +233,26 @@ public:
 
 private:
     template <class T>
-    BkAttributeRow(const char* name, Field<T> field, int result, BkInvalidate invalidate)
-        : m_name(name), m_target(std::move(field)), m_result(result), m_invalidate(invalidate)
+    BkAttributeRow(const char* name, Field<T> field, int result, BkInvalidate invalidate, BkRowEffect effect)
+        : m_name(name), m_target(field), m_result(result), m_invalidate(invalidate),
+          m_syntax(field.parse ? BkSyntaxOfParser(reinterpret_cast<const void*>(field.parse))
+                               : BkValueSyntax(BkValueType::kLength)),
+          m_effect(effect)
     {
     }
+
+    template <class T>
+    std::string DefaultOf(const Field<T>& field, const Owner& owner) const
+    {
+        const T& stored = owner.*field.member;
+        if constexpr (std::is_same_v<T, std::string>)
+            return stored;
+        else if constexpr (std::is_same_v<T, std::wstring>)
+            return BkFormatWide(stored);
+        else
+            return BkFormatValue(m_syntax.type, static_cast<long long>(stored));
+    }
+    std::string DefaultOf(Setter, const Owner&) const { return std::string(); }
 
     template <class T>
     static bool ApplyTo(const Field<T>& field, Owner& owner, const std::string& value, bool, bool& changed)
@@ -144,6 +276,8 @@ private:
         m_target;
     int m_result;
     BkInvalidate m_invalidate;
+    BkValueSyntax m_syntax;
+    BkRowEffect m_effect = BkRowEffect::kActs;
 };
 
 // What one attribute did: SetAttribute's answer (negative when no row has the
@@ -158,6 +292,11 @@ template <class Owner, std::size_t N>
 BkAttributeOutcome BkApplyAttributeRow(const BkAttributeRow<Owner> (&rows)[N], Owner& owner,
                                        const std::string& name, const std::string& value, bool loading)
 {
+    if (BkAttributeListing* listing = BkAttributeListing::Active()) {
+        for (const BkAttributeRow<Owner>& row : rows)
+            listing->Add(row.Describe(owner));
+        return {-1, BkInvalidate::kNone};
+    }
     for (const BkAttributeRow<Owner>& row : rows) {
         if (name != row.Name())
             continue;

@@ -72,6 +72,13 @@ std::unique_ptr<CBkSkinBase> BkSkinTable::CreateSkin(const std::string& tag)
     return nullptr;
 }
 
+std::vector<const char*> BkSkinTable::SkinTags()
+{
+    return {CBkImageSkin::kTagName,  CBkSkinImgFrame::kTagName,  CBkSkinButton::kTagName,
+            CBkSkinImgHorzExtend::kTagName, CBkSkinGradation::kTagName, CBkPngSkin::kTagName,
+            CBkJpgSkin::kTagName,    CBkNormalPngSkin::kTagName, CBkNormalJPGSkin::kTagName};
+}
+
 bool BkSkinTable::Load(const TiXmlElement* root)
 {
     if (!root || std::strcmp(root->Value(), "skins") != 0)

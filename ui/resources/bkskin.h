@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 #include <unordered_map>
 
 #include "ui/resources/bkobject.h"
@@ -57,6 +58,8 @@ public:
     static void Clear();
     // Creates the skin class of a tag; null for an unknown tag.
     static std::unique_ptr<CBkSkinBase> CreateSkin(const std::string& tag);
+    // Every tag CreateSkin knows, in its order.
+    static std::vector<const char*> SkinTags();
 
 private:
     static std::unordered_map<std::string, std::unique_ptr<CBkSkinBase>>& Skins();

@@ -65,7 +65,7 @@ int CBkSkinGradation::SetAttribute(const std::string& name, const std::string& v
              BkPickChoice(v, kDirections, s.m_vertical);
              return true;
          },
-         0},
+         0, BkChoicesOf(kDirections)},
         {"size", &CBkSkinGradation::m_size, BkReadDecimal, 0},
     };
     const int handled = CBkSkinBase::SetAttribute(name, value, loading);

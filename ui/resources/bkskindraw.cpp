@@ -148,7 +148,7 @@ bool BkSkinGeometry::SetAttribute(const std::string& name, const std::string& va
         {"margin_top", &BkSkinGeometry::marginTop, BkReadDecimal, 0},
         {"margin_bottom", &BkSkinGeometry::marginBottom, BkReadDecimal, 0},
         {"middle_tile", &BkSkinGeometry::middleTile, BkReadDecimal, 0},
-        {"flip", &BkSkinGeometry::flip, BkReadDecimal, 0},
+        {"flip", &BkSkinGeometry::flip, BkReadDecimal, 0, BkInvalidate::kNone, BkRowEffect::kInert},
     };
     return BkApplyAttributeRow(kRows, *this, name, value, true).result >= 0;
 }

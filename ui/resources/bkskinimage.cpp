@@ -107,7 +107,7 @@ int CBkImageSkin::SetAttribute(const std::string& name, const std::string& value
              BkPickChoice(v, kModes, s.m_mode);
              return true;
          },
-         0},
+         0, BkChoicesOf(kModes)},
         {"maskcolor", &CBkImageSkin::m_maskColor, BkReadHexColor, 0},
         {"subwidth", &CBkImageSkin::m_subWidth, BkReadDecimal, 0},
         {"stretch-x", &CBkImageSkin::m_stretchX, BkReadDecimal, 0},
@@ -176,7 +176,7 @@ int CBkSkinImgFrame::SetAttribute(const std::string& name, const std::string& va
              BkPickChoice(v, kParts, s.m_parts);
              return true;
          },
-         0},
+         0, BkChoicesOf(kParts)},
     };
     const int handled = CBkSkinBase::SetAttribute(name, value, loading);
     if (handled >= 0)

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "ui/resources/bkattributes.h"
 #include "ui/resources/bkres.h"
 
 namespace BkWin {
@@ -76,76 +77,62 @@ bool BkStyle::ReadDocument(const std::string& xml)
 
 bool BkStyle::SetAttribute(const std::string& attribute, const char* value)
 {
-    if (!value)
-        value = "";
-    struct ColorField {
-        const char* name;
-        COLORREF BkStyle::*field;
+    static const BkAttributeChoice<WORD> kCursors[] = {{"hand", 32649}, {"arrow", 32512}};  // IDC_HAND, IDC_ARROW
+    using Row = BkAttributeRow<BkStyle>;
+    static const Row kRows[] = {
+        {"crbg", &BkStyle::crBg, BkReadHexColor, 1},
+        {"crbghover", &BkStyle::crBgHover, BkReadHexColor, 1},
+        {"crbgdisable", &BkStyle::crBgDisable, BkReadHexColor, 1},
+        {"crbgpush", &BkStyle::crBgPush, BkReadHexColor, 1},
+        {"crtext", &BkStyle::crText, BkReadHexColor, 1},
+        {"crhover", &BkStyle::crHover, BkReadHexColor, 1},
+        {"crdisabled", &BkStyle::crDisabled, BkReadHexColor, 1},
+        {"crpush", &BkStyle::crPush, BkReadHexColor, 1},
+        {"crshadow", &BkStyle::crShadow, BkReadHexColor, 1},
+        {"x-margin", &BkStyle::xMargin, BkReadDecimal, 1},
+        {"y-margin", &BkStyle::yMargin, BkReadDecimal, 1},
+        {"spacing", &BkStyle::spacing, BkReadDecimal, 1},
+        {"linespacing", &BkStyle::lineSpacing, BkReadDecimal, 1},
+        {"shadow", &BkStyle::shadow, BkReadDecimal, 1},
+        {"gdiplus", &BkStyle::gdiPlus, BkReadDecimal, 1},
+        {"bggdiplus", &BkStyle::bgGdiPlus, BkReadDecimal, 1},
+        {"gditxtrndhit", &BkStyle::gdiTextRenderingHint, BkReadDecimal, 1},
+        {"alphatxt", &BkStyle::alphaText, BkReadDecimal, 1},
+        {"alphabg", &BkStyle::alphaBg, BkReadDecimal, 1},
+        {"gdipluscalctxt", &BkStyle::gdiPlusCalcText, BkReadDecimal, 1},
+        {"yhresizedisable", &BkStyle::yhResizeDisable, BkReadDecimal, 1},
+        {"font", &BkStyle::font, BkReadFontCode, 1},
+        {"hoverfont", &BkStyle::hoverFont, BkReadFontCode, 1},
+        {"pushfont", &BkStyle::pushFont, BkReadFontCode, 1},
+        {"name", &BkStyle::name, BkReadText, 1},
+        {"skin", &BkStyle::skin, BkReadText, 1},
+        {"textmode",
+         [](BkStyle& s, const std::string& v, bool) {
+             s.textMode = BkParseHexNumber(v.c_str()) & ~kModifyStringFlag;
+             return true;
+         },
+         1, BkValueType::kHexNumber},
+        {"textmodeex",
+         [](BkStyle& s, const std::string& v, bool) {
+             s.textModeEx = BkParseHexNumber(v.c_str()) & ~kModifyStringFlag;
+             return true;
+         },
+         1, BkValueType::kHexNumber},
+        {"margin",
+         [](BkStyle& s, const std::string& v, bool) {
+             s.xMargin = s.yMargin = BkParseDecimal(v.c_str());
+             return true;
+         },
+         1, BkValueType::kDecimal},
+        // Another cursor name keeps the one before.
+        {"cursor",
+         [](BkStyle& s, const std::string& v, bool) {
+             BkPickChoice(v, kCursors, s.cursor);
+             return true;
+         },
+         1, BkChoicesOf(kCursors)},
     };
-    static const ColorField kColors[] = {
-        {"crbg", &BkStyle::crBg},         {"crbghover", &BkStyle::crBgHover},
-        {"crbgdisable", &BkStyle::crBgDisable}, {"crbgpush", &BkStyle::crBgPush},
-        {"crtext", &BkStyle::crText},     {"crhover", &BkStyle::crHover},
-        {"crdisabled", &BkStyle::crDisabled}, {"crpush", &BkStyle::crPush},
-        {"crshadow", &BkStyle::crShadow},
-    };
-    struct IntField {
-        const char* name;
-        int BkStyle::*field;
-    };
-    static const IntField kInts[] = {
-        {"x-margin", &BkStyle::xMargin},       {"y-margin", &BkStyle::yMargin},
-        {"spacing", &BkStyle::spacing},        {"linespacing", &BkStyle::lineSpacing},
-        {"shadow", &BkStyle::shadow},          {"gdiplus", &BkStyle::gdiPlus},
-        {"bggdiplus", &BkStyle::bgGdiPlus},    {"gditxtrndhit", &BkStyle::gdiTextRenderingHint},
-        {"alphatxt", &BkStyle::alphaText},     {"alphabg", &BkStyle::alphaBg},
-        {"gdipluscalctxt", &BkStyle::gdiPlusCalcText}, {"yhresizedisable", &BkStyle::yhResizeDisable},
-    };
-    struct FontField {
-        const char* name;
-        WORD BkStyle::*field;
-    };
-    static const FontField kFonts[] = {
-        {"font", &BkStyle::font}, {"hoverfont", &BkStyle::hoverFont}, {"pushfont", &BkStyle::pushFont},
-    };
-
-    for (const ColorField& c : kColors) {
-        if (attribute == c.name) {
-            this->*c.field = BkParseHexColor(value);
-            return true;
-        }
-    }
-    for (const IntField& i : kInts) {
-        if (attribute == i.name) {
-            this->*i.field = BkParseDecimal(value);
-            return true;
-        }
-    }
-    for (const FontField& f : kFonts) {
-        if (attribute == f.name) {
-            this->*f.field = static_cast<WORD>(BkParseHexNumber(value));
-            return true;
-        }
-    }
-    if (attribute == "name") {
-        name = value;
-    } else if (attribute == "skin") {
-        skin = value;
-    } else if (attribute == "textmode") {
-        textMode = BkParseHexNumber(value) & ~kModifyStringFlag;
-    } else if (attribute == "textmodeex") {
-        textModeEx = BkParseHexNumber(value) & ~kModifyStringFlag;
-    } else if (attribute == "margin") {
-        xMargin = yMargin = BkParseDecimal(value);
-    } else if (attribute == "cursor") {
-        if (std::strcmp(value, "hand") == 0)
-            cursor = 32649;  // IDC_HAND
-        else if (std::strcmp(value, "arrow") == 0)
-            cursor = 32512;  // IDC_ARROW
-    } else {
-        return false;
-    }
-    return true;
+    return BkApplyAttributeRow(kRows, *this, attribute, value ? value : "", true).result >= 0;
 }
 
 }  // namespace BkWin

@@ -85,7 +85,7 @@ scenario() {
   xdotool click --repeat 5 --delay 50 5
   sleep 0.5
   local row top
-  read -r row top < <(probe tree | sed -n 's/^ *list item "Row \([0-9]*\) Open" \[\] 10,\([0-9]*\) 460x28$/\1 \2/p' \
+  read -r row top < <(probe tree | sed -n 's/^ *list item "Row \([0-9]*\)[^"]*" \[[^]]*\] 10,\([0-9]*\) 460x28.*$/\1 \2/p' \
     | awk '$2 >= 74 && $2 + 28 <= 364' | head -n1)
   check "the list scrolled" yes "$([ "${row:-1}" -gt 1 ] && echo yes || echo no)"
   [ "${row:-1}" -gt 1 ] || probe tree | grep 'list item' | grep -v offscreen | head -n3 | sed 's/^/     seen: /'

@@ -37,7 +37,9 @@ endfunction()
 # them) before its first report goes out.
 function(viru_delay_import out)
   set(libs)
-  if(NOT MINGW OR NOT CMAKE_DLLTOOL OR NOT CMAKE_NM)
+  # 32-bit: binutils' delay-import libraries leave the import slots empty
+  # (the first call jumps to address 0), so the libraries load at start there.
+  if(NOT MINGW OR NOT CMAKE_DLLTOOL OR NOT CMAKE_NM OR NOT CMAKE_SIZEOF_VOID_P EQUAL 8)
     set(${out} ${ARGN} PARENT_SCOPE)
     return()
   endif()
@@ -52,20 +54,16 @@ function(viru_delay_import out)
       if(failed)
         message(FATAL_ERROR "cannot read the exports of ${viru_${stem}_IMPORT}")
       endif()
-      # The import library names each export as __imp_<name> (32-bit: with
-      # the cdecl underscore and the stdcall @N that dlltool strips again).
+      # The import library names each export as __imp_<name>.
       string(REGEX MATCHALL "__imp_[A-Za-z0-9_@?$]+" symbols "${symbols}")
       list(REMOVE_DUPLICATES symbols)
       set(def "LIBRARY ${stem}.dll\nEXPORTS\n")
       foreach(symbol IN LISTS symbols)
         string(REGEX REPLACE "^__imp_(.*)$" "\\1" name "${symbol}")
-        if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-          string(REGEX REPLACE "^_(.*)$" "\\1" name "${name}")
-        endif()
         string(APPEND def "${name}\n")
       endforeach()
       file(WRITE ${dir}/${stem}.def "${def}")
-      execute_process(COMMAND ${CMAKE_DLLTOOL} -k --input-def ${dir}/${stem}.def
+      execute_process(COMMAND ${CMAKE_DLLTOOL} --input-def ${dir}/${stem}.def
         --dllname ${stem}.dll --output-delaylib ${delay} RESULTS_VARIABLE failed)
       if(failed)
         message(FATAL_ERROR "cannot make the delay-import library of ${stem}.dll")

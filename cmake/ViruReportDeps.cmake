@@ -30,17 +30,63 @@ function(viru_alias name target)
   endif()
 endfunction()
 
+# viru_delay_import(<out var> <dll stem>...): for each system library a
+# delay-import library (MinGW), loaded by the first call into it; elsewhere the
+# library itself. Only the report worker calls into the network, TLS and
+# crypto DLLs, so a program does not load them (nor what Wine loads behind
+# them) before its first report goes out.
+function(viru_delay_import out)
+  set(libs)
+  # 32-bit: binutils' delay-import libraries leave the import slots empty
+  # (the first call jumps to address 0), so the libraries load at start there.
+  if(NOT MINGW OR NOT CMAKE_DLLTOOL OR NOT CMAKE_NM OR NOT CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(${out} ${ARGN} PARENT_SCOPE)
+    return()
+  endif()
+  set(dir ${CMAKE_BINARY_DIR}/delayimp)
+  file(MAKE_DIRECTORY ${dir})
+  foreach(stem IN LISTS ARGN)
+    set(delay ${dir}/lib${stem}_delay.a)
+    if(NOT EXISTS ${delay})
+      find_library(viru_${stem}_IMPORT NAMES ${stem} REQUIRED)
+      execute_process(COMMAND ${CMAKE_NM} -g --defined-only ${viru_${stem}_IMPORT}
+        OUTPUT_VARIABLE symbols RESULTS_VARIABLE failed)
+      if(failed)
+        message(FATAL_ERROR "cannot read the exports of ${viru_${stem}_IMPORT}")
+      endif()
+      # The import library names each export as __imp_<name>.
+      string(REGEX MATCHALL "__imp_[A-Za-z0-9_@?$]+" symbols "${symbols}")
+      list(REMOVE_DUPLICATES symbols)
+      set(def "LIBRARY ${stem}.dll\nEXPORTS\n")
+      foreach(symbol IN LISTS symbols)
+        string(REGEX REPLACE "^__imp_(.*)$" "\\1" name "${symbol}")
+        string(APPEND def "${name}\n")
+      endforeach()
+      file(WRITE ${dir}/${stem}.def "${def}")
+      execute_process(COMMAND ${CMAKE_DLLTOOL} --input-def ${dir}/${stem}.def
+        --dllname ${stem}.dll --output-delaylib ${delay} RESULTS_VARIABLE failed)
+      if(failed)
+        message(FATAL_ERROR "cannot make the delay-import library of ${stem}.dll")
+      endif()
+    endif()
+    list(APPEND libs ${delay})
+  endforeach()
+  set(${out} ${libs} PARENT_SCOPE)
+endfunction()
+
+viru_delay_import(VIRU_REPORT_SYSTEM_LIBS ws2_32 crypt32 bcrypt secur32)
+
 find_package(CURL CONFIG QUIET)
 if(TARGET CURL::libcurl)
   viru_alias(curl CURL::libcurl)
 else()
   viru_import(curl HEADER curl/curl.h LIBS curl
-    SYSTEM_LIBS ws2_32 crypt32 bcrypt secur32 advapi32 DEFINES CURL_STATICLIB)
+    SYSTEM_LIBS ${VIRU_REPORT_SYSTEM_LIBS} advapi32 DEFINES CURL_STATICLIB)
 endif()
 
 find_package(OpenSSL QUIET COMPONENTS Crypto)
 if(TARGET OpenSSL::Crypto AND NOT CMAKE_CROSSCOMPILING)
   viru_alias(crypto OpenSSL::Crypto)
 else()
-  viru_import(crypto HEADER openssl/hmac.h LIBS crypto SYSTEM_LIBS ws2_32 crypt32 bcrypt advapi32 user32)
+  viru_import(crypto HEADER openssl/hmac.h LIBS crypto SYSTEM_LIBS ${VIRU_REPORT_SYSTEM_LIBS} advapi32 user32)
 endif()

@@ -1,7 +1,7 @@
 // Prints how the framework compares with plain Win32/GDI+ code doing the same
 // job: start-up, full and hover repaints, object and memory growth over many
 // hover-and-press cycles, and whether timers run while the pointer rests;
-// then the targets: start-up and memory against the bare window, the JSON
+// then the targets: start-up against the bare window and the GDI+ reference, memory, the JSON
 // library against RapidJSON, and the latency of usage reports.
 //   viru-benchmark.exe [--runs N] [--cycles N] [--json] [--only json]
 // --json prints only the targets, one JSON object per line; --only json runs
@@ -9,6 +9,7 @@
 // All figures are medians in milliseconds unless stated otherwise.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 #include <map>
@@ -23,6 +24,7 @@
 #include "tools/benchmark/list_benchmark.h"
 #include "tools/benchmark/object_counts.h"
 #include "tools/benchmark/reference_scene.h"
+#include "tools/benchmark/reference_shadow.h"
 #include "tools/benchmark/report_latency.h"
 #include "tools/benchmark/scene_layout.h"
 #include "tools/benchmark/scroll_benchmark.h"
@@ -109,24 +111,61 @@ int StartupBare()
     return 0;
 }
 
-// Start-up of the framework and the bare window, alternating, each run in a
-// fresh process, so that both see the same state of the machine.
-void MedianStartup(int runs, Figures& framework, Figures& bare)
+// The fair peer of the framework's first frame: the hand-written GDI+ scene
+// with the same shadow, from a fresh process, its first frame included.
+int StartupReference()
 {
-    std::map<std::string, std::vector<double>> samples[2];
+    Figures figures;
+    const double begin = NowMs();
+    Gdiplus::GdiplusStartupInput input;
+    ULONG_PTR token = 0;
+    if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok)
+        return 1;
+    {
+        Bench::ReferenceScene scene;
+        Bench::ReferenceShadow shadow;
+        if (!scene.Create() || !shadow.Create(scene.GetHwnd()))
+            return 1;
+        const double created = NowMs();
+        scene.Show();
+        shadow.Present();
+        ::GdiFlush();
+        const double painted = NowMs();
+        figures["create"] = created - begin;
+        figures["first_frame"] = painted - created;
+        figures["total"] = painted - begin;
+        figures["process_to_frame"] = Bench::MsSinceProcessStart();
+    }
+    Gdiplus::GdiplusShutdown(token);
+    PrintFigures(figures);
+    return 0;
+}
+
+// Start-up of the framework, the bare window and the GDI+ reference,
+// alternating, each run in a fresh process, so that all see the same state
+// of the machine. `ratios` gets the framework's process-to-frame time over
+// the bare window's of each run.
+void MedianStartup(int runs, Figures& framework, Figures& bare, Figures& reference, std::vector<double>& ratios)
+{
+    static const wchar_t* const kModes[] = {L"--startup framework", L"--startup bare", L"--startup reference"};
+    std::map<std::string, std::vector<double>> samples[3];
     for (int i = 0; i < runs; ++i) {
-        for (int kind = 0; kind < 2; ++kind) {
-            Figures figures;
-            if (!Bench::RunChild(Bench::SelfPath(), kind == 0 ? L"--startup framework" : L"--startup bare", figures))
+        Figures run[3];
+        for (int kind = 0; kind < 3; ++kind) {
+            if (!Bench::RunChild(Bench::SelfPath(), kModes[kind], run[kind]))
                 continue;
-            for (const auto& [name, value] : figures)
+            for (const auto& [name, value] : run[kind])
                 samples[kind][name].push_back(value);
         }
+        const auto ours = run[0].find("process_to_frame");
+        const auto base = run[1].find("process_to_frame");
+        if (ours != run[0].end() && base != run[1].end() && base->second > 0)
+            ratios.push_back(ours->second / base->second);
     }
-    for (int kind = 0; kind < 2; ++kind) {
-        Figures& medians = kind == 0 ? framework : bare;
+    Figures* medians[3] = {&framework, &bare, &reference};
+    for (int kind = 0; kind < 3; ++kind) {
         for (const auto& [name, values] : samples[kind])
-            medians[name] = Median(values);
+            (*medians[kind])[name] = Median(values);
     }
 }
 
@@ -136,23 +175,36 @@ double Get(const Figures& figures, const char* name)
     return found == figures.end() ? -1.0 : found->second;
 }
 
-void PrintStartupTargets(const Bench::FigureSheet& sheet, const Figures& framework, const Figures& bare)
+void PrintStartupTargets(const Bench::FigureSheet& sheet, const Figures& framework, const Figures& bare,
+                         const Figures& reference, const std::vector<double>& ratios)
 {
     using Bench::Figure;
     sheet.Heading("start-up and memory (framework window with the tool box's layout against the bare window)");
-    const auto ratioFigure = [&](const char* name, const char* phase, double limit, const char* target) {
-        Figure figure{name, Get(framework, phase), "ms", target};
-        const double base = Get(bare, phase);
-        if (figure.value >= 0 && base > 0) {
-            figure.outcome = Bench::AtMost(figure.value, limit * base);
-            char note[80];
-            std::snprintf(note, sizeof(note), "bare %.2f ms, %.2fx", base, figure.value / base);
-            figure.note = note;
-        }
-        sheet.Print(figure);
-    };
-    ratioFigure("process start to first frame", "process_to_frame", 1.3, "<= 1.3x bare");
-    ratioFigure("first frame (paint, present, shadow)", "first_frame", 2.0, "<= 2x bare");
+    // Every run, not only the median, must stay within the ratio.
+    Figure toFrame{"process start to first frame", Get(framework, "process_to_frame"), "ms",
+                   "<= 1.2x bare, every run"};
+    if (toFrame.value >= 0 && !ratios.empty()) {
+        const double worst = *std::max_element(ratios.begin(), ratios.end());
+        toFrame.outcome = Bench::AtMost(worst, 1.2);
+        char note[120];
+        std::snprintf(note, sizeof(note), "bare %.2f ms, %.2fx; worst of %zu runs %.2fx", Get(bare, "process_to_frame"),
+                      toFrame.value / std::max(0.001, Get(bare, "process_to_frame")), ratios.size(), worst);
+        toFrame.note = note;
+    }
+    sheet.Print(toFrame);
+    // The bare window draws nothing: its ratio is shown, the target is the
+    // hand-written GDI+ program drawing the same scene and shadow.
+    Figure first{"first frame (paint, present, shadow)", Get(framework, "first_frame"), "ms", "<= 1.2x GDI+ reference"};
+    const double peer = Get(reference, "first_frame");
+    const double bareFirst = Get(bare, "first_frame");
+    if (first.value >= 0 && peer > 0) {
+        first.outcome = Bench::AtMost(first.value, 1.2 * peer);
+        char note[120];
+        std::snprintf(note, sizeof(note), "reference %.2f ms, %.2fx; bare %.2f ms, %.2fx", peer, first.value / peer,
+                      bareFirst, bareFirst > 0 ? first.value / bareFirst : 0.0);
+        first.note = note;
+    }
+    sheet.Print(first);
     Figure bootstrap{"bootstrap", Get(framework, "bootstrap"), "ms", "<= 6 ms"};
     if (bootstrap.value >= 0)
         bootstrap.outcome = Bench::AtMost(bootstrap.value, 6.0);
@@ -364,14 +416,16 @@ int RunInteractive(int runs, int cycles, Bench::ScrollFigures& scroll)
 int RunAll(int runs, int cycles, bool json)
 {
     const Bench::FigureSheet sheet(json);
-    Figures framework, bare;
-    MedianStartup(runs, framework, bare);
+    Figures framework, bare, reference;
+    std::vector<double> ratios;
+    MedianStartup(runs, framework, bare, reference, ratios);
     Bench::ScrollFigures scroll;
     if (!json) {
         std::printf("viru benchmark (medians of %d runs, milliseconds)\n\n", runs);
-        std::printf("start-up                      framework       bare window\n");
+        std::printf("start-up                      framework       bare window    GDI+ reference\n");
         for (const char* phase : {"bootstrap", "load", "create", "first_frame", "total", "process_to_frame"})
-            std::printf("  %-26s %10.2f %17.2f\n", phase, Get(framework, phase), Get(bare, phase));
+            std::printf("  %-26s %10.2f %17.2f %17.2f\n", phase, Get(framework, phase), Get(bare, phase),
+                        Get(reference, phase));
         std::printf("  %-26s %10.0f %17.0f\n", "memory (KiB)", Get(framework, "memory_kib"), Get(bare, "memory_kib"));
         std::fflush(stdout);
         if (RunInteractive(runs, cycles, scroll) != 0)
@@ -381,7 +435,7 @@ int RunAll(int runs, int cycles, bool json)
         FrameworkScope started;
         Bench::MeasureScrollNotch(runs, scroll);
     }
-    PrintStartupTargets(sheet, framework, bare);
+    PrintStartupTargets(sheet, framework, bare, reference, ratios);
     Bench::PrintScrollTarget(sheet, scroll);
     Bench::RunJsonBenchmark(sheet, runs);
     Bench::RunReportLatency(sheet, runs);
@@ -400,6 +454,8 @@ int wmain(int argc, wchar_t** argv)
         const std::wstring arg = argv[i];
         if (arg == L"--startup" && i + 1 < argc) {
             const std::wstring mode = argv[++i];
+            if (mode == L"reference")
+                return StartupReference();
             return mode == L"framework" ? StartupFramework() : StartupBare();
         }
         if (arg == L"--report-latency" && i + 1 < argc)

@@ -68,6 +68,8 @@ UINT CBkListWnd::HitTestLocal(int x, int y, DWORD flag)
     if (::PtInRect(&view, point) && m_firstVisible >= 0 && static_cast<size_t>(m_lastVisible) < end) {
         first = static_cast<size_t>(m_firstVisible);
         end = static_cast<size_t>(m_lastVisible) + 1;
+    } else {
+        PlaceAllPending();
     }
     for (size_t i = end; i-- > first;) {
         CBkWindow* item = m_children[i].get();

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "tools/benchmark/object_counts.h"
@@ -52,20 +53,28 @@ double MedianChange(HWND hwnd, int samples, Change change)
     return Median(times);
 }
 
-bool MeasureList(int items, int runs, ListFigures& figures)
+// A host with one list, kept open while the other size is measured.
+struct ListWindow {
+    RecordingWindow window;
+    BkWin::CBkListWnd* list = nullptr;
+};
+
+// Builds the list of `items` in a window at `left` on the screen and takes
+// every figure but the interleaved notches.
+bool MeasureList(ListWindow& host, int left, int items, int runs, ListFigures& figures)
 {
     figures = ListFigures{};
     figures.items = items;
-    RecordingWindow window;
+    RecordingWindow& window = host.window;
     if (!window.Open(SidePanelLayout(R"(<listwnd id="100" pos="20,20,280,420" crbg="FFFFFF"/>)")))
         return false;
     HWND hwnd = window.GetHwnd();
+    ::SetWindowPos(hwnd, HWND_TOP, left, 100, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
     auto* list = dynamic_cast<BkWin::CBkListWnd*>(window.FindElementByCmdId(100));
     BkWin::CBkListItemTemplate tpl;
-    if (!list || !tpl.Parse(kItem)) {
-        window.DestroyWindow();
+    if (!list || !tpl.Parse(kItem))
         return false;
-    }
+    host.list = list;
 
     // The first batch also gives the memory per item; the timed batch is a
     // second one, built like the one-at-a-time list below on a list that
@@ -148,11 +157,44 @@ bool MeasureList(int items, int runs, ListFigures& figures)
     }
     figures.sameArea = Median(sameArea);
     figures.listRect = list->GetRect();
-    figures.scrolledTo = list->GetScrollPos();
     figures.measured = true;
-    window.DestroyWindow();
-    PumpMessages();
     return true;
+}
+
+// Notches over both lists in alternating blocks, so that what else the
+// machine does falls on both alike; each block starts with the pointer
+// moved over its list and one untimed notch.
+void InterleaveNotches(ListWindow* const (&hosts)[2], int runs, ListFigures* const (&figures)[2])
+{
+    std::vector<double> notch[2];
+    std::vector<double> dispatch[2];
+    for (int block = 0; block < runs * 2; ++block) {
+        for (int k = 0; k < 2; ++k) {
+            HWND hwnd = hosts[k]->window.GetHwnd();
+            POINT screen = kSidePoint;
+            ::ClientToScreen(hwnd, &screen);
+            ::SetCursorPos(screen.x, screen.y);
+            ::SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(kSidePoint.x, kSidePoint.y));
+            ::UpdateWindow(hwnd);
+            PumpMessages();
+            for (int i = 0; i < 6; ++i) {
+                const double start = NowMs();
+                TurnWheel(hwnd, true);
+                const double sent = NowMs();
+                ::UpdateWindow(hwnd);
+                ::GdiFlush();
+                if (i > 0) {
+                    notch[k].push_back(NowMs() - start);
+                    dispatch[k].push_back(sent - start);
+                }
+            }
+        }
+    }
+    for (int k = 0; k < 2; ++k) {
+        figures[k]->notches.notch = Median(notch[k]);
+        figures[k]->notches.dispatch = Median(dispatch[k]);
+        figures[k]->scrolledTo = hosts[k]->list->GetScrollPos();
+    }
 }
 
 void PrintDetails(const ListFigures& f)
@@ -236,8 +278,18 @@ void PrintSizeTargets(const FigureSheet& sheet, const ListFigures& f)
 
 void MeasureLists(int runs, ListSizes& lists)
 {
-    MeasureList(10000, runs, lists.small);
-    MeasureList(100000, runs, lists.large);
+    // Side by side: the first list stays uncovered by the second window.
+    auto small = std::make_unique<ListWindow>();
+    auto large = std::make_unique<ListWindow>();
+    const bool both = MeasureList(*small, 20, 10000, runs, lists.small) &&
+                      MeasureList(*large, 420, 100000, runs, lists.large);
+    if (both)
+        InterleaveNotches({small.get(), large.get()}, runs, {&lists.small, &lists.large});
+    for (ListWindow* host : {small.get(), large.get()}) {
+        if (host->window.IsWindow())
+            host->window.DestroyWindow();
+    }
+    PumpMessages();
 }
 
 void PrintListDetails(const ListSizes& lists)

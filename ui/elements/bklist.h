@@ -452,6 +452,8 @@ private:
     void TakePendingPlace(CBkListItem& item);
     // Every item takes its place (before hit tests outside the view).
     void PlaceAllPending();
+    // A repaint request for the whole list, unless one is still unpainted.
+    void RequestRepaint();
     // Moves the content by `move` pixels along the axis, clamped to both
     // ends; returns the move made.
     int MoveContent(int move);
@@ -511,6 +513,8 @@ private:
     bool m_allPlaced = true;
     // The items the last layout found in view (handles).
     std::vector<UINT> m_inView;
+    bool m_repaintRequested = false;
+    RECT m_requestedRect = {0, 0, 0, 0};
     int m_suspended = 0;
     bool m_relayoutPending = false;
     bool m_pendingSizeChanged = false;

@@ -111,6 +111,21 @@ void CBkListWnd::CreateScrollBar()
 void CBkListWnd::SetHostWindow(HWND wnd)
 {
     CBkWindow::SetHostWindow(wnd);
+    m_repaintRequested = false;
+}
+
+void CBkListWnd::RequestRepaint()
+{
+    // A request for the whole list stands until the list is painted: a
+    // second one before that would repaint nothing more, and each costs
+    // the host a region and an invalidation.
+    if (m_repaintRequested && ::EqualRect(&m_requestedRect, &m_rect))
+        return;
+    if (!m_hostWnd || !IsVisibleDeep())
+        return;
+    NotifyInvalidate();
+    m_repaintRequested = true;
+    m_requestedRect = m_rect;
 }
 
 bool CBkListWnd::LoadChildren(const TiXmlElement* first)
@@ -340,6 +355,7 @@ void CBkListWnd::PlaceItem(CBkListItem& item, int64_t start, UINT flags)
     const int offset = static_cast<int>(std::min<int64_t>(int64_t{nearEdge} + start, INT_MAX));
     const int length = m_extents.Main(item.m_listIndex);
     item.m_placedLayout = m_layoutNumber;
+    const RECT& now = item.GetRect();
     WINDOWPOS record = {};
     record.flags = flags;
     if (horizontal) {
@@ -353,6 +369,12 @@ void CBkListWnd::PlaceItem(CBkListItem& item, int64_t start, UINT flags)
         record.cx = m_content.right - m_content.left;
         record.cy = length;
     }
+    // The same rectangle again, exactly, to an item in view whose children
+    // are in place changes nothing: an append beyond the view moves none.
+    const bool same = now.left == record.x && now.top == record.y && now.right - now.left == record.cx &&
+                      now.bottom - now.top == record.cy;
+    if (same && (flags & kBkWindowPosExact) && item.IsViewVisible() && !item.AreChildrenDirty())
+        return;
     SendElementMessage(&item, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&record));
 }
 
@@ -404,7 +426,7 @@ void CBkListWnd::PlaceItems(UINT flags)
             TakePendingPlace(*item);
     }
     m_allPlaced = first == 0 && end == m_children.size();
-    NotifyInvalidate();
+    RequestRepaint();
 }
 
 void CBkListWnd::TakePendingPlace(CBkListItem& item)

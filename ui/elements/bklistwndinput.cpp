@@ -237,6 +237,7 @@ bool CBkListWnd::RedrawRegion(HDC dc, HRGN region)
 
 void CBkListWnd::Paint(HDC dc, HRGN region)
 {
+    m_repaintRequested = false;
     CBkViewSurface surface(m_surface, dc, m_rect, region);
     if (!surface.IsReady())
         return;

@@ -131,7 +131,9 @@ void CBkListWnd::RequestRepaint()
 bool CBkListWnd::LoadChildren(const TiXmlElement* first)
 {
     SendElementMessage(this, WM_DESTROY);
+    // New items: nothing measured or placed before holds for them.
     m_inView.clear();
+    m_extents.Clear();
     if (GetDepth() >= kBkMaxElementDepth)
         return true;
     for (const TiXmlElement* xml = first; xml; xml = xml->NextSiblingElement()) {

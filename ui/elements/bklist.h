@@ -388,8 +388,9 @@ public:
     bool IsLayoutSuspended() const noexcept { return m_suspended > 0; }
 
     size_t GetItemCount() const noexcept { return m_children.size(); }
-    // The item, in its place of the last layout.
-    CBkListItem* GetItem(size_t index);
+    // The item, in its place of the last layout (an item out of view takes
+    // it now: logically the list's state does not change).
+    CBkListItem* GetItem(size_t index) const;
     // The index of the item with this handle, else -1.
     int GetItemIndex(UINT handle) const;
     CBkWindowScollBar* GetScrollBar() const noexcept { return m_scrollBar.get(); }

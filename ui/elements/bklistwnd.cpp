@@ -186,11 +186,11 @@ std::unique_ptr<CBkWindow> CBkListWnd::CreateItem(const char* tag)
     return nullptr;
 }
 
-CBkListItem* CBkListWnd::GetItem(size_t index)
+CBkListItem* CBkListWnd::GetItem(size_t index) const
 {
     CBkListItem* item = ItemAt(index);
     if (item)
-        TakePendingPlace(*item);
+        const_cast<CBkListWnd*>(this)->TakePendingPlace(*item);
     return item;
 }
 

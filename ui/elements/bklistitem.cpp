@@ -41,7 +41,8 @@ int CBkListItem::SetAttribute(const std::string& name, const std::string& value,
 
 UINT CBkListItem::HitTest(int x, int y, DWORD)
 {
-    TakePendingPlace();
+    // The list places the items it hit-tests first (all of them for a point
+    // outside the view): no look-up of the list per item here.
     const POINT point = {x, y};
     return ::PtInRect(&m_rect, point) ? m_handle : 0;
 }

@@ -186,11 +186,13 @@ private:
     void Attach(Value* container, size_t index)
     {
         m_container = container;
-        m_index = index;
+        m_index = static_cast<uint32_t>(index);
     }
 
     const int m_type;
-    size_t m_index = 0;
+    // Beside the type in one word: a large parse is mostly values, and no
+    // container can hold 2^32 of them.
+    uint32_t m_index = 0;
     // A member's key lives in the member itself, so an object is one array
     // of values in key order rather than a tree of nodes.
     std::wstring m_key;

@@ -186,11 +186,13 @@ private:
     void Attach(Value* container, size_t index)
     {
         m_container = container;
-        m_index = index;
+        m_index = static_cast<uint32_t>(index);
     }
 
     const int m_type;
-    size_t m_index = 0;
+    // Beside the type in one word: a large parse is mostly values, and no
+    // container can hold 2^32 of them.
+    uint32_t m_index = 0;
     // A member's key lives in the member itself, so an object is one array
     // of values in key order rather than a tree of nodes.
     std::wstring m_key;
@@ -242,12 +244,51 @@ private:
     bool m_value;
 };
 
+// The text of a string value. Parsed text stays in its parse's arena until
+// it is first read: a large parse then allocates no heap block per string,
+// and what it costs does not depend on the state of the heap. The first read
+// makes the std::wstring (so concurrent first reads of one value race, as
+// writes would).
+class StringText {
+public:
+    StringText() = default;
+    explicit StringText(std::wstring text) : m_text(std::move(text)) {}
+
+    [[nodiscard]] const std::wstring& Get() const
+    {
+        if (m_parsed) {
+            m_text.assign(m_parsed, m_parsedLength);
+            m_parsed = nullptr;
+        }
+        return m_text;
+    }
+    operator const std::wstring&() const { return Get(); }
+    StringText& operator=(const std::wstring& text)
+    {
+        m_text = text;
+        m_parsed = nullptr;
+        return *this;
+    }
+    // `text` lives as long as the value that holds this.
+    void Adopt(const wchar_t* text, size_t length)
+    {
+        m_text.clear();
+        m_parsed = text;
+        m_parsedLength = length;
+    }
+
+private:
+    mutable std::wstring m_text;
+    mutable const wchar_t* m_parsed = nullptr;
+    mutable size_t m_parsedLength = 0;
+};
+
 class ValueString : public Value {
 public:
     explicit ValueString(std::wstring value = {}) : Value(kTypeString), m_value(std::move(value)) {}
     bool Parse(Reader& reader) override;
     bool Write(std::wstring& out, bool pretty, int indent, int step) const override;
-    [[nodiscard]] const std::wstring& Get() const { return m_value; }
+    [[nodiscard]] const std::wstring& Get() const { return m_value.Get(); }
     void Set(const std::wstring& value) { m_value = value; }
 
     // Reads a quoted string at the reader's position (also used for keys).
@@ -256,7 +297,7 @@ public:
     static void WriteText(std::wstring& out, const std::wstring& text);
 
 private:
-    std::wstring m_value;
+    StringText m_value;
 };
 
 class ValueLong : public Value {

@@ -488,7 +488,53 @@ bool ValueDOUBLE::Parse(Reader& reader)
     return ReadFraction(reader, false, m_value);
 }
 
-bool ValueString::ParseText(Reader& reader, std::wstring& text)
+namespace {
+
+// Where DecodeString puts the text: a std::wstring (keys) ...
+class WideSink {
+public:
+    explicit WideSink(std::wstring& text) : m_text(text) { m_text.clear(); }
+    void Assign(const wchar_t* text, size_t length) { m_text.assign(text, length); }
+    void Reserve(size_t length) { m_text.reserve(length); }
+    void Append(const wchar_t* text, size_t length) { m_text.append(text, length); }
+    void Push(wchar_t c) { m_text += c; }
+
+private:
+    std::wstring& m_text;
+};
+
+// ... or the parse's arena (string values). Reserve is given an upper bound
+// of the decoded length before anything is appended.
+class ArenaSink {
+public:
+    explicit ArenaSink(ValueArena& arena) : m_arena(arena) {}
+    void Assign(const wchar_t* text, size_t length)
+    {
+        Reserve(length);
+        Append(text, length);
+    }
+    void Reserve(size_t length)
+    {
+        m_text = static_cast<wchar_t*>(m_arena.AllocateStorage((length + 1) * sizeof(wchar_t)));
+        m_length = 0;
+    }
+    void Append(const wchar_t* text, size_t length)
+    {
+        std::copy(text, text + length, m_text + m_length);
+        m_length += length;
+    }
+    void Push(wchar_t c) { m_text[m_length++] = c; }
+    const wchar_t* Text() const { return m_text ? m_text : L""; }
+    size_t Length() const { return m_length; }
+
+private:
+    ValueArena& m_arena;
+    wchar_t* m_text = nullptr;
+    size_t m_length = 0;
+};
+
+template <typename Sink>
+bool DecodeString(Reader& reader, Sink& text)
 {
     reader.SkipWhitespace();
     if (reader.Peek() != L'"' || reader.AtEnd()) {
@@ -498,7 +544,6 @@ bool ValueString::ParseText(Reader& reader, std::wstring& text)
     const wchar_t* const base = reader.Text();
     const size_t end = reader.Length();
     size_t at = reader.Position() + 1;
-    text.clear();
     bool reserved = false;
     for (;;) {
         // Plain characters go in one run: appending them one by one cost an
@@ -513,7 +558,7 @@ bool ValueString::ParseText(Reader& reader, std::wstring& text)
         }
         const wchar_t c = base[at];
         if (c == L'"' && !reserved) {
-            text.assign(base + run, at - run);
+            text.Assign(base + run, at - run);
             reader.Seek(at + 1);
             return true;
         }
@@ -523,10 +568,10 @@ bool ValueString::ParseText(Reader& reader, std::wstring& text)
             size_t close = at;
             while (close < end && base[close] != L'"')
                 close += base[close] == L'\\' ? 2 : 1;
-            text.reserve(std::min(close, end) - run);
+            text.Reserve(std::min(close, end) - run);
             reserved = true;
         }
-        text.append(base + run, at - run);
+        text.Append(base + run, at - run);
         if (c == L'"') {
             reader.Seek(at + 1);
             return true;
@@ -546,14 +591,14 @@ bool ValueString::ParseText(Reader& reader, std::wstring& text)
         }
         const wchar_t letter = base[at++];
         switch (letter) {
-        case L'"': text += L'"'; break;
-        case L'/': text += L'/'; break;
-        case L'\\': text += L'\\'; break;
-        case L'b': text += L'\b'; break;
-        case L'f': text += L'\f'; break;
-        case L'n': text += L'\n'; break;
-        case L'r': text += L'\r'; break;
-        case L't': text += L'\t'; break;
+        case L'"': text.Push(L'"'); break;
+        case L'/': text.Push(L'/'); break;
+        case L'\\': text.Push(L'\\'); break;
+        case L'b': text.Push(L'\b'); break;
+        case L'f': text.Push(L'\f'); break;
+        case L'n': text.Push(L'\n'); break;
+        case L'r': text.Push(L'\r'); break;
+        case L't': text.Push(L'\t'); break;
         case L'u': {
             unsigned unit = 0;
             for (size_t i = 0; i < 4; ++i) {
@@ -570,7 +615,7 @@ bool ValueString::ParseText(Reader& reader, std::wstring& text)
                 reader.SetErrorAt(kErrorBadEscape, escape);
                 return false;
             }
-            text += static_cast<wchar_t>(unit);
+            text.Push(static_cast<wchar_t>(unit));
             break;
         }
         default:
@@ -580,9 +625,21 @@ bool ValueString::ParseText(Reader& reader, std::wstring& text)
     }
 }
 
+}  // namespace
+
+bool ValueString::ParseText(Reader& reader, std::wstring& text)
+{
+    WideSink sink(text);
+    return DecodeString(reader, sink);
+}
+
 bool ValueString::Parse(Reader& reader)
 {
-    return ParseText(reader, m_value);
+    ArenaSink sink(reader.Arena());
+    if (!DecodeString(reader, sink))
+        return false;
+    m_value.Adopt(sink.Text(), sink.Length());
+    return true;
 }
 
 bool ValueArray::Parse(Reader& reader)

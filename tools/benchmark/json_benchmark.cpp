@@ -1,5 +1,6 @@
 #include "tools/benchmark/json_benchmark.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -56,83 +57,110 @@ std::wstring MixedDocument()
     return text + L"]}";
 }
 
-// Median milliseconds of one call, from `runs` samples of `repeat` calls.
+// Milliseconds of one call, from `runs` samples of `repeat` calls.
+struct Samples {
+    std::vector<double> ms;
+    [[nodiscard]] bool Empty() const { return ms.empty(); }
+    [[nodiscard]] double MedianMs() const { return ms.empty() ? -1.0 : Median(ms); }
+    [[nodiscard]] double Min() const { return ms.empty() ? -1.0 : *std::min_element(ms.begin(), ms.end()); }
+    [[nodiscard]] double Max() const { return ms.empty() ? -1.0 : *std::max_element(ms.begin(), ms.end()); }
+};
+
 template <typename Work>
-double TimePerCall(int runs, int repeat, Work work)
+double TimeOnce(int repeat, Work& work)
 {
-    work();  // warms caches and allocators
-    std::vector<double> samples;
+    const double begin = NowMs();
+    for (int r = 0; r < repeat; ++r)
+        work();
+    return (NowMs() - begin) / repeat;
+}
+
+// Both libraries' samples taken in turn, run by run, so that whatever else
+// the machine does falls on both alike; an empty `theirs` is not timed.
+template <typename Ours, typename Theirs>
+void TimePair(int runs, int repeat, Ours ours, Theirs theirs, bool withTheirs, Samples& ourSamples,
+              Samples& theirSamples)
+{
+    ours();  // warms caches and allocators
+    if (withTheirs)
+        theirs();
     for (int i = 0; i < runs; ++i) {
-        const double begin = NowMs();
-        for (int r = 0; r < repeat; ++r)
-            work();
-        samples.push_back((NowMs() - begin) / repeat);
+        ourSamples.ms.push_back(TimeOnce(repeat, ours));
+        if (withTheirs)
+            theirSamples.ms.push_back(TimeOnce(repeat, theirs));
     }
-    return Median(samples);
 }
 
 struct Timings {
-    double parse = -1;
-    double write = -1;
+    Samples parse;
+    Samples write;
 };
-
-Timings TimeBkJson(const std::wstring& text, int runs, int repeat)
-{
-    Timings timings;
-    BkJsonEx::Document probe;
-    if (!probe.Parse(text))
-        return timings;
-    timings.parse = TimePerCall(runs, repeat, [&] {
-        BkJsonEx::Document doc;
-        doc.Parse(text);
-    });
-    size_t written = 0;
-    timings.write = TimePerCall(runs, repeat, [&] { written += probe.ToString().size(); });
-    return written ? timings : Timings{};
-}
 
 #ifdef VIRU_HAVE_RAPIDJSON
 using WideDocument = rapidjson::GenericDocument<rapidjson::UTF16<wchar_t>>;
 using WideBuffer = rapidjson::GenericStringBuffer<rapidjson::UTF16<wchar_t>>;
 using WideWriter = rapidjson::Writer<WideBuffer, rapidjson::UTF16<wchar_t>, rapidjson::UTF16<wchar_t>>;
-
-Timings TimeRapidJson(const std::wstring& text, int runs, int repeat)
-{
-    Timings timings;
-    WideDocument probe;
-    if (probe.Parse(text.c_str()).HasParseError())
-        return timings;
-    timings.parse = TimePerCall(runs, repeat, [&] {
-        WideDocument doc;
-        doc.Parse(text.c_str());
-    });
-    size_t written = 0;
-    timings.write = TimePerCall(runs, repeat, [&] {
-        WideBuffer buffer;
-        WideWriter writer(buffer);
-        probe.Accept(writer);
-        written += buffer.GetSize();
-    });
-    return written ? timings : Timings{};
-}
 #endif
 
-void PrintPair(const FigureSheet& sheet, const std::string& name, double ours, double theirs)
+// Parse and write of both libraries on one text; ours empty when the JSON
+// library does not read it, theirs empty without RapidJSON.
+void TimeBoth(const std::wstring& text, int runs, int repeat, Timings& ours, Timings& theirs)
+{
+    BkJsonEx::Document probe;
+    if (!probe.Parse(text))
+        return;
+    bool withTheirs = false;
+    size_t written = 0;
+    auto parseOurs = [&] {
+        BkJsonEx::Document doc;
+        doc.Parse(text);
+    };
+    auto writeOurs = [&] { written += probe.ToString().size(); };
+#ifdef VIRU_HAVE_RAPIDJSON
+    WideDocument theirProbe;
+    withTheirs = !theirProbe.Parse(text.c_str()).HasParseError();
+    auto parseTheirs = [&] {
+        WideDocument doc;
+        doc.Parse(text.c_str());
+    };
+    auto writeTheirs = [&] {
+        WideBuffer buffer;
+        WideWriter writer(buffer);
+        theirProbe.Accept(writer);
+        written += buffer.GetSize();
+    };
+#else
+    auto parseTheirs = [] {};
+    auto writeTheirs = [] {};
+#endif
+    TimePair(runs, repeat, parseOurs, parseTheirs, withTheirs, ours.parse, theirs.parse);
+    TimePair(runs, repeat, writeOurs, writeTheirs, withTheirs, ours.write, theirs.write);
+    if (!written) {
+        ours = Timings{};
+        theirs = Timings{};
+    }
+}
+
+void PrintPair(const FigureSheet& sheet, const std::string& name, const Samples& ours, const Samples& theirs)
 {
     Figure figure;
     figure.name = name;
     figure.unit = "ms";
     figure.target = "<= 2x RapidJSON";
-    if (ours < 0) {
+    if (ours.Empty()) {
         figure.note = "the JSON library did not read the document";
-    } else if (theirs < 0) {
-        figure.value = ours;
+    } else if (theirs.Empty()) {
+        figure.value = ours.MedianMs();
         figure.note = "RapidJSON not built in";
     } else {
-        figure.value = ours;
-        figure.outcome = AtMost(ours, 2.0 * theirs);
-        char note[96];
-        std::snprintf(note, sizeof(note), "RapidJSON %.4f ms, %.2fx", theirs, theirs > 0 ? ours / theirs : 0.0);
+        const double value = ours.MedianMs();
+        const double base = theirs.MedianMs();
+        figure.value = value;
+        figure.outcome = AtMost(value, 2.0 * base);
+        char note[200];
+        std::snprintf(note, sizeof(note), "RapidJSON %.4f ms, %.2fx; %zu runs %.4f..%.4f ms, RapidJSON %.4f..%.4f ms",
+                      base, base > 0 ? value / base : 0.0, ours.ms.size(), ours.Min(), ours.Max(), theirs.Min(),
+                      theirs.Max());
         figure.note = note;
     }
     sheet.Print(figure);
@@ -153,11 +181,9 @@ void RunJsonBenchmark(const FigureSheet& sheet, int runs)
                   runs, cases[0].text.size(), cases[1].text.size());
     sheet.Heading(heading);
     for (const Case& c : cases) {
-        const Timings ours = TimeBkJson(c.text, runs, c.repeat);
+        Timings ours;
         Timings theirs;
-#ifdef VIRU_HAVE_RAPIDJSON
-        theirs = TimeRapidJson(c.text, runs, c.repeat);
-#endif
+        TimeBoth(c.text, runs, c.repeat, ours, theirs);
         PrintPair(sheet, std::string("json ") + c.name + " parse", ours.parse, theirs.parse);
         PrintPair(sheet, std::string("json ") + c.name + " write", ours.write, theirs.write);
     }

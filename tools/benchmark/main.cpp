@@ -3,9 +3,9 @@
 // hover-and-press cycles, and whether timers run while the pointer rests;
 // then the targets: start-up against the bare window and the GDI+ reference, memory, the JSON
 // library against RapidJSON, and the latency of usage reports.
-//   viru-benchmark.exe [--runs N] [--cycles N] [--json] [--only json]
+//   viru-benchmark.exe [--runs N] [--cycles N] [--json] [--only json|lists]
 // --json prints only the targets, one JSON object per line; --only json runs
-// only the JSON library's figures.
+// only the JSON library's figures, --only lists only the lists'.
 // All figures are medians in milliseconds unless stated otherwise.
 #include <windows.h>
 
@@ -310,7 +310,7 @@ public:
     FrameworkScope& operator=(const FrameworkScope&) = delete;
 };
 
-int RunInteractive(int runs, int cycles, Bench::ScrollFigures& scroll)
+int RunInteractive(int runs, int cycles, Bench::ScrollFigures& scroll, Bench::ListSizes& lists)
 {
     FrameworkScope framework;
     {
@@ -404,8 +404,8 @@ int RunInteractive(int runs, int cycles, Bench::ScrollFigures& scroll)
             std::printf("  %ls: %d\n", className.c_str(), count);
         window.DestroyWindow();
     }
-    if (!Bench::RunListBenchmark(runs))
-        std::printf("\nthe list window could not be created\n");
+    Bench::MeasureLists(runs, lists);
+    Bench::PrintListDetails(lists);
     if (Bench::MeasureScrollNotch(runs, scroll))
         Bench::PrintScrollDetails(scroll);
     else
@@ -420,6 +420,7 @@ int RunAll(int runs, int cycles, bool json)
     std::vector<double> ratios;
     MedianStartup(runs, framework, bare, reference, ratios);
     Bench::ScrollFigures scroll;
+    Bench::ListSizes lists;
     if (!json) {
         std::printf("viru benchmark (medians of %d runs, milliseconds)\n\n", runs);
         std::printf("start-up                      framework       bare window    GDI+ reference\n");
@@ -428,15 +429,17 @@ int RunAll(int runs, int cycles, bool json)
                         Get(reference, phase));
         std::printf("  %-26s %10.0f %17.0f\n", "memory (KiB)", Get(framework, "memory_kib"), Get(bare, "memory_kib"));
         std::fflush(stdout);
-        if (RunInteractive(runs, cycles, scroll) != 0)
+        if (RunInteractive(runs, cycles, scroll, lists) != 0)
             return 1;
         std::printf("\n\ntargets\n");
     } else {
         FrameworkScope started;
         Bench::MeasureScrollNotch(runs, scroll);
+        Bench::MeasureLists(runs, lists);
     }
     PrintStartupTargets(sheet, framework, bare, reference, ratios);
     Bench::PrintScrollTarget(sheet, scroll);
+    Bench::PrintListTargets(sheet, lists);
     Bench::RunJsonBenchmark(sheet, runs);
     Bench::RunReportLatency(sheet, runs);
     return 0;
@@ -450,6 +453,7 @@ int wmain(int argc, wchar_t** argv)
     int cycles = 10000;
     bool json = false;
     bool onlyJson = false;
+    bool onlyLists = false;
     for (int i = 1; i < argc; ++i) {
         const std::wstring arg = argv[i];
         if (arg == L"--startup" && i + 1 < argc) {
@@ -466,6 +470,10 @@ int wmain(int argc, wchar_t** argv)
             ++i;
             onlyJson = true;
         }
+        if (arg == L"--only" && i + 1 < argc && std::wstring(argv[i + 1]) == L"lists") {
+            ++i;
+            onlyLists = true;
+        }
         if (arg == L"--runs" && i + 1 < argc)
             runs = std::max(1, static_cast<int>(std::wcstol(argv[++i], nullptr, 10)));
         else if (arg == L"--cycles" && i + 1 < argc)
@@ -473,6 +481,16 @@ int wmain(int argc, wchar_t** argv)
     }
     if (onlyJson) {
         Bench::RunJsonBenchmark(Bench::FigureSheet(json), runs);
+        return 0;
+    }
+    if (onlyLists) {
+        const Bench::FigureSheet sheet(json);
+        FrameworkScope started;
+        Bench::ListSizes lists;
+        Bench::MeasureLists(runs, lists);
+        if (!json)
+            Bench::PrintListDetails(lists);
+        Bench::PrintListTargets(sheet, lists);
         return 0;
     }
     return RunAll(runs, cycles, json);

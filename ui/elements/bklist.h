@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 
 #include "ui/core/bkdialog.h"
 #include "ui/core/bkmsgmap.h"
+#include "ui/elements/bklistextents.h"
 #include "ui/elements/bklistmouse.h"
 #include "ui/host/bkmsgwnd.h"
 #include "ui/resources/bkbitmap.h"
@@ -220,8 +222,11 @@ public:
     // The press and the click record a mouse click on the child makes.
     bool ActivateAccessibleChild(CBkWindow& child) override;
 
-    // Points arrive in list space; children get them in item space.
+    // Points arrive in list space; children get them in item space. An item
+    // whose place the list has not brought up to date takes it first.
     BK_ELEMENT_BEGIN_MSG_MAP(CBkListItem, CBkDialog)
+        if (uMsg != WM_WINDOWPOSCHANGED && uMsg != WM_NCCALCSIZE)
+            TakePendingPlace();
         BK_MSG_ENTRY(BkIsElementMouseMessage(uMsg), lResult = OnElementMouse(uMsg, wParam, lParam))
         BK_MSG_ELEMENT_NCCALCSIZE(OnMeasure)
         BK_MSG_WM_WINDOWPOSCHANGED(OnPlaced)
@@ -248,6 +253,8 @@ public:
     CBkWindow* GetPressedChild() const;
 
 private:
+    friend class CBkListWnd;
+
     // IBkListMouseOwner: children in item space; events only for children
     // with an id; a click on a child with `href` opens it instead.
     UINT MouseHitTest(POINT point) override;
@@ -256,6 +263,8 @@ private:
     HWND MouseHostWindow() const override { return m_hostWnd; }
 
     CBkListWnd* GetList() const;
+    // Lists place the items out of view only when something asks for them.
+    void TakePendingPlace();
     // The item's `width` by `height`.
     LRESULT OnMeasure(bool calcValidRects, SIZE* size);
     // Takes the record's rectangle; with a new size or without
@@ -276,6 +285,10 @@ private:
     bool m_childrenDirty = true;
     int m_childLayouts = 0;
     CBkListMouseRouter m_mouse{*this};
+    // Kept by the list: the item's index in it, and the layout its
+    // rectangle is from (0: none yet).
+    size_t m_listIndex = 0;
+    uint64_t m_placedLayout = 0;
 };
 
 // A parsed item document that lists copy their items from: parse the XML
@@ -370,6 +383,7 @@ public:
     // Filling from data: items copied from a template, no XML text per item.
     // `fill` (may be empty) sets up each new item, e.g. the texts of its
     // children by id, before the list lays out once.
+    // Adding at the end lays out only what the new item changes.
     CBkListItem* AddItem(const CBkListItemTemplate& tpl);
     CBkListItem* InsertItem(size_t index, const CBkListItemTemplate& tpl);
     size_t AddItems(const CBkListItemTemplate& tpl, size_t count,
@@ -378,7 +392,16 @@ public:
     bool RemoveItem(size_t index);
     void ClearItems();
 
+    // Bulk edits: while suspended (calls nest) the list neither measures nor
+    // places its items; the last ResumeLayout lays out once if anything
+    // asked for it meanwhile. Items keep their old places until then.
+    void SuspendLayout() noexcept { ++m_suspended; }
+    void ResumeLayout();
+    bool IsLayoutSuspended() const noexcept { return m_suspended > 0; }
+
     size_t GetItemCount() const noexcept { return m_children.size(); }
+    // The item, in its place of the last layout (an item out of view takes
+    // it now: logically the list's state does not change).
     CBkListItem* GetItem(size_t index) const;
     // The index of the item with this handle, else -1.
     int GetItemIndex(UINT handle) const;
@@ -409,10 +432,41 @@ private:
     void MouseStateChanged(CBkWindow& element) override;
     HWND MouseHostWindow() const override { return m_hostWnd; }
 
+    friend class CBkListItem;
+
     void CreateScrollBar();
-    void TakeItem(CBkWindow& item);
-    // Positions the items from the content rectangle; then a repaint request.
+    // The list becomes the item's parent and host; `index` is where it goes.
+    void TakeItem(CBkListItem& item, size_t index);
+    // Gives the items from `first` on their indices again.
+    void Reindex(size_t first);
+    // The item at `index` when it is this list's, else null.
+    CBkListItem* ItemAt(size_t index) const;
+    CBkListItem* ItemOf(const CBkWindow* element) const;
+    // Leaves the item out of measuring and layout (hidden, with
+    // `poschild_while_hide` 0).
+    bool IsSkipped(const CBkWindow& item) const;
+    // The item's measured length along the axis and across it.
+    void MeasureInto(size_t index);
+    // Measures every item again.
+    void RebuildExtents();
+    // RelayoutItems from the measured extents: the bar, the content
+    // rectangle and the items' places.
+    void LayoutFromExtents(bool sizeChanged);
+    // An item's measure changed (or it was shown or hidden): the layout
+    // from that item's new extents alone.
+    void RelayoutAfterItemChange(CBkWindow* child);
+    // Places the items that meet the view now or did at the last layout;
+    // the rest take their places when asked for. Then a repaint request.
     void PlaceItems(UINT flags);
+    // The item's record of the current layout (it starts `start` pixels
+    // into the content).
+    void PlaceItem(CBkListItem& item, int64_t start, UINT flags);
+    // An item out of view takes its place of the current layout.
+    void TakePendingPlace(CBkListItem& item);
+    // Every item takes its place (before hit tests outside the view).
+    void PlaceAllPending();
+    // A repaint request for the whole list, unless one is still unpainted.
+    void RequestRepaint();
     // Moves the content by `move` pixels along the axis, clamped to both
     // ends; returns the move made.
     int MoveContent(int move);
@@ -461,6 +515,22 @@ private:
     POINT m_dragPoint = {0, 0};
     std::vector<std::unique_ptr<CBkWindow>> m_retired;
     CBkBitmap m_surface;
+    // The items' lengths, by index, as last measured.
+    CBkListExtents m_extents;
+    // Layouts are numbered; an item whose number is older is placed when
+    // asked for. Items placed before m_dirtyLayoutNumber must lay out their
+    // children again (a layout changed their size or asked for it).
+    uint64_t m_layoutNumber = 0;
+    uint64_t m_dirtyLayoutNumber = 0;
+    int m_placedCross = -1;  // the content's extent across the axis at the last layout
+    bool m_allPlaced = true;
+    // The items the last layout found in view (handles).
+    std::vector<UINT> m_inView;
+    bool m_repaintRequested = false;
+    RECT m_requestedRect = {0, 0, 0, 0};
+    int m_suspended = 0;
+    bool m_relayoutPending = false;
+    bool m_pendingSizeChanged = false;
 };
 
 }  // namespace BkWin

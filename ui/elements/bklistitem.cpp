@@ -41,6 +41,8 @@ int CBkListItem::SetAttribute(const std::string& name, const std::string& value,
 
 UINT CBkListItem::HitTest(int x, int y, DWORD)
 {
+    // The list places the items it hit-tests first (all of them for a point
+    // outside the view): no look-up of the list per item here.
     const POINT point = {x, y};
     return ::PtInRect(&m_rect, point) ? m_handle : 0;
 }
@@ -59,6 +61,7 @@ UINT CBkListItem::HitTestChildren(int x, int y, DWORD flag)
 
 bool CBkListItem::RedrawRegion(HDC dc, HRGN region)
 {
+    TakePendingPlace();
     if (::IsRectEmpty(&m_rect) || (region && !::RectInRegion(region, &m_rect)))
         return false;
     CBkSaveDC saved(dc);
@@ -188,6 +191,12 @@ LONG CBkListItem::GetAccessibleState()
 CBkListWnd* CBkListItem::GetList() const
 {
     return dynamic_cast<CBkListWnd*>(GetParent());
+}
+
+void CBkListItem::TakePendingPlace()
+{
+    if (CBkListWnd* list = GetList())
+        list->TakePendingPlace(*this);
 }
 
 CBkWindow* CBkListItem::GetHoveredChild() const

@@ -113,28 +113,68 @@ void CBkListWnd::CreateScrollBar()
 void CBkListWnd::SetHostWindow(HWND wnd)
 {
     CBkWindow::SetHostWindow(wnd);
+    m_repaintRequested = false;
+}
+
+void CBkListWnd::RequestRepaint()
+{
+    // A request for the whole list stands until the list is painted: a
+    // second one before that would repaint nothing more, and each costs
+    // the host a region and an invalidation.
+    if (m_repaintRequested && ::EqualRect(&m_requestedRect, &m_rect))
+        return;
+    if (!m_hostWnd || !IsVisibleDeep())
+        return;
+    NotifyInvalidate();
+    m_repaintRequested = true;
+    m_requestedRect = m_rect;
 }
 
 bool CBkListWnd::LoadChildren(const TiXmlElement* first)
 {
     SendElementMessage(this, WM_DESTROY);
+    // New items: nothing measured or placed before holds for them.
+    m_inView.clear();
+    m_extents.Clear();
     if (GetDepth() >= kBkMaxElementDepth)
         return true;
     for (const TiXmlElement* xml = first; xml; xml = xml->NextSiblingElement()) {
         std::unique_ptr<CBkWindow> item = CreateItem(xml->Value());
-        if (!dynamic_cast<CBkListItem*>(item.get()))
+        auto* listItem = dynamic_cast<CBkListItem*>(item.get());
+        if (!listItem)
             continue;
-        TakeItem(*item);
+        TakeItem(*listItem, m_children.size());
         item->Load(xml);
         m_children.push_back(std::move(item));
     }
     return true;
 }
 
-void CBkListWnd::TakeItem(CBkWindow& item)
+void CBkListWnd::TakeItem(CBkListItem& item, size_t index)
 {
     item.SetParent(m_handle);
     item.SetHostWindow(m_msgWnd.GetHwnd());
+    item.m_listIndex = index;
+    item.m_placedLayout = 0;
+}
+
+void CBkListWnd::Reindex(size_t first)
+{
+    for (size_t i = first; i < m_children.size(); ++i)
+        static_cast<CBkListItem*>(m_children[i].get())->m_listIndex = i;
+}
+
+CBkListItem* CBkListWnd::ItemAt(size_t index) const
+{
+    return index < m_children.size() ? static_cast<CBkListItem*>(m_children[index].get()) : nullptr;
+}
+
+CBkListItem* CBkListWnd::ItemOf(const CBkWindow* element) const
+{
+    const auto* item = dynamic_cast<const CBkListItem*>(element);
+    if (!item || item->m_listIndex >= m_children.size() || m_children[item->m_listIndex].get() != element)
+        return nullptr;
+    return static_cast<CBkListItem*>(m_children[item->m_listIndex].get());
 }
 
 std::unique_ptr<CBkWindow> CBkListWnd::CreateItem(const char* tag)
@@ -150,21 +190,23 @@ std::unique_ptr<CBkWindow> CBkListWnd::CreateItem(const char* tag)
 
 CBkListItem* CBkListWnd::GetItem(size_t index) const
 {
-    return index < m_children.size() ? static_cast<CBkListItem*>(m_children[index].get()) : nullptr;
+    CBkListItem* item = ItemAt(index);
+    if (item)
+        const_cast<CBkListWnd*>(this)->TakePendingPlace(*item);
+    return item;
 }
 
 CBkWindow* CBkListWnd::GetAccessibleChild(size_t index)
 {
-    return index < m_children.size() ? m_children[index].get() : m_scrollBar.get();
+    if (CBkListItem* item = GetItem(index))
+        return item;
+    return m_scrollBar.get();
 }
 
 int CBkListWnd::GetItemIndex(UINT handle) const
 {
-    for (size_t i = 0; i < m_children.size(); ++i) {
-        if (m_children[i]->GetHandle() == handle)
-            return static_cast<int>(i);
-    }
-    return -1;
+    const CBkListItem* item = ItemOf(FindElement(handle));
+    return item ? static_cast<int>(item->m_listIndex) : -1;
 }
 
 int CBkListWnd::GetScrollPos() const noexcept
@@ -187,23 +229,90 @@ int CBkListWnd::ViewLength() const
     return IsHorizontal() ? m_rect.right - m_rect.left : m_rect.bottom - m_rect.top;
 }
 
+bool CBkListWnd::IsSkipped(const CBkWindow& item) const
+{
+    return !m_posChildWhileHide && (item.GetState() & kBkStateHidden);
+}
+
+void CBkListWnd::MeasureInto(size_t index)
+{
+    CBkWindow* item = m_children[index].get();
+    SIZE size = {0, 0};
+    if (!IsSkipped(*item))
+        SendElementMessage(item, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&size));
+    const int main = IsHorizontal() ? size.cx : size.cy;
+    const int cross = IsHorizontal() ? size.cy : size.cx;
+    if (index < m_extents.Size())
+        m_extents.Set(index, main, cross);
+    else
+        m_extents.Append(main, cross);
+}
+
+void CBkListWnd::RebuildExtents()
+{
+    m_extents.Clear();
+    m_extents.Reserve(m_children.size());
+    for (size_t i = 0; i < m_children.size(); ++i)
+        MeasureInto(i);
+}
+
 SIZE CBkListWnd::MeasureItems()
 {
-    int64_t width = 0;
-    int64_t height = 0;
-    for (const auto& item : m_children) {
-        if (!m_posChildWhileHide && (item->GetState() & kBkStateHidden))
-            continue;
-        SIZE size = {0, 0};
-        SendElementMessage(item.get(), WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&size));
-        width += size.cx;
-        height += size.cy;
-    }
-    return {static_cast<LONG>(std::min<int64_t>(width, INT_MAX)), static_cast<LONG>(std::min<int64_t>(height, INT_MAX))};
+    RebuildExtents();
+    const LONG main = static_cast<LONG>(std::min<int64_t>(m_extents.MainTotal(), INT_MAX));
+    const LONG cross = static_cast<LONG>(std::min<int64_t>(m_extents.CrossTotal(), INT_MAX));
+    return IsHorizontal() ? SIZE{main, cross} : SIZE{cross, main};
 }
 
 void CBkListWnd::RelayoutItems(bool sizeChanged)
 {
+    if (m_suspended) {
+        m_relayoutPending = true;
+        m_pendingSizeChanged = m_pendingSizeChanged || sizeChanged;
+        return;
+    }
+    MeasureItems();
+    LayoutFromExtents(sizeChanged);
+}
+
+void CBkListWnd::RelayoutAfterItemChange(CBkWindow* child)
+{
+    if (m_suspended) {
+        m_relayoutPending = true;
+        return;
+    }
+    CBkListItem* item = ItemOf(child);
+    if (!item || m_extents.Size() != m_children.size()) {
+        RelayoutItems(false);
+        return;
+    }
+    const size_t index = item->m_listIndex;
+    // An item that goes out of the layout keeps the place it would have
+    // taken at the last one.
+    if (m_layoutNumber != 0 && item->m_placedLayout != m_layoutNumber && IsSkipped(*item)) {
+        item->SetViewVisible(false);
+        PlaceItem(*item, m_extents.Start(index), item->m_placedLayout < m_dirtyLayoutNumber ? 0 : kBkWindowPosExact);
+    }
+    MeasureInto(index);
+    LayoutFromExtents(false);
+}
+
+void CBkListWnd::ResumeLayout()
+{
+    if (m_suspended == 0 || --m_suspended > 0)
+        return;
+    if (!m_relayoutPending)
+        return;
+    const bool sizeChanged = m_pendingSizeChanged;
+    m_relayoutPending = false;
+    m_pendingSizeChanged = false;
+    RelayoutItems(sizeChanged);
+}
+
+void CBkListWnd::LayoutFromExtents(bool sizeChanged)
+{
+    if (m_extents.Size() != m_children.size())
+        RebuildExtents();
     const bool horizontal = IsHorizontal();
     const int width = m_rect.right - m_rect.left;
     const int height = m_rect.bottom - m_rect.top;
@@ -220,7 +329,9 @@ void CBkListWnd::RelayoutItems(bool sizeChanged)
         }
         SendElementMessage(m_scrollBar.get(), WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&record));
     }
-    m_extent = MeasureItems();
+    const LONG main = static_cast<LONG>(std::min<int64_t>(m_extents.MainTotal(), INT_MAX));
+    const LONG cross = static_cast<LONG>(std::min<int64_t>(m_extents.CrossTotal(), INT_MAX));
+    m_extent = horizontal ? SIZE{main, cross} : SIZE{cross, main};
     int pos = 0;
     if (m_scrollBar) {
         m_scrollBar->SetScrollInfo(horizontal ? width : height, horizontal ? m_extent.cx : m_extent.cy);
@@ -241,44 +352,124 @@ void CBkListWnd::RelayoutItems(bool sizeChanged)
     PlaceItems(sizeChanged ? 0 : kBkWindowPosExact);
 }
 
-void CBkListWnd::PlaceItems(UINT flags)
+void CBkListWnd::PlaceItem(CBkListItem& item, int64_t start, UINT flags)
 {
     const bool horizontal = IsHorizontal();
-    const int view = ViewLength();
-    int offset = horizontal ? m_content.left : m_content.top;
+    const int nearEdge = horizontal ? m_content.left : m_content.top;
+    const int offset = static_cast<int>(std::min<int64_t>(int64_t{nearEdge} + start, INT_MAX));
+    const int length = m_extents.Main(item.m_listIndex);
+    item.m_placedLayout = m_layoutNumber;
+    const RECT& now = item.GetRect();
+    WINDOWPOS record = {};
+    record.flags = flags;
+    if (horizontal) {
+        record.x = offset;
+        record.y = m_content.top;
+        record.cx = length;
+        record.cy = m_content.bottom - m_content.top;
+    } else {
+        record.x = m_content.left;
+        record.y = offset;
+        record.cx = m_content.right - m_content.left;
+        record.cy = length;
+    }
+    // The same rectangle again, exactly, to an item in view whose children
+    // are in place changes nothing: an append beyond the view moves none.
+    const bool same = now.left == record.x && now.top == record.y && now.right - now.left == record.cx &&
+                      now.bottom - now.top == record.cy;
+    if (same && (flags & kBkWindowPosExact) && item.IsViewVisible() && !item.AreChildrenDirty())
+        return;
+    SendElementMessage(&item, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&record));
+}
+
+void CBkListWnd::PlaceItems(UINT flags)
+{
+    if (m_suspended) {
+        m_relayoutPending = true;
+        return;
+    }
+    if (m_extents.Size() != m_children.size())
+        RebuildExtents();
+    const bool horizontal = IsHorizontal();
+    const int64_t view = ViewLength();
+    const int64_t nearEdge = horizontal ? m_content.left : m_content.top;
+    const int cross = horizontal ? m_content.bottom - m_content.top : m_content.right - m_content.left;
+    ++m_layoutNumber;
+    // Items placed later than this take their records as this layout
+    // would have given them: without kBkWindowPosExact, or resized.
+    if (!(flags & kBkWindowPosExact) || cross != m_placedCross)
+        m_dirtyLayoutNumber = m_layoutNumber;
+    m_placedCross = cross;
     m_firstVisible = -1;
     m_lastVisible = -1;
-    for (size_t i = 0; i < m_children.size(); ++i) {
-        auto* item = static_cast<CBkListItem*>(m_children[i].get());
-        if (!m_posChildWhileHide && (item->GetState() & kBkStateHidden))
+    // An item meets the view when its end is not above the view's top and
+    // its start not below the view's bottom; starts only grow, so these
+    // items are one run.
+    const size_t first = m_extents.FirstEndingAtOrAfter(-nearEdge);
+    const size_t end = m_extents.FirstStartingAfter(view - nearEdge);
+    std::vector<UINT> wereInView;
+    wereInView.swap(m_inView);
+    int64_t start = first < end ? m_extents.Start(first) : 0;
+    for (size_t i = first; i < end; ++i) {
+        CBkListItem* item = ItemAt(i);
+        const int64_t itemStart = start;
+        start += m_extents.Main(i);
+        if (IsSkipped(*item))
             continue;
-        SIZE size = {0, 0};
-        SendElementMessage(item, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&size));
-        const int length = horizontal ? size.cx : size.cy;
-        const bool visible = !(offset + length < 0 || offset > view);
-        item->SetViewVisible(visible);
-        if (visible) {
-            if (m_firstVisible < 0)
-                m_firstVisible = static_cast<int>(i);
-            m_lastVisible = static_cast<int>(i);
-        }
-        WINDOWPOS record = {};
-        record.flags = flags;
-        if (horizontal) {
-            record.x = offset;
-            record.y = m_content.top;
-            record.cx = length;
-            record.cy = m_content.bottom - m_content.top;
-        } else {
-            record.x = m_content.left;
-            record.y = offset;
-            record.cx = m_content.right - m_content.left;
-            record.cy = length;
-        }
-        SendElementMessage(item, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&record));
-        offset = static_cast<int>(std::min<int64_t>(int64_t{offset} + length, INT_MAX));
+        item->SetViewVisible(true);
+        if (m_firstVisible < 0)
+            m_firstVisible = static_cast<int>(i);
+        m_lastVisible = static_cast<int>(i);
+        m_inView.push_back(item->GetHandle());
+        PlaceItem(*item, itemStart, flags);
     }
-    NotifyInvalidate();
+    // Those that left the view take their places now, as they are no
+    // longer in view.
+    for (const UINT handle : wereInView) {
+        if (CBkListItem* item = ItemOf(FindElement(handle)))
+            TakePendingPlace(*item);
+    }
+    m_allPlaced = first == 0 && end == m_children.size();
+    RequestRepaint();
+}
+
+void CBkListWnd::TakePendingPlace(CBkListItem& item)
+{
+    if (m_suspended || m_layoutNumber == 0 || item.m_placedLayout == m_layoutNumber)
+        return;
+    if (ItemAt(item.m_listIndex) != &item || m_extents.Size() != m_children.size())
+        return;
+    // Out of the layout, an item is not placed at all.
+    if (IsSkipped(item)) {
+        item.m_placedLayout = m_layoutNumber;
+        return;
+    }
+    // Whatever is placed after the layout is out of view.
+    const UINT flags = item.m_placedLayout < m_dirtyLayoutNumber ? 0 : kBkWindowPosExact;
+    item.SetViewVisible(false);
+    PlaceItem(item, m_extents.Start(item.m_listIndex), flags);
+}
+
+void CBkListWnd::PlaceAllPending()
+{
+    if (m_allPlaced || m_suspended || m_layoutNumber == 0 || m_extents.Size() != m_children.size())
+        return;
+    int64_t start = 0;
+    for (size_t i = 0; i < m_children.size(); ++i) {
+        CBkListItem* item = ItemAt(i);
+        const int64_t itemStart = start;
+        start += m_extents.Main(i);
+        if (item->m_placedLayout == m_layoutNumber)
+            continue;
+        if (IsSkipped(*item)) {
+            item->m_placedLayout = m_layoutNumber;
+            continue;
+        }
+        const UINT flags = item->m_placedLayout < m_dirtyLayoutNumber ? 0 : kBkWindowPosExact;
+        item->SetViewVisible(false);
+        PlaceItem(*item, itemStart, flags);
+    }
+    m_allPlaced = true;
 }
 
 int CBkListWnd::MoveContent(int move)
@@ -392,6 +583,7 @@ bool CBkListWnd::ReorderItems(const std::vector<int>& indices)
     old.swap(m_children);
     for (const int index : indices)
         m_children.push_back(std::move(old[static_cast<size_t>(index)]));
+    Reindex(0);
     RelayoutItems(false);
     return true;
 }
@@ -410,11 +602,23 @@ CBkListItem* CBkListWnd::InsertItem(size_t index, const CBkListItemTemplate& tpl
     auto* item = dynamic_cast<CBkListItem*>(element.get());
     if (!item)
         return nullptr;
-    TakeItem(*item);
-    item->Load(root);
     index = std::min(index, m_children.size());
+    TakeItem(*item, index);
+    item->Load(root);
+    const bool atEnd = index == m_children.size();
     m_children.insert(m_children.begin() + static_cast<std::ptrdiff_t>(index), std::move(element));
-    RelayoutItems(false);
+    if (!atEnd) {
+        Reindex(index + 1);
+        RelayoutItems(false);
+    } else if (m_suspended) {
+        m_relayoutPending = true;
+    } else if (m_extents.Size() + 1 == m_children.size()) {
+        // The others keep their measures: only the new one is measured.
+        MeasureInto(index);
+        LayoutFromExtents(false);
+    } else {
+        RelayoutItems(false);
+    }
     return item;
 }
 
@@ -425,19 +629,23 @@ size_t CBkListWnd::AddItems(const CBkListItemTemplate& tpl, size_t count,
     if (!root)
         return 0;
     m_children.reserve(m_children.size() + count);
+    // What the new items ask for while they are filled waits for the one
+    // layout at the end.
+    SuspendLayout();
     size_t added = 0;
     for (; added < count; ++added) {
         std::unique_ptr<CBkWindow> element = CreateItem(root->Value());
         auto* item = dynamic_cast<CBkListItem*>(element.get());
         if (!item)
             break;
-        TakeItem(*item);
+        TakeItem(*item, m_children.size());
         item->Load(root);
         m_children.push_back(std::move(element));
         if (fill)
             fill(*item, m_children.size() - 1);
     }
-    RelayoutItems(false);
+    m_relayoutPending = true;
+    ResumeLayout();
     return added;
 }
 
@@ -447,6 +655,7 @@ bool CBkListWnd::RemoveItem(size_t index)
         return false;
     std::unique_ptr<CBkWindow> item = std::move(m_children[index]);
     m_children.erase(m_children.begin() + static_cast<std::ptrdiff_t>(index));
+    Reindex(index);
     RetireItem(std::move(item));
     RelayoutItems(false);
     return true;
@@ -485,7 +694,7 @@ void CBkListWnd::RepositionChildren()
 void CBkListWnd::RepositionChild(CBkWindow* child)
 {
     if (child)
-        RelayoutItems(false);
+        RelayoutAfterItemChange(child);
 }
 
 void CBkListWnd::OnChildAttributeChanged(CBkWindow* child, const char* name)
@@ -494,7 +703,7 @@ void CBkListWnd::OnChildAttributeChanged(CBkWindow* child, const char* name)
     if (!child || child == m_scrollBar.get())
         return;
     if (name && std::string(name) == "show")
-        RelayoutItems(false);
+        RelayoutAfterItemChange(child);
 }
 
 void CBkListWnd::OnPositioned(WINDOWPOS* pos)
@@ -561,7 +770,17 @@ bool CBkListWnd::ProcessMsgBack(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT&
                 }
                 element = element->GetParent();
             }
-            if (item && item != m_scrollBar.get() && FindElement(request->element) != item) {
+            const bool fromItem = FindElement(request->element) == item;
+            if (CBkListItem* listItem = ItemOf(item); listItem && listItem->m_placedLayout != m_layoutNumber) {
+                // An item out of view asks from the place it had; it takes
+                // its place of this layout first.
+                const RECT before = listItem->GetRect();
+                TakePendingPlace(*listItem);
+                const RECT& after = listItem->GetRect();
+                if (fromItem)
+                    ::OffsetRect(&rect, after.left - before.left, after.top - before.top);
+            }
+            if (item && item != m_scrollBar.get() && !fromItem) {
                 const RECT& itemRect = item->GetRect();
                 ::OffsetRect(&rect, itemRect.left, itemRect.top);
                 ::IntersectRect(&rect, &rect, &itemRect);

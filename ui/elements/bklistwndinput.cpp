@@ -68,6 +68,8 @@ UINT CBkListWnd::HitTestLocal(int x, int y, DWORD flag)
     if (::PtInRect(&view, point) && m_firstVisible >= 0 && static_cast<size_t>(m_lastVisible) < end) {
         first = static_cast<size_t>(m_firstVisible);
         end = static_cast<size_t>(m_lastVisible) + 1;
+    } else {
+        PlaceAllPending();
     }
     for (size_t i = end; i-- > first;) {
         CBkWindow* item = m_children[i].get();
@@ -235,6 +237,7 @@ bool CBkListWnd::RedrawRegion(HDC dc, HRGN region)
 
 void CBkListWnd::Paint(HDC dc, HRGN region)
 {
+    m_repaintRequested = false;
     CBkViewSurface surface(m_surface, dc, m_rect, region);
     if (!surface.IsReady())
         return;

@@ -5,6 +5,7 @@
 // caller's business.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -247,40 +248,44 @@ private:
 // The text of a string value. Parsed text stays in its parse's arena until
 // it is first read: a large parse then allocates no heap block per string,
 // and what it costs does not depend on the state of the heap. The first read
-// makes the std::wstring (so concurrent first reads of one value race, as
-// writes would).
+// makes the std::wstring; readers on several threads may make it at once,
+// as they may read any const value.
 class StringText {
 public:
     StringText() = default;
     explicit StringText(std::wstring text) : m_text(std::move(text)) {}
+    StringText(const StringText&) = delete;
+    StringText& operator=(const StringText&) = delete;
 
     [[nodiscard]] const std::wstring& Get() const
     {
-        if (m_parsed) {
-            m_text.assign(m_parsed, m_parsedLength);
-            m_parsed = nullptr;
-        }
+        if (m_parsed.load(std::memory_order_acquire))
+            Materialize();
         return m_text;
     }
     operator const std::wstring&() const { return Get(); }
     StringText& operator=(const std::wstring& text)
     {
         m_text = text;
-        m_parsed = nullptr;
+        m_parsed.store(nullptr, std::memory_order_release);
         return *this;
     }
     // `text` lives as long as the value that holds this.
     void Adopt(const wchar_t* text, size_t length)
     {
         m_text.clear();
-        m_parsed = text;
         m_parsedLength = length;
+        m_parsed.store(text, std::memory_order_release);
     }
 
 private:
+    // Makes m_text from the parsed text, once, under a lock shared by all
+    // values: only first reads take it.
+    void Materialize() const;
+
     mutable std::wstring m_text;
-    mutable const wchar_t* m_parsed = nullptr;
-    mutable size_t m_parsedLength = 0;
+    mutable std::atomic<const wchar_t*> m_parsed{nullptr};
+    size_t m_parsedLength = 0;
 };
 
 class ValueString : public Value {

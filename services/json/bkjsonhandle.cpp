@@ -5,8 +5,20 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <mutex>
 
 namespace BkJsonEx {
+
+void StringText::Materialize() const
+{
+    static std::mutex lock;
+    const std::lock_guard<std::mutex> guard(lock);
+    const wchar_t* parsed = m_parsed.load(std::memory_order_relaxed);
+    if (!parsed)
+        return;  // another reader made it meanwhile
+    m_text.assign(parsed, m_parsedLength);
+    m_parsed.store(nullptr, std::memory_order_release);
+}
 
 namespace {
 

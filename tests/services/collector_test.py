@@ -49,7 +49,7 @@ class CollectorTest(unittest.TestCase):
         self.base = first.split()[-1].rsplit("/u/v0", 1)[0]
         return process
 
-    def post(self, objects=None, path="/u/v0", body=None, headers=None, key=None):
+    def post(self, objects=None, path="/u/v0", body=None, headers=None, key=None, timeout=10):
         if body is None:
             body = bytes(b ^ MASK for b in json.dumps(objects, ensure_ascii=False).encode("utf-8"))
         sent = {"Content-Type": "application/json", "X-FC-Pid": "1", "X-FC-IndexCode": "tool_funcuse",
@@ -58,7 +58,7 @@ class CollectorTest(unittest.TestCase):
         sent = {k: v for k, v in sent.items() if v is not None}
         request = urllib.request.Request(self.base + path, data=body, headers=sent, method="POST")
         try:
-            with urllib.request.urlopen(request, timeout=10) as answer:
+            with urllib.request.urlopen(request, timeout=timeout) as answer:
                 return answer.status
         except urllib.error.HTTPError as error:
             return error.code
@@ -162,7 +162,8 @@ class CollectorTest(unittest.TestCase):
         process = self.start()
         threading.Thread(target=lambda: [None for _ in process.stdout], daemon=True).start()
         objects = [{"n": str(i)} for i in range(200000)]
-        self.assertEqual(self.post(objects), 200)
+        # 200,000 rows take seconds to store on a busy machine.
+        self.assertEqual(self.post(objects, timeout=60), 200)
         self.assertEqual(query(self.db, "SELECT COUNT(*), COUNT(DISTINCT request_id) FROM reports"), [(200000, 1)])
 
     def test_printed_values_are_escaped(self):

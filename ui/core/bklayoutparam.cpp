@@ -33,19 +33,31 @@ int BkLayoutParam::SetAttribute(const std::string& name, const std::string& valu
     using Row = BkAttributeRow<BkLayoutParam>;
     constexpr BkInvalidate kRelayout = BkInvalidate::kRelayout;
     static const Row kRows[] = {
-        {"layout_margin_left", &BkLayoutParam::m_marginLeft, length, 0, kRelayout},
-        {"layout_margin_right", &BkLayoutParam::m_marginRight, length, 0, kRelayout},
-        {"layout_margin_top", &BkLayoutParam::m_marginTop, length, 0, kRelayout},
-        {"layout_margin_bottom", &BkLayoutParam::m_marginBottom, length, 0, kRelayout},
+        {"layout_margin_left", &BkLayoutParam::m_marginLeft, length, 0, kRelayout,
+         "space kept free left of the element inside a linear layout"},
+        {"layout_margin_right", &BkLayoutParam::m_marginRight, length, 0, kRelayout,
+         "space kept free right of the element inside a linear layout"},
+        {"layout_margin_top", &BkLayoutParam::m_marginTop, length, 0, kRelayout,
+         "space kept free above the element inside a linear layout"},
+        {"layout_margin_bottom", &BkLayoutParam::m_marginBottom, length, 0, kRelayout,
+         "space kept free below the element inside a linear layout"},
         // A flag compared with 1, not a length: never scaled.
-        {"layout_place_holder", &BkLayoutParam::m_placeHolder, BkReadDecimal, 0, kRelayout},
-        {"layout_min_width", &BkLayoutParam::m_minWidth, length, 0, kRelayout},
-        {"layout_max_width", &BkLayoutParam::m_maxWidth, length, 0, kRelayout},
-        {"layout_min_height", &BkLayoutParam::m_minHeight, length, 0, kRelayout},
-        {"layout_max_height", &BkLayoutParam::m_maxHeight, length, 0, kRelayout},
-        {"layout_float", &BkLayoutParam::m_float, BkReadDecimal, 0, kRelayout},
-        {"layout_width", &BkLayoutParam::m_width, size, 0, kRelayout},
-        {"layout_height", &BkLayoutParam::m_height, size, 0, kRelayout},
+        {"layout_place_holder", &BkLayoutParam::m_placeHolder, BkReadDecimal, 0, kRelayout,
+         "space a linear layout keeps for the element while it is hidden"},
+        {"layout_min_width", &BkLayoutParam::m_minWidth, length, 0, kRelayout,
+         "smallest width a linear layout gives the element"},
+        {"layout_max_width", &BkLayoutParam::m_maxWidth, length, 0, kRelayout,
+         "largest width a linear layout gives the element (0: no limit)"},
+        {"layout_min_height", &BkLayoutParam::m_minHeight, length, 0, kRelayout,
+         "smallest height a linear layout gives the element"},
+        {"layout_max_height", &BkLayoutParam::m_maxHeight, length, 0, kRelayout,
+         "largest height a linear layout gives the element (0: no limit)"},
+        {"layout_float", &BkLayoutParam::m_float, BkReadDecimal, 0, kRelayout,
+         "how the element is placed across the layout's axis"},
+        {"layout_width", &BkLayoutParam::m_width, size, 0, kRelayout,
+         "width in a linear layout: a number fixes it, else it fills or fits its content"},
+        {"layout_height", &BkLayoutParam::m_height, size, 0, kRelayout,
+         "height in a linear layout: a number fixes it, else it fills or fits its content"},
     };
     const BkAttributeOutcome outcome = BkApplyAttributeRow(kRows, *this, name, value, loading);
     if (outcome.invalidate == kRelayout && m_owner)

@@ -43,9 +43,9 @@ int BkLinearLayout::SetAttribute(const std::string& name, const std::string& val
     // relayout rows lay out the children here instead of asking the parent.
     static const BkAttributeRow<BkLinearLayout> kRows[] = {
         {"layout_orientation", &BkLinearLayout::m_orientation, BkReadDecimal, 0, BkInvalidate::kRelayout,
-         "the axis the children are stacked along"},
+         "0: a row, left to right; 1: a column, top to bottom"},
         {"layout_reverse", &BkLinearLayout::m_reverse, BkReadDecimal, 0, BkInvalidate::kRelayout,
-         "non-zero: the children are stacked from the far end"},
+         "non-zero: starts at the far edge with the last child"},
         {"layout_space", &BkLinearLayout::m_space, BkReadDecimal, 0, BkInvalidate::kRelayout,
          "gap between neighbouring children"},
         {"clip_region", &BkLinearLayout::m_clipRegion, BkReadDecimal, 1,

@@ -159,7 +159,7 @@ LRESULT CBkImageEx2::OnMeasureCut(bool calcValidRects, SIZE* size)
 int RotateImg::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
     static const BkAttributeRow<RotateImg> kRows[] = {
-        {"angle", &RotateImg::m_angle, BkReadDecimal, 1, BkInvalidate::kRepaint, "rotation of the image in degrees"},
+        {"angle", &RotateImg::m_angle, BkReadDecimal, 1, BkInvalidate::kRepaint, "rotation in degrees, clockwise on screen"},
         {"center", &RotateImg::m_center, BkReadDecimal, 1, BkInvalidate::kNone, BkRowEffect::kInert,
          "read and stored; does not change the drawing"},
     };
@@ -208,7 +208,7 @@ int RotateScaleImg::SetAttribute(const std::string& name, const std::string& val
 {
     static const BkAttributeRow<RotateScaleImg> kRows[] = {
         {"scale", &RotateScaleImg::m_scale, BkReadDecimal, 1, BkInvalidate::kRepaint,
-         "scale of the image in percent"},
+         "uniform scale in percent"},
     };
     const int result = RotateImg::SetAttribute(name, value, loading);
     return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);

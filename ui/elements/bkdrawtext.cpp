@@ -87,7 +87,7 @@ int CBKShadowText::SetAttribute(const std::string& name, const std::string& valu
 {
     static const BkAttributeRow<CBKShadowText> kRows[] = {
         {"hovershadow", &CBKShadowText::m_hoverShadow, BkReadDecimal, 1, BkInvalidate::kRepaint,
-         "non-zero: the text is drawn with a shadow while hovered"},
+         "non-zero: the text glows while hovered"},
         {"normalshadow", &CBKShadowText::m_normalShadow, BkReadDecimal, 1, BkInvalidate::kNone, BkRowEffect::kInert,
          "shadow flag kept for older documents"},
         {"crshaow", &CBKShadowText::m_shadowColor, BkReadHexNumber, 1, BkInvalidate::kNone, BkRowEffect::kInert,

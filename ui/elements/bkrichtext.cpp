@@ -199,7 +199,7 @@ int CBkRichText::SetAttribute(const std::string& name, const std::string& value,
 {
     static const BkAttributeRow<CBkRichText> kRows[] = {
         {"defaultfont", &CBkRichText::m_defaultFont, BkReadFontCode, 1, BkInvalidate::kRepaint,
-         "font code of text without a font of its own"},
+         "font of the whole text; markup adds style bits and size to it"},
         {"linkclass",
          [](CBkRichText& self, const std::string& className, bool) {
              // A copy: later changes of the class table do not reach the links.

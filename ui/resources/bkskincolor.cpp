@@ -11,8 +11,8 @@ int CBkSkinButton::SetAttribute(const std::string& name, const std::string& valu
 {
     using Row = BkAttributeRow<CBkSkinButton>;
     static const Row kRows[] = {
-        {"bg", &CBkSkinButton::m_bg, BkReadHexColor, 0, "background colour"},
-        {"border", &CBkSkinButton::m_border, BkReadHexColor, 0, "outline colour"},
+        {"bg", &CBkSkinButton::m_bg, BkReadHexColor, 0, "fill of the whole rectangle"},
+        {"border", &CBkSkinButton::m_border, BkReadHexColor, 0, "colour of the one-pixel outline"},
         {"bgup", &CBkSkinButton::m_bgUp, BkReadHexColor, 0, "top colour of the gradient in the normal state"},
         {"bguphover", &CBkSkinButton::m_bgUpHover, BkReadHexColor, 0, "top colour of the gradient while hovered"},
         {"bguppush", &CBkSkinButton::m_bgUpPush, BkReadHexColor, 0, "top colour of the gradient while pressed"},
@@ -21,7 +21,7 @@ int CBkSkinButton::SetAttribute(const std::string& name, const std::string& valu
          "bottom colour of the gradient while hovered"},
         {"bgdownpush", &CBkSkinButton::m_bgDownPush, BkReadHexColor, 0,
          "bottom colour of the gradient while pressed"},
-        {"useborder", &CBkSkinButton::m_useBorder, BkReadDecimal, 0, "non-zero: the outline is drawn"},
+        {"useborder", &CBkSkinButton::m_useBorder, BkReadDecimal, 0, "non-zero: the outline is drawn and the gradient inset by 2 pixels"},
     };
     const int handled = CBkSkinBase::SetAttribute(name, value, loading);
     return handled >= 0 ? handled : BkApplyAttributeRow(kRows, *this, name, value, loading).result;
@@ -60,7 +60,7 @@ int CBkSkinGradation::SetAttribute(const std::string& name, const std::string& v
     using Row = BkAttributeRow<CBkSkinGradation>;
     static const Row kRows[] = {
         {"from", &CBkSkinGradation::m_from, BkReadHexColor, 0, "start colour of the gradient"},
-        {"to", &CBkSkinGradation::m_to, BkReadHexColor, 0, "end colour of the gradient"},
+        {"to", &CBkSkinGradation::m_to, BkReadHexColor, 0, "end colour; also fills everything beyond the gradient"},
         // Another direction keeps the default.
         {"direction",
          [](CBkSkinGradation& s, const std::string& v, bool) {

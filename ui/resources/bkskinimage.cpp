@@ -112,8 +112,8 @@ int CBkImageSkin::SetAttribute(const std::string& name, const std::string& value
         {"subwidth", &CBkImageSkin::m_subWidth, BkReadDecimal, 0,
          "width of one state image (0: the whole bitmap is one state)"},
         {"stretch-x", &CBkImageSkin::m_stretchX, BkReadDecimal, 0,
-         "left edge kept unstretched when stretched sideways"},
-        {"stretch-y", &CBkImageSkin::m_stretchY, BkReadDecimal, 0, "top edge kept unstretched when stretched down"},
+         "width the state image is drawn stretched to, with `stretch-y`"},
+        {"stretch-y", &CBkImageSkin::m_stretchY, BkReadDecimal, 0, "height the state image is drawn stretched to, with `stretch-x`"},
     };
     const int handled = CBkSkinBase::SetAttribute(name, value, loading);
     return handled >= 0 ? handled : BkApplyAttributeRow(kRows, *this, name, value, loading).result;
@@ -169,8 +169,8 @@ int CBkSkinImgFrame::SetAttribute(const std::string& name, const std::string& va
         {"left", 0x0F}, {"center", 0x07}, {"right", 0x27}};
     using Row = BkAttributeRow<CBkSkinImgFrame>;
     static const Row kRows[] = {
-        {"left", &CBkSkinImgFrame::m_left, BkReadDecimal, 0, "width of the frame's left and right columns"},
-        {"top", &CBkSkinImgFrame::m_top, BkReadDecimal, 0, "height of the frame's top and bottom rows"},
+        {"left", &CBkSkinImgFrame::m_left, BkReadDecimal, 0, "x of the one-pixel column that stretches sideways"},
+        {"top", &CBkSkinImgFrame::m_top, BkReadDecimal, 0, "y of the one-pixel row that stretches downwards"},
         {"crbg", &CBkSkinImgFrame::m_crBg, BkReadHexColor, 0, "colour the inner area is filled with"},
         // Another part keeps the one before.
         {"part",
@@ -258,7 +258,7 @@ int CBkSkinImgHorzExtend::SetAttribute(const std::string& name, const std::strin
 {
     static const BkAttributeRow<CBkSkinImgHorzExtend> kRows[] = {
         {"left", &CBkSkinImgHorzExtend::m_left, BkReadDecimal, 0,
-         "left edge kept unstretched when stretched sideways"},
+         "x of the one-pixel column that stretches sideways"},
     };
     const int handled = CBkSkinBase::SetAttribute(name, value, loading);
     if (handled >= 0)

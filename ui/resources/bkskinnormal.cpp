@@ -15,8 +15,8 @@ int CBkNormalSkin::SetAttribute(const std::string& name, const std::string& valu
 {
     using Row = BkAttributeRow<CBkNormalSkin>;
     static const Row kRows[] = {
-        {"file", &CBkNormalSkin::m_file, BkReadAnsi, 0, "image file the skin draws"},
-        {"src", &CBkNormalSkin::m_src, BkReadResourceId, 0, "resource id of the image the skin draws"},
+        {"file", &CBkNormalSkin::m_file, BkReadAnsi, 0, "file, relative to the program directory, tried before `src`"},
+        {"src", &CBkNormalSkin::m_src, BkReadResourceId, 0, "image id used when `file` cannot be read"},
         {"alpha", &CBkNormalSkin::m_alpha, BkReadAlpha, 0, "opacity the image is drawn with, 0-255"},
     };
     const int handled = CBkSkinBase::SetAttribute(name, value, loading);
@@ -92,7 +92,7 @@ int CBkNormalPngSkin::SetAttribute(const std::string& name, const std::string& v
 {
     static const BkAttributeRow<CBkNormalPngSkin> kRows[] = {
         {"extern_alpha_key", &CBkNormalPngSkin::m_externAlphaKey, BkReadText, 0,
-         "key of the skin configuration file whose number replaces `alpha`"},
+         "key in the skin configuration file whose number replaces `alpha`"},
     };
     const int handled = CBkNormalSkin::SetAttribute(name, value, loading);
     return handled >= 0 ? handled : BkApplyAttributeRow(kRows, *this, name, value, loading).result;

@@ -46,6 +46,9 @@ const BkAttributeDescription* LoadReadAttribute(const std::string& name)
         rows[1].syntax = BkValueType::kCustom;
         rows[2].name = "height";
         rows[2].syntax = BkValueType::kCustom;
+        rows[0].meaning = "0: the element starts hidden";
+        rows[1].meaning = "the element's width when `pos` leaves it open";
+        rows[2].meaning = "the element's height when `pos` leaves it open";
         for (auto& row : rows)
             row.ownerClass = "CBkWindow";
         return rows;
@@ -524,6 +527,7 @@ public:
                 BkAttributeDescription nameRow;
                 nameRow.name = "name";
                 nameRow.syntax = BkValueType::kCustom;  // read by the skin table
+                nameRow.meaning = "the name elements and styles use to pick the skin";
                 rows.insert(rows.begin(), nameRow);
             }
             CheckAttributes(*xml, rows, "<" + tag + ">", [&](const std::string& attribute, const std::string& value) {

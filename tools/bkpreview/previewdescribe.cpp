@@ -122,11 +122,11 @@ std::string Note(const BkAttributeDescription& row)
 
 void AppendRowTable(std::string& out, const std::vector<BkAttributeDescription>& rows)
 {
-    out += "| attribute | type | default | note |\n|---|---|---|---|\n";
+    out += "| attribute | type | default | meaning | note |\n|---|---|---|---|---|\n";
     for (const auto& row : rows) {
         out += "| `" + row.name + "` | " + Escape(TypeText(row.syntax)) + " | " +
                (row.defaultValue.empty() ? std::string() : "`" + Escape(row.defaultValue) + "`") + " | " +
-               Note(row) + " |\n";
+               Escape(row.meaning) + " | " + Note(row) + " |\n";
     }
     out += "\n";
 }
@@ -156,6 +156,7 @@ std::vector<BkAttributeDescription> SkinRows(const char* tag)
     name.ownerClass = "skin table";
     name.name = "name";
     name.syntax = BkValueType::kText;
+    name.meaning = "the name elements and styles use to pick the skin";
     rows.push_back(name);
     std::set<std::string> seen{"name"};
     for (const auto& row : listing.Rows()) {
@@ -230,11 +231,19 @@ std::string SchemaType(const BkWin::BkValueSyntax& syntax)
     }
 }
 
+// The row's meaning, for editors that show it beside the attribute.
+std::string SchemaAnnotation(const BkAttributeDescription& row, const std::string& indent)
+{
+    return indent + "<xs:annotation><xs:documentation>" + XmlEscape(row.meaning) +
+           "</xs:documentation></xs:annotation>\n";
+}
+
 void AppendSchemaAttributes(std::string& out, const std::vector<BkAttributeDescription>& rows, const char* indent)
 {
     for (const auto& row : rows) {
         if (row.syntax.type == BkValueType::kChoices) {
             out += std::string(indent) + "<xs:attribute name=\"" + row.name + "\">\n";
+            out += SchemaAnnotation(row, std::string(indent) + "  ");
             out += std::string(indent) + "  <xs:simpleType><xs:restriction base=\"xs:string\">\n";
             for (size_t i = 0; i < row.syntax.choiceCount; ++i)
                 out += std::string(indent) + "    <xs:enumeration value=\"" + XmlEscape(row.syntax.ChoiceText(i)) +
@@ -243,7 +252,8 @@ void AppendSchemaAttributes(std::string& out, const std::vector<BkAttributeDescr
             out += std::string(indent) + "</xs:attribute>\n";
         } else {
             out += std::string(indent) + "<xs:attribute name=\"" + row.name + "\" type=\"" + SchemaType(row.syntax) +
-                   "\"/>\n";
+                   "\">\n" + SchemaAnnotation(row, std::string(indent) + "  ") + std::string(indent) +
+                   "</xs:attribute>\n";
         }
     }
 }

@@ -27,7 +27,8 @@ bool CBkDialog::Load(const TiXmlElement* xml)
 int CBkDialog::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
     static const BkAttributeRow<CBkDialog> kRows[] = {
-        {"onlydrawchild", &CBkDialog::m_onlyDrawChild, BkReadDecimal, 1},
+        {"onlydrawchild", &CBkDialog::m_onlyDrawChild, BkReadDecimal, 1,
+         "non-zero: the container paints only its children, not its own background"},
     };
     const int result = CBkWindow::SetAttribute(name, value, loading);
     return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);

@@ -33,19 +33,31 @@ int BkLayoutParam::SetAttribute(const std::string& name, const std::string& valu
     using Row = BkAttributeRow<BkLayoutParam>;
     constexpr BkInvalidate kRelayout = BkInvalidate::kRelayout;
     static const Row kRows[] = {
-        {"layout_margin_left", &BkLayoutParam::m_marginLeft, length, 0, kRelayout},
-        {"layout_margin_right", &BkLayoutParam::m_marginRight, length, 0, kRelayout},
-        {"layout_margin_top", &BkLayoutParam::m_marginTop, length, 0, kRelayout},
-        {"layout_margin_bottom", &BkLayoutParam::m_marginBottom, length, 0, kRelayout},
+        {"layout_margin_left", &BkLayoutParam::m_marginLeft, length, 0, kRelayout,
+         "space kept free left of the element inside a linear layout"},
+        {"layout_margin_right", &BkLayoutParam::m_marginRight, length, 0, kRelayout,
+         "space kept free right of the element inside a linear layout"},
+        {"layout_margin_top", &BkLayoutParam::m_marginTop, length, 0, kRelayout,
+         "space kept free above the element inside a linear layout"},
+        {"layout_margin_bottom", &BkLayoutParam::m_marginBottom, length, 0, kRelayout,
+         "space kept free below the element inside a linear layout"},
         // A flag compared with 1, not a length: never scaled.
-        {"layout_place_holder", &BkLayoutParam::m_placeHolder, BkReadDecimal, 0, kRelayout},
-        {"layout_min_width", &BkLayoutParam::m_minWidth, length, 0, kRelayout},
-        {"layout_max_width", &BkLayoutParam::m_maxWidth, length, 0, kRelayout},
-        {"layout_min_height", &BkLayoutParam::m_minHeight, length, 0, kRelayout},
-        {"layout_max_height", &BkLayoutParam::m_maxHeight, length, 0, kRelayout},
-        {"layout_float", &BkLayoutParam::m_float, BkReadDecimal, 0, kRelayout},
-        {"layout_width", &BkLayoutParam::m_width, size, 0, kRelayout},
-        {"layout_height", &BkLayoutParam::m_height, size, 0, kRelayout},
+        {"layout_place_holder", &BkLayoutParam::m_placeHolder, BkReadDecimal, 0, kRelayout,
+         "space a linear layout keeps for the element while it is hidden"},
+        {"layout_min_width", &BkLayoutParam::m_minWidth, length, 0, kRelayout,
+         "smallest width a measured size is clamped to"},
+        {"layout_max_width", &BkLayoutParam::m_maxWidth, length, 0, kRelayout,
+         "largest width a measured size is clamped to"},
+        {"layout_min_height", &BkLayoutParam::m_minHeight, length, 0, kRelayout,
+         "smallest height a measured size is clamped to"},
+        {"layout_max_height", &BkLayoutParam::m_maxHeight, length, 0, kRelayout,
+         "largest height a measured size is clamped to"},
+        {"layout_float", &BkLayoutParam::m_float, BkReadDecimal, 0, kRelayout,
+         "1: the child is placed by its own `pos` and takes no part in the row"},
+        {"layout_width", &BkLayoutParam::m_width, size, 0, kRelayout,
+         "width in pixels; -1 not set (measured), -2 keeps the offered width"},
+        {"layout_height", &BkLayoutParam::m_height, size, 0, kRelayout,
+         "height in pixels; -1 not set (measured), -2 keeps the offered height"},
     };
     const BkAttributeOutcome outcome = BkApplyAttributeRow(kRows, *this, name, value, loading);
     if (outcome.invalidate == kRelayout && m_owner)

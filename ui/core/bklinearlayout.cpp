@@ -42,11 +42,16 @@ int BkLinearLayout::SetAttribute(const std::string& name, const std::string& val
     // A changed direction or gap moves the children, not this layout: the
     // relayout rows lay out the children here instead of asking the parent.
     static const BkAttributeRow<BkLinearLayout> kRows[] = {
-        {"layout_orientation", &BkLinearLayout::m_orientation, BkReadDecimal, 0, BkInvalidate::kRelayout},
-        {"layout_reverse", &BkLinearLayout::m_reverse, BkReadDecimal, 0, BkInvalidate::kRelayout},
-        {"layout_space", &BkLinearLayout::m_space, BkReadDecimal, 0, BkInvalidate::kRelayout},
-        {"clip_region", &BkLinearLayout::m_clipRegion, BkReadDecimal, 1},
-        {"wrap_content", &BkLinearLayout::m_wrapContent, BkReadDecimal, 1},
+        {"layout_orientation", &BkLinearLayout::m_orientation, BkReadDecimal, 0, BkInvalidate::kRelayout,
+         "0: a row, left to right; 1: a column, top to bottom"},
+        {"layout_reverse", &BkLinearLayout::m_reverse, BkReadDecimal, 0, BkInvalidate::kRelayout,
+         "non-zero: starts at the far edge with the last child"},
+        {"layout_space", &BkLinearLayout::m_space, BkReadDecimal, 0, BkInvalidate::kRelayout,
+         "gap between neighbouring children"},
+        {"clip_region", &BkLinearLayout::m_clipRegion, BkReadDecimal, 1,
+         "non-zero: children are clipped to the layout's rectangle"},
+        {"wrap_content", &BkLinearLayout::m_wrapContent, BkReadDecimal, 1,
+         "non-zero: the layout's extent along its axis follows its children"},
     };
     const int result = CBkDialog::SetAttribute(name, value, loading);
     if (result >= 0)

@@ -156,32 +156,44 @@ int CBkWindow::SetAttribute(const std::string& name, const std::string& value, b
         {"left", kBkAlignLeft}, {"center", kBkAlignCenter}, {"right", kBkAlignRight}};
     using Row = BkAttributeRow<CBkWindow>;
     static const Row kRows[] = {
-        {"class", &CBkWindow::m_styleName, BkReadText, 0},
-        {"id", &CBkWindow::m_id, BkReadDecimal, 1},
-        {"alphatxt", &CBkWindow::m_alphaText, BkReadDecimal, 0},
-        {"crbg", &CBkWindow::m_crBg, BkReadHexColor, 1},
-        {"crtext", &CBkWindow::m_crText, BkReadHexColor, 1},
-        {"font", &CBkWindow::m_fontCode, BkReadFontCode, 1},
-        {"href", &CBkWindow::m_href, BkReadUtf8, 1},
-        {"tip", &CBkWindow::m_tip, BkReadUtf8, 1},
+        {"class", &CBkWindow::m_styleName, BkReadText, 0,
+         "the style class whose colours, font, skin and margins the element uses"},
+        {"id", &CBkWindow::m_id, BkReadDecimal, 1,
+         "the element's id, used by lookups, notifications and relative positions"},
+        {"alphatxt", &CBkWindow::m_alphaText, BkReadDecimal, 0, "opacity of GDI+ text, 0-255, in place of the style class's"},
+        {"crbg", &CBkWindow::m_crBg, BkReadHexColor, 1, "background colour, in place of the style class's"},
+        {"crtext", &CBkWindow::m_crText, BkReadHexColor, 1, "text colour, in place of the style class's"},
+        {"font", &CBkWindow::m_fontCode, BkReadFontCode, 1,
+         "font code of the element's text, in place of the style class's"},
+        {"href", &CBkWindow::m_href, BkReadUtf8, 1, "target opened when the element is clicked"},
+        {"tip", &CBkWindow::m_tip, BkReadUtf8, 1, "tooltip text shown while the mouse rests on the element"},
         {"valign", [](CBkWindow& w, const std::string& v, bool) { return BkPickChoice(v, kVAligns, w.m_vAlign); },
-         0, BkChoicesOf(kVAligns), BkRowEffect::kInert},
+         0, BkChoicesOf(kVAligns), BkRowEffect::kInert,
+         "vertical alignment, stored for code; no element draws by it"},
         {"align", [](CBkWindow& w, const std::string& v, bool) { return BkPickChoice(v, kAligns, w.m_align); }, 0,
-         BkChoicesOf(kAligns), BkRowEffect::kInert},
+         BkChoicesOf(kAligns), BkRowEffect::kInert,
+         "horizontal alignment, stored for code; no element draws by it"},
         {"pos",
          [](CBkWindow& w, const std::string& v, bool) {
              w.SetPosList(v);
              return true;
          },
-         1, BkInvalidate::kRelayout, BkValueType::kPosition},
-        {"transparent", &CBkWindow::m_transparent, BkReadDecimal, 1},
-        {"headacceptlbtndownmsg", &CBkWindow::m_headAcceptLButtonDownMsg, BkReadDecimal, 1},
-        {"userdata", &CBkWindow::m_userData, BkReadDecimal, 1},
-        {"notify", &CBkWindow::m_notify, BkReadDecimal, 1},
-        {"forceupdatestyle", &CBkWindow::m_forceUpdateStyle, BkReadDecimal, 0},
-        {"autofixtextrect", &CBkWindow::m_autoFixTextRect, BkReadDecimal, 0},
-        {"border", &CBkWindow::m_border, BkReadDecimal, 0},
-        {"correctdrawbg", &CBkWindow::m_correctDrawBg, BkReadDecimal, 0},
+         1, BkInvalidate::kRelayout, BkValueType::kPosition, "the element's rectangle in the position grammar"},
+        {"transparent", &CBkWindow::m_transparent, BkReadDecimal, 1,
+         "non-zero: hit testing in the container passes over the element"},
+        {"headacceptlbtndownmsg", &CBkWindow::m_headAcceptLButtonDownMsg, BkReadDecimal, 1,
+         "non-zero: a press in a header goes to the element instead of dragging the window"},
+        {"userdata", &CBkWindow::m_userData, BkReadDecimal, 1,
+         "a number free for the application"},
+        {"notify", &CBkWindow::m_notify, BkReadDecimal, 1,
+         "1: report mouse moves to the host, 2: report mouse leave"},
+        {"forceupdatestyle", &CBkWindow::m_forceUpdateStyle, BkReadDecimal, 0,
+         "non-zero: the style class's text mode is read again at every paint"},
+        {"autofixtextrect", &CBkWindow::m_autoFixTextRect, BkReadDecimal, 0,
+         "non-zero: the text rectangle keeps a minimum height for the YaHei face"},
+        {"border", &CBkWindow::m_border, BkReadDecimal, 0, "non-zero: a one-pixel outline is drawn around the element"},
+        {"correctdrawbg", &CBkWindow::m_correctDrawBg, BkReadDecimal, 0,
+         "non-zero: a background skin gets the state as one number, pushed, hover or normal"},
         // The disabled state bit, so a layout can start an element disabled.
         {"disabled",
          [](CBkWindow& w, const std::string& v, bool) {
@@ -189,7 +201,7 @@ int CBkWindow::SetAttribute(const std::string& name, const std::string& value, b
              w.ModifyState(disabled ? kBkStateDisabled : 0, disabled ? 0 : kBkStateDisabled);
              return true;
          },
-         1, BkInvalidate::kRepaint, BkValueType::kFlag},
+         1, BkInvalidate::kRepaint, BkValueType::kFlag, "non-zero: the element starts disabled"},
     };
     const int result = ApplyAttributeRows(*this, kRows, name, value, loading);
     // Every name the element classes do not know may be a layout parameter.

@@ -106,13 +106,20 @@ int CBkCheckBox::SetAttribute(const std::string& name, const std::string& value,
 {
     using Row = BkAttributeRow<CBkCheckBox>;
     static const Row kRows[] = {
-        {"check", &CBkCheckBox::m_check, BkReadDecimal, 1, BkInvalidate::kNone, BkRowEffect::kInert},
-        {"skin", &CBkCheckBox::m_skin, BkReadText, 1, BkInvalidate::kNone, BkRowEffect::kInert},
-        {"skin_check", &CBkCheckBox::m_skinCheck, BkReadText, 1, BkInvalidate::kNone, BkRowEffect::kInert},
-        {"checkbox_size", &CBkCheckBox::m_size, BkReadDecimal, 1, BkInvalidate::kRelayout},
-        {"checkbox_sizeH", &CBkCheckBox::m_sizeH, BkReadDecimal, 1, BkInvalidate::kRelayout},
-        {"text_spacing", &CBkCheckBox::m_textSpacing, BkReadDecimal, 1, BkInvalidate::kRelayout},
-        {"unique_id", &CBkCheckBox::m_uniqueId, BkReadDecimal, 1, BkInvalidate::kNone, BkRowEffect::kInert},
+        {"check", &CBkCheckBox::m_check, BkReadDecimal, 1, BkInvalidate::kNone, BkRowEffect::kInert,
+         "read for older documents; the state is set by `checked`"},
+        {"skin", &CBkCheckBox::m_skin, BkReadText, 1, BkInvalidate::kNone, BkRowEffect::kInert,
+         "read for older documents; the box is drawn by the system theme"},
+        {"skin_check", &CBkCheckBox::m_skinCheck, BkReadText, 1, BkInvalidate::kNone, BkRowEffect::kInert,
+         "read for older documents; the box is drawn by the system theme"},
+        {"checkbox_size", &CBkCheckBox::m_size, BkReadDecimal, 1, BkInvalidate::kRelayout,
+         "width of the check box square"},
+        {"checkbox_sizeH", &CBkCheckBox::m_sizeH, BkReadDecimal, 1, BkInvalidate::kRelayout,
+         "height of the check box square"},
+        {"text_spacing", &CBkCheckBox::m_textSpacing, BkReadDecimal, 1, BkInvalidate::kRelayout,
+         "gap between the box and the text"},
+        {"unique_id", &CBkCheckBox::m_uniqueId, BkReadDecimal, 1, BkInvalidate::kNone, BkRowEffect::kInert,
+         "an id kept for older documents"},
         // The checked state bit (`check` above stays without effect).
         {"checked",
          [](CBkCheckBox& e, const std::string& v, bool) {
@@ -120,7 +127,7 @@ int CBkCheckBox::SetAttribute(const std::string& name, const std::string& value,
              e.ModifyState(checked ? kBkStateChecked : 0, checked ? 0 : kBkStateChecked);
              return true;
          },
-         1, BkInvalidate::kRepaint},
+         1, BkInvalidate::kRepaint, "non-zero: the box starts checked"},
     };
     const int result = CBkWindow::SetAttribute(name, value, loading);
     return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);
@@ -188,7 +195,7 @@ int CBkRadioBox::SetAttribute(const std::string& name, const std::string& value,
 {
     using Row = BkAttributeRow<CBkRadioBox>;
     static const Row kRows[] = {
-        {"check", &CBkRadioBox::m_check, BkReadDecimal, 1},
+        {"check", &CBkRadioBox::m_check, BkReadDecimal, 1, "non-zero: the button starts selected"},
         {"group",
          [](CBkRadioBox& e, const std::string& v, bool loading) {
              // Named again after loading: the box moves to the new group.
@@ -202,11 +209,13 @@ int CBkRadioBox::SetAttribute(const std::string& name, const std::string& value,
              }
              return true;
          },
-         1},
-        {"skin", &CBkRadioBox::m_skin, BkReadText, 1},
-        {"skin_check", &CBkRadioBox::m_skinCheck, BkReadText, 1},
-        {"radiobox_size", &CBkRadioBox::m_size, BkReadDecimal, 1, BkInvalidate::kRelayout},
-        {"text_spacing", &CBkRadioBox::m_textSpacing, BkReadDecimal, 1, BkInvalidate::kRelayout},
+         1, "name of the group of which only one member is selected at a time"},
+        {"skin", &CBkRadioBox::m_skin, BkReadText, 1, "skin of the unselected button"},
+        {"skin_check", &CBkRadioBox::m_skinCheck, BkReadText, 1, "skin of the selected button"},
+        {"radiobox_size", &CBkRadioBox::m_size, BkReadDecimal, 1, BkInvalidate::kRelayout,
+         "size of the radio button circle"},
+        {"text_spacing", &CBkRadioBox::m_textSpacing, BkReadDecimal, 1, BkInvalidate::kRelayout,
+         "gap between the box and the text"},
         // The checked state bit; a member of its group takes it from the
         // others (while loading, Load does that once the box has joined).
         {"checked",
@@ -218,7 +227,7 @@ int CBkRadioBox::SetAttribute(const std::string& name, const std::string& value,
                  e.ModifyState(checked ? kBkStateChecked : 0, checked ? 0 : kBkStateChecked);
              return true;
          },
-         1, BkInvalidate::kRepaint},
+         1, BkInvalidate::kRepaint, "non-zero: the box starts checked"},
     };
     const int result = CBkWindow::SetAttribute(name, value, loading);
     return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);

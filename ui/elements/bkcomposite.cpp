@@ -294,10 +294,12 @@ bool CBkSliderViewEx::SetMaxValue(CBkSliderViewEx& self, const std::string& valu
 int CBkSliderViewEx::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
     static const BkAttributeRow<CBkSliderViewEx> kRows[] = {
-        {"current_value", &CBkSliderViewEx::SetCurrentValue, 1},
-        {"max_value", &CBkSliderViewEx::SetMaxValue, 1},
-        {"step_value", &CBkSliderViewEx::m_stepValue, BkReadDecimal, 1},
-        {"enable_mousewhell", &CBkSliderViewEx::m_wheelEnabled, BkReadDecimal, 1},
+        {"current_value", &CBkSliderViewEx::SetCurrentValue, 1, "the slider's current value"},
+        {"max_value", &CBkSliderViewEx::SetMaxValue, 1, "the slider's largest value"},
+        {"step_value", &CBkSliderViewEx::m_stepValue, BkReadDecimal, 1,
+         "amount one wheel or key step moves the slider"},
+        {"enable_mousewhell", &CBkSliderViewEx::m_wheelEnabled, BkReadDecimal, 1,
+         "non-zero: the mouse wheel moves the slider"},
     };
     const int result = CBkOwnerEventDlg::SetAttribute(name, value, loading);
     return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);
@@ -506,9 +508,10 @@ bool BkComposeProgress::SetMaxAttribute(BkComposeProgress& self, const std::stri
 int BkComposeProgress::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
     static const BkAttributeRow<BkComposeProgress> kRows[] = {
-        {"value", &BkComposeProgress::SetValueAttribute, 1},
-        {"max_value", &BkComposeProgress::SetMaxAttribute, 1},
-        {"clip_region", &BkComposeProgress::m_clipRegion, BkReadDecimal, 1, BkInvalidate::kRepaint},
+        {"value", &BkComposeProgress::SetValueAttribute, 1, "the progress bar's current value"},
+        {"max_value", &BkComposeProgress::SetMaxAttribute, 1, "the value that fills the progress bar"},
+        {"clip_region", &BkComposeProgress::m_clipRegion, BkReadDecimal, 1, BkInvalidate::kRepaint,
+         "non-zero: the filled part is clipped rather than squeezed"},
     };
     const int result = CBkDialog::SetAttribute(name, value, loading);
     return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);

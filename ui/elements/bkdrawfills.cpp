@@ -70,14 +70,21 @@ bool CBkLineViewEx::SetPushColor(CBkLineViewEx& self, const std::string& value, 
 int CBkLineViewEx::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
     static const BkAttributeRow<CBkLineViewEx> kRows[] = {
-        {"linecolor", &CBkLineViewEx::m_lineColor, ReadArgb, 1, BkInvalidate::kRepaint},
-        {"hover_linecolor", &CBkLineViewEx::SetHoverColor, 1, BkInvalidate::kRepaint},
-        {"push_linecolor", &CBkLineViewEx::SetPushColor, 1, BkInvalidate::kRepaint},
-        {"dashstyle", &CBkLineViewEx::m_dashStyle, BkReadDecimal, 1, BkInvalidate::kRepaint},
-        {"startcap", &CBkLineViewEx::m_startCap, BkReadDecimal, 1, BkInvalidate::kRepaint},
-        {"endcap", &CBkLineViewEx::m_endCap, BkReadDecimal, 1, BkInvalidate::kRepaint},
-        {"vertical", &CBkLineViewEx::m_vertical, BkReadDecimal, 1, BkInvalidate::kRepaint},
-        {"adjust", &CBkLineViewEx::m_adjust, BkReadDecimal, 1, BkInvalidate::kRepaint},
+        {"linecolor", &CBkLineViewEx::m_lineColor, ReadArgb, 1, BkInvalidate::kRepaint,
+         "line colour in the normal state"},
+        {"hover_linecolor", &CBkLineViewEx::SetHoverColor, 1, BkInvalidate::kRepaint,
+         "line colour while the mouse is over the element"},
+        {"push_linecolor", &CBkLineViewEx::SetPushColor, 1, BkInvalidate::kRepaint,
+         "line colour while the element is pressed"},
+        {"dashstyle", &CBkLineViewEx::m_dashStyle, BkReadDecimal, 1, BkInvalidate::kRepaint,
+         "GDI+ dash style: 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot"},
+        {"startcap", &CBkLineViewEx::m_startCap, BkReadDecimal, 1, BkInvalidate::kRepaint,
+         "GDI+ cap of the line's start: 0 flat, 1 square, 2 round, 3 triangle"},
+        {"endcap", &CBkLineViewEx::m_endCap, BkReadDecimal, 1, BkInvalidate::kRepaint, "GDI+ cap of the line's end: 0 flat, 1 square, 2 round, 3 triangle"},
+        {"vertical", &CBkLineViewEx::m_vertical, BkReadDecimal, 1, BkInvalidate::kRepaint,
+         "non-zero: the line runs top to bottom instead of left to right"},
+        {"adjust", &CBkLineViewEx::m_adjust, BkReadDecimal, 1, BkInvalidate::kRepaint,
+         "length taken off the line's far end"},
     };
     const int result = CBkWindow::SetAttribute(name, value, loading);
     return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);
@@ -130,14 +137,22 @@ void CBkLineViewEx::OnPaintLine(HDC dc)
 int LinearGradientCtrl::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
     static const BkAttributeRow<LinearGradientCtrl> kRows[] = {
-        {"startcolor", &LinearGradientCtrl::m_startColor, BkReadHexNumber, 1, BkInvalidate::kRepaint},
-        {"stopcolor", &LinearGradientCtrl::m_stopColor, BkReadHexNumber, 1, BkInvalidate::kRepaint},
-        {"alpha", &LinearGradientCtrl::m_alpha, BkReadDecimal, 1, BkInvalidate::kRepaint},
-        {"alpha_end", &LinearGradientCtrl::m_alphaEnd, BkReadDecimal, 1, BkInvalidate::kRepaint},
-        {"angle", &LinearGradientCtrl::m_angle, BkReadDecimal, 1, BkInvalidate::kRepaint},
-        {"rndwidth", &LinearGradientCtrl::m_roundWidth, BkReadDecimal, 1, BkInvalidate::kRepaint},
-        {"rndwidht", &LinearGradientCtrl::m_roundWidth, BkReadDecimal, 1, BkInvalidate::kRepaint},
-        {"rndheight", &LinearGradientCtrl::m_roundHeight, BkReadDecimal, 1, BkInvalidate::kRepaint},
+        {"startcolor", &LinearGradientCtrl::m_startColor, BkReadHexNumber, 1, BkInvalidate::kRepaint,
+         "colour at the start of the gradient"},
+        {"stopcolor", &LinearGradientCtrl::m_stopColor, BkReadHexNumber, 1, BkInvalidate::kRepaint,
+         "colour at the end of the gradient"},
+        {"alpha", &LinearGradientCtrl::m_alpha, BkReadDecimal, 1, BkInvalidate::kRepaint,
+         "opacity of the start colour, 0-255"},
+        {"alpha_end", &LinearGradientCtrl::m_alphaEnd, BkReadDecimal, 1, BkInvalidate::kRepaint,
+         "opacity of the stop colour; -1 takes `alpha`"},
+        {"angle", &LinearGradientCtrl::m_angle, BkReadDecimal, 1, BkInvalidate::kRepaint,
+         "direction of the gradient in degrees"},
+        {"rndwidth", &LinearGradientCtrl::m_roundWidth, BkReadDecimal, 1, BkInvalidate::kRepaint,
+         "width of the rounded corners"},
+        {"rndwidht", &LinearGradientCtrl::m_roundWidth, BkReadDecimal, 1, BkInvalidate::kRepaint,
+         "old spelling of `rndwidth`"},
+        {"rndheight", &LinearGradientCtrl::m_roundHeight, BkReadDecimal, 1, BkInvalidate::kRepaint,
+         "height of the rounded corners"},
     };
     const int result = CBkWindow::SetAttribute(name, value, loading);
     return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);

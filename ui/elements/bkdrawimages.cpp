@@ -15,13 +15,19 @@ namespace BkWin {
 int CBkExpendImg::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
     static const BkAttributeRow<CBkExpendImg> kRows[] = {
-        {"skin", &CBkExpendImg::m_skin, BkReadText, 1, BkInvalidate::kRepaint},
-        {"skinalpha", &CBkExpendImg::m_skinAlpha, BkReadAlpha, 1, BkInvalidate::kRepaint},
-        {"margin_left", &CBkExpendImg::m_marginLeft, BkReadDecimal, 1, BkInvalidate::kRepaint},
-        {"margin_right", &CBkExpendImg::m_marginRight, BkReadDecimal, 1, BkInvalidate::kRepaint},
-        {"margin_top", &CBkExpendImg::m_marginTop, BkReadDecimal, 1, BkInvalidate::kRepaint},
-        {"margin_bottom", &CBkExpendImg::m_marginBottom, BkReadDecimal, 1, BkInvalidate::kRepaint},
-        {"stretch", &CBkExpendImg::m_stretch, BkReadDecimal, 1, BkInvalidate::kRepaint},
+        {"skin", &CBkExpendImg::m_skin, BkReadText, 1, BkInvalidate::kRepaint, "skin stretched over the element"},
+        {"skinalpha", &CBkExpendImg::m_skinAlpha, BkReadAlpha, 1, BkInvalidate::kRepaint,
+         "opacity the skin is drawn with, 0-255"},
+        {"margin_left", &CBkExpendImg::m_marginLeft, BkReadDecimal, 1, BkInvalidate::kRepaint,
+         "left edge of the skin kept unstretched"},
+        {"margin_right", &CBkExpendImg::m_marginRight, BkReadDecimal, 1, BkInvalidate::kRepaint,
+         "right edge of the skin kept unstretched"},
+        {"margin_top", &CBkExpendImg::m_marginTop, BkReadDecimal, 1, BkInvalidate::kRepaint,
+         "top edge of the skin kept unstretched"},
+        {"margin_bottom", &CBkExpendImg::m_marginBottom, BkReadDecimal, 1, BkInvalidate::kRepaint,
+         "bottom edge of the skin kept unstretched"},
+        {"stretch", &CBkExpendImg::m_stretch, BkReadDecimal, 1, BkInvalidate::kRepaint,
+         "non-zero: the middle is stretched, else tiled"},
     };
     const int result = CBkWindow::SetAttribute(name, value, loading);
     return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);
@@ -101,8 +107,10 @@ void CBkExpendImg::OnPaintNineGrid(HDC dc)
 int CBkImageEx2::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
     static const BkAttributeRow<CBkImageEx2> kRows[] = {
-        {"stretch", &CBkImageEx2::m_stretch, BkReadDecimal, 1, BkInvalidate::kRepaint},
-        {"topdraw", &CBkImageEx2::m_topDraw, BkReadDecimal, 1, BkInvalidate::kRepaint},
+        {"stretch", &CBkImageEx2::m_stretch, BkReadDecimal, 1, BkInvalidate::kRepaint,
+         "non-zero: the image is stretched over the element, else drawn at its size"},
+        {"topdraw", &CBkImageEx2::m_topDraw, BkReadDecimal, 1, BkInvalidate::kRepaint,
+         "first source row of the image that is drawn"},
     };
     const int result = CBkImageEx::SetAttribute(name, value, loading);
     return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);
@@ -151,8 +159,9 @@ LRESULT CBkImageEx2::OnMeasureCut(bool calcValidRects, SIZE* size)
 int RotateImg::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
     static const BkAttributeRow<RotateImg> kRows[] = {
-        {"angle", &RotateImg::m_angle, BkReadDecimal, 1, BkInvalidate::kRepaint},
-        {"center", &RotateImg::m_center, BkReadDecimal, 1, BkInvalidate::kNone, BkRowEffect::kInert},
+        {"angle", &RotateImg::m_angle, BkReadDecimal, 1, BkInvalidate::kRepaint, "rotation in degrees, clockwise on screen"},
+        {"center", &RotateImg::m_center, BkReadDecimal, 1, BkInvalidate::kNone, BkRowEffect::kInert,
+         "read and stored; does not change the drawing"},
     };
     const int result = CBkImageWnd::SetAttribute(name, value, loading);
     return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);
@@ -198,7 +207,8 @@ LRESULT RotateImg::OnPaintTurned(UINT, WPARAM wParam, LPARAM)
 int RotateScaleImg::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
     static const BkAttributeRow<RotateScaleImg> kRows[] = {
-        {"scale", &RotateScaleImg::m_scale, BkReadDecimal, 1, BkInvalidate::kRepaint},
+        {"scale", &RotateScaleImg::m_scale, BkReadDecimal, 1, BkInvalidate::kRepaint,
+         "uniform scale in percent"},
     };
     const int result = RotateImg::SetAttribute(name, value, loading);
     return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);

@@ -86,10 +86,14 @@ void PaintHalo(Gdiplus::Bitmap& halo, const std::wstring& text, const Gdiplus::F
 int CBKShadowText::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
     static const BkAttributeRow<CBKShadowText> kRows[] = {
-        {"hovershadow", &CBKShadowText::m_hoverShadow, BkReadDecimal, 1, BkInvalidate::kRepaint},
-        {"normalshadow", &CBKShadowText::m_normalShadow, BkReadDecimal, 1, BkInvalidate::kNone, BkRowEffect::kInert},
-        {"crshaow", &CBKShadowText::m_shadowColor, BkReadHexNumber, 1, BkInvalidate::kNone, BkRowEffect::kInert},
-        {"crshadowalpha", &CBKShadowText::m_shadowAlpha, BkReadDecimal, 1, BkInvalidate::kNone, BkRowEffect::kInert},
+        {"hovershadow", &CBKShadowText::m_hoverShadow, BkReadDecimal, 1, BkInvalidate::kRepaint,
+         "non-zero: the text glows while hovered"},
+        {"normalshadow", &CBKShadowText::m_normalShadow, BkReadDecimal, 1, BkInvalidate::kNone, BkRowEffect::kInert,
+         "shadow flag kept for older documents"},
+        {"crshaow", &CBKShadowText::m_shadowColor, BkReadHexNumber, 1, BkInvalidate::kNone, BkRowEffect::kInert,
+         "shadow colour kept for older documents"},
+        {"crshadowalpha", &CBKShadowText::m_shadowAlpha, BkReadDecimal, 1, BkInvalidate::kNone, BkRowEffect::kInert,
+         "shadow opacity kept for older documents"},
     };
     const int result = CBkWindow::SetAttribute(name, value, loading);
     return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);

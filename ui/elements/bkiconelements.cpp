@@ -28,9 +28,9 @@ bool CBkIconWnd::Load(const TiXmlElement* xml)
 int CBkIconWnd::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
     static const BkAttributeRow<CBkIconWnd> kRows[] = {
-        {"src", &CBkIconWnd::m_src, BkReadDecimal, 1},
-        {"oem", &CBkIconWnd::m_oem, BkReadDecimal, 1},
-        {"size", &CBkIconWnd::m_size, BkReadDecimal, 1},
+        {"src", &CBkIconWnd::m_src, BkReadDecimal, 1, "resource id of the icon (a system icon id when `oem` is set)"},
+        {"oem", &CBkIconWnd::m_oem, BkReadDecimal, 1, "non-zero: `src` names a system icon"},
+        {"size", &CBkIconWnd::m_size, BkReadDecimal, 1, "size in pixels the icon is loaded at"},
     };
     const int result = CBkWindow::SetAttribute(name, value, loading);
     return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);
@@ -92,8 +92,9 @@ int CBkHIcon::SetAttribute(const std::string& name, const std::string& value, bo
              e.SetIcon(reinterpret_cast<HICON>(static_cast<INT_PTR>(BkParseDecimal64(v.c_str()))));
              return true;
          },
-         1},
-        {"autodel", &CBkHIcon::m_autoDelete, BkReadDecimal, 1},
+         1, "an icon handle given by the application, drawn as it is"},
+        {"autodel", &CBkHIcon::m_autoDelete, BkReadDecimal, 1,
+         "non-zero: the element destroys the icon handle when done"},
     };
     const int result = CBkWindow::SetAttribute(name, value, loading);
     return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);

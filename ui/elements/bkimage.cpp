@@ -50,28 +50,32 @@ int CBkImageWnd::SetAttribute(const std::string& name, const std::string& value,
 {
     using Row = BkAttributeRow<CBkImageWnd>;
     static const Row kRows[] = {
-        {"skin", &CBkImageWnd::m_skin, BkReadText, 1},
-        {"ico", &CBkImageWnd::m_icon, BkReadText, 1},
-        {"ico_top", &CBkImageWnd::m_iconTop, BkReadDecimal, 1},
-        {"caption", &CBkImageWnd::m_caption, BkReadUtf8, 1},
-        {"caption_top", &CBkImageWnd::m_captionTop, BkReadDecimal, 1},
+        {"skin", &CBkImageWnd::m_skin, BkReadText, 1, "skin of the image"},
+        {"ico", &CBkImageWnd::m_icon, BkReadText, 1, "icon drawn centred on the image"},
+        {"ico_top", &CBkImageWnd::m_iconTop, BkReadDecimal, 1, "icon top offset; below 1 centres it vertically"},
+        {"caption", &CBkImageWnd::m_caption, BkReadUtf8, 1, "caption drawn under the icon"},
+        {"caption_top", &CBkImageWnd::m_captionTop, BkReadDecimal, 1, "caption top offset from the element top"},
         {"group",
          [](CBkImageWnd& e, const std::string& v, bool loading) {
              e.SetGroup(v, loading);
              return true;
          },
-         1},
-        {"mask", &CBkImageWnd::m_mask, BkReadText, 1},
-        {"sub", &CBkImageWnd::m_sub, BkReadDecimal, 1},
-        {"cliptype", &CBkImageWnd::m_clipType, BkReadDecimal, 1},
+         1, "group the image joins when loaded"},
+        {"mask", &CBkImageWnd::m_mask, BkReadText, 1,
+         "overlay skin drawn over the image when neither hovered nor checked"},
+        {"sub", &CBkImageWnd::m_sub, BkReadDecimal, 1,
+         "state image passed to the skin; -1 draws the whole image"},
+        {"cliptype", &CBkImageWnd::m_clipType, BkReadDecimal, 1,
+         "shape the image is clipped to: 0 none, 1 pie, 2 rectangle, 3 three-point mapping"},
         {"clipparam",
          [](CBkImageWnd& e, const std::string& v, bool) {
              e.m_clipParams = BkParseIntList(v, kMaxClipParams);
              return true;
          },
-         1},
-        {"alpha", &CBkImageWnd::m_alpha, BkReadDecimal, 1},
-        {"use_pos_size", &CBkImageWnd::m_usePosSize, BkReadDecimal, 1},
+         1, "comma list of the clip's numbers, at most 20"},
+        {"alpha", &CBkImageWnd::m_alpha, BkReadDecimal, 1, "opacity in percent for clipped drawing; negative: none"},
+        {"use_pos_size", &CBkImageWnd::m_usePosSize, BkReadDecimal, 1,
+         "non-zero: the size comes from `pos`, not from the skin"},
     };
     const int result = CBkWindow::SetAttribute(name, value, loading);
     return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);

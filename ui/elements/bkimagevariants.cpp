@@ -26,9 +26,10 @@ RECT FrameSource(CBkSkinBase* skin, int sub)
 int CBkImgbtnsized::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
     static const BkAttributeRow<CBkImgbtnsized> kRows[] = {
-        {"skin", &CBkImgbtnsized::m_skin, BkReadText, 1},
-        {"skinmid", &CBkImgbtnsized::m_skinMid, BkReadText, 1},
-        {"left", &CBkImgbtnsized::m_left, BkReadDecimal, 1},
+        {"skin", &CBkImgbtnsized::m_skin, BkReadText, 1, "skin drawn over the whole element in the current state"},
+        {"skinmid", &CBkImgbtnsized::m_skinMid, BkReadText, 1,
+         "skin drawn over the middle, narrowed by `left` on both sides"},
+        {"left", &CBkImgbtnsized::m_left, BkReadDecimal, 1, "how far `skinmid` is inset from each side"},
     };
     const int result = CBkWindow::SetAttribute(name, value, loading);
     return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);
@@ -62,9 +63,9 @@ LRESULT CBkImgbtnsized::OnMeasure(bool calcValidRects, SIZE* size)
 int CBkImageEx::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
     static const BkAttributeRow<CBkImageEx> kRows[] = {
-        {"skin", &CBkImageEx::m_skin, BkReadText, 1},
-        {"alpha", &CBkImageEx::m_alpha, BkReadAlpha, 1},
-        {"sub", &CBkImageEx::m_sub, BkReadDecimal, 1},
+        {"skin", &CBkImageEx::m_skin, BkReadText, 1, "skin of the image"},
+        {"alpha", &CBkImageEx::m_alpha, BkReadAlpha, 1, "opacity the skin is drawn with, 0-255"},
+        {"sub", &CBkImageEx::m_sub, BkReadDecimal, 1, "state image of the skin that is drawn"},
     };
     const int result = CBkWindow::SetAttribute(name, value, loading);
     return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);
@@ -89,9 +90,9 @@ LRESULT CBkImageEx::OnMeasure(bool calcValidRects, SIZE* size)
 int CBkImageRotale::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
     static const BkAttributeRow<CBkImageRotale> kRows[] = {
-        {"skin", &CBkImageRotale::m_skin, BkReadText, 1},
-        {"angle", &CBkImageRotale::m_angle, BkReadDecimal, 1},
-        {"sub", &CBkImageRotale::m_sub, BkReadDecimal, 1},
+        {"skin", &CBkImageRotale::m_skin, BkReadText, 1, "skin of the image"},
+        {"angle", &CBkImageRotale::m_angle, BkReadDecimal, 1, "rotation of the image in degrees"},
+        {"sub", &CBkImageRotale::m_sub, BkReadDecimal, 1, "state image of the skin that is drawn"},
     };
     const int result = CBkWindow::SetAttribute(name, value, loading);
     return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);
@@ -131,8 +132,8 @@ LRESULT CBkImageRotale::OnMeasure(bool calcValidRects, SIZE* size)
 int CBkImgGray::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
     static const BkAttributeRow<CBkImgGray> kRows[] = {
-        {"skin", &CBkImgGray::m_skin, BkReadText, 1},
-        {"gray", &CBkImgGray::m_gray, BkReadDecimal, 1},
+        {"skin", &CBkImgGray::m_skin, BkReadText, 1, "skin of the image"},
+        {"gray", &CBkImgGray::m_gray, BkReadDecimal, 1, "non-zero: the image is drawn in grey scale"},
     };
     const int result = CBkWindow::SetAttribute(name, value, loading);
     return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);
@@ -164,10 +165,10 @@ LRESULT CBkImgGray::OnMeasure(bool calcValidRects, SIZE* size)
 int CBkImageBg::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
     static const BkAttributeRow<CBkImageBg> kRows[] = {
-        {"skin", &CBkImageBg::m_skin, BkReadText, 1},
-        {"fill", &CBkImageBg::m_fill, BkReadDecimal, 1},
-        {"cx", &CBkImageBg::m_cx, BkReadDecimal, 1},
-        {"cy", &CBkImageBg::m_cy, BkReadDecimal, 1},
+        {"skin", &CBkImageBg::m_skin, BkReadText, 1, "skin tiled over the element"},
+        {"fill", &CBkImageBg::m_fill, BkReadDecimal, 1, "non-zero: the skin fills the element with its tiled image"},
+        {"cx", &CBkImageBg::m_cx, BkReadDecimal, 1, "width the element measures at"},
+        {"cy", &CBkImageBg::m_cy, BkReadDecimal, 1, "height the element measures at"},
     };
     const int result = CBkWindow::SetAttribute(name, value, loading);
     return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);
@@ -197,13 +198,15 @@ LRESULT CBkImageBg::OnMeasure(bool calcValidRects, SIZE* size)
 int CBkImageScroll::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
     static const BkAttributeRow<CBkImageScroll> kRows[] = {
-        {"skin", &CBkImageScroll::m_skin, BkReadText, 1},
-        {"hscroll", &CBkImageScroll::m_hScroll, BkReadDecimal, 1},
-        {"vscroll", &CBkImageScroll::m_vScroll, BkReadDecimal, 1},
-        {"cx", &CBkImageScroll::m_cx, BkReadDecimal, 1},
-        {"cy", &CBkImageScroll::m_cy, BkReadDecimal, 1},
-        {"hpos", &CBkImageScroll::m_hPos, BkReadDecimal, 1},
-        {"vpos", &CBkImageScroll::m_vPos, BkReadDecimal, 1},
+        {"skin", &CBkImageScroll::m_skin, BkReadText, 1, "skin the element is a window onto"},
+        {"hscroll", &CBkImageScroll::m_hScroll, BkReadDecimal, 1,
+         "non-zero: the window onto the image moves horizontally"},
+        {"vscroll", &CBkImageScroll::m_vScroll, BkReadDecimal, 1,
+         "non-zero: the window onto the image moves vertically"},
+        {"cx", &CBkImageScroll::m_cx, BkReadDecimal, 1, "width the element measures at"},
+        {"cy", &CBkImageScroll::m_cy, BkReadDecimal, 1, "height the element measures at"},
+        {"hpos", &CBkImageScroll::m_hPos, BkReadDecimal, 1, "horizontal offset of the window into the image"},
+        {"vpos", &CBkImageScroll::m_vPos, BkReadDecimal, 1, "vertical offset of the window into the image"},
     };
     const int result = CBkWindow::SetAttribute(name, value, loading);
     return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);

@@ -33,7 +33,8 @@ int CBkListItem::SetAttribute(const std::string& name, const std::string& value,
         return 0;
     }
     static const BkAttributeRow<CBkListItem> kRows[] = {
-        {"viewvisible", &CBkListItem::m_viewVisible, BkReadDecimal, 1},
+        {"viewvisible", &CBkListItem::m_viewVisible, BkReadDecimal, 1,
+         "set by the list: 1 while the item is in view"},
     };
     const int result = CBkDialog::SetAttribute(name, value, loading);
     return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);

@@ -72,14 +72,20 @@ bool CBkListWnd::Load(const TiXmlElement* xml)
 int CBkListWnd::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
     static const BkAttributeRow<CBkListWnd> kRows[] = {
-        {"scrollclass", &CBkListWnd::m_scrollClass, BkReadText, 1},
-        {"externline", &CBkListWnd::m_externLine, BkReadDecimal, 1, BkInvalidate::kRelayout},
-        {"showscrollbar", &CBkListWnd::m_showScrollBar, BkReadDecimal, 1, BkInvalidate::kRelayout},
-        {"scrollbymousewhell", &CBkListWnd::m_scrollByWheel, BkReadDecimal, 1},
-        {"scrollbymousedragmove", &CBkListWnd::m_scrollByDrag, BkReadDecimal, 1},
-        {"wheelmove", &CBkListWnd::m_wheelMove, BkReadDecimal, 1},
-        {"layout", &CBkListWnd::m_layout, BkReadDecimal, 1, BkInvalidate::kRelayout},
-        {"poschild_while_hide", &CBkListWnd::m_posChildWhileHide, BkReadDecimal, 1, BkInvalidate::kRelayout},
+        {"scrollclass", &CBkListWnd::m_scrollClass, BkReadText, 1, "tag of the scroll bars that are created"},
+        {"externline", &CBkListWnd::m_externLine, BkReadDecimal, 1, BkInvalidate::kRelayout,
+         "0 narrows the content while the bar shows; 1 lets the bar overlay it"},
+        {"showscrollbar", &CBkListWnd::m_showScrollBar, BkReadDecimal, 1, BkInvalidate::kRelayout,
+         "0 hides the scroll bar for good"},
+        {"scrollbymousewhell", &CBkListWnd::m_scrollByWheel, BkReadDecimal, 1,
+         "non-zero: the mouse wheel scrolls the list"},
+        {"scrollbymousedragmove", &CBkListWnd::m_scrollByDrag, BkReadDecimal, 1,
+         "non-zero: dragging the content with the left button scrolls it"},
+        {"wheelmove", &CBkListWnd::m_wheelMove, BkReadDecimal, 1, "pixels per wheel message; 0: 65 per notch"},
+        {"layout", &CBkListWnd::m_layout, BkReadDecimal, 1, BkInvalidate::kRelayout,
+         "1 stacks items left to right; anything else top to bottom"},
+        {"poschild_while_hide", &CBkListWnd::m_posChildWhileHide, BkReadDecimal, 1, BkInvalidate::kRelayout,
+         "0 leaves hidden items out of measuring and layout"},
     };
     const int result = CBkDialog::SetAttribute(name, value, loading);
     if (result >= 0)

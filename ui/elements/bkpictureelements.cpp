@@ -17,7 +17,7 @@ int CBkMemoryImage::SetAttribute(const std::string& name, const std::string& val
              e.SetImage(reinterpret_cast<Gdiplus::Image*>(static_cast<INT_PTR>(BkParseDecimal64(v.c_str()))));
              return true;
          },
-         1},
+         1, "address of an image owned by the application, drawn stretched"},
     };
     const int result = CBkWindow::SetAttribute(name, value, loading);
     return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);
@@ -37,9 +37,10 @@ void CBkMemoryImage::OnPaintMemory(HDC dc)
 int CBkStorageImage::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
     static const BkAttributeRow<CBkStorageImage> kRows[] = {
-        {"filepath", &CBkStorageImage::m_filePath, BkReadUtf8, 1},
-        {"subwidth", &CBkStorageImage::m_subWidth, BkReadDecimal, 1},
-        {"sub", &CBkStorageImage::m_sub, BkReadDecimal, 1},
+        {"filepath", &CBkStorageImage::m_filePath, BkReadUtf8, 1, "image file drawn in the element"},
+        {"subwidth", &CBkStorageImage::m_subWidth, BkReadDecimal, 1,
+         "width of one state image in the file (0: the whole image)"},
+        {"sub", &CBkStorageImage::m_sub, BkReadDecimal, 1, "state image of the file that is drawn"},
     };
     const int result = CBkWindow::SetAttribute(name, value, loading);
     return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);
@@ -85,7 +86,7 @@ void CBkStorageImage::OnPaintStorage(HDC dc)
 int CBkStorageImageEx::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
     static const BkAttributeRow<CBkStorageImageEx> kRows[] = {
-        {"alpha", &CBkStorageImageEx::m_alpha, BkReadDecimal, 1},
+        {"alpha", &CBkStorageImageEx::m_alpha, BkReadDecimal, 1, "opacity the image is drawn with, 0-255"},
     };
     const int result = CBkStorageImage::SetAttribute(name, value, loading);
     return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);

@@ -30,14 +30,17 @@ int CBkProgress::SetAttribute(const std::string& name, const std::string& value,
 {
     using Row = BkAttributeRow<CBkProgress>;
     static const Row kRows[] = {
-        {"bgskin", &CBkProgress::m_bgSkin, BkReadText, 1, BkInvalidate::kRepaint},
-        {"posskin", &CBkProgress::m_posSkin, BkReadText, 1, BkInvalidate::kRepaint},
-        {"skinposx", &CBkProgress::m_skinPosX, BkReadDecimal, 1, BkInvalidate::kRepaint},
-        {"min", &CBkProgress::m_min, BkReadDecimal, 1, BkInvalidate::kRepaint},
-        {"max", &CBkProgress::m_max, BkReadDecimal, 1, BkInvalidate::kRepaint},
-        {"value", &CBkProgress::m_value, BkReadDecimal, 1, BkInvalidate::kRepaint},
-        {"showpercent", &CBkProgress::m_showPercent, BkReadDecimal, 1, BkInvalidate::kRepaint},
-        {"progressbar", &CBkProgress::m_marquee, BkReadDecimal, 1, BkInvalidate::kRepaint},
+        {"bgskin", &CBkProgress::m_bgSkin, BkReadText, 1, BkInvalidate::kRepaint, "skin of the empty bar"},
+        {"posskin", &CBkProgress::m_posSkin, BkReadText, 1, BkInvalidate::kRepaint, "skin of the filled part"},
+        {"skinposx", &CBkProgress::m_skinPosX, BkReadDecimal, 1, BkInvalidate::kRepaint,
+         "horizontal inset of the filled part"},
+        {"min", &CBkProgress::m_min, BkReadDecimal, 1, BkInvalidate::kRepaint, "value of the empty bar"},
+        {"max", &CBkProgress::m_max, BkReadDecimal, 1, BkInvalidate::kRepaint, "value of the full bar"},
+        {"value", &CBkProgress::m_value, BkReadDecimal, 1, BkInvalidate::kRepaint, "the current value"},
+        {"showpercent", &CBkProgress::m_showPercent, BkReadDecimal, 1, BkInvalidate::kRepaint,
+         "non-zero: the percentage is written over the bar"},
+        {"progressbar", &CBkProgress::m_marquee, BkReadDecimal, 1, BkInvalidate::kRepaint,
+         "non-zero: a moving block instead of a value (marquee)"},
     };
     const int result = CBkWindow::SetAttribute(name, value, loading);
     return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);
@@ -230,8 +233,10 @@ int CBkProgressEx::SetAttribute(const std::string& name, const std::string& valu
 {
     using Row = BkAttributeRow<CBkProgressEx>;
     static const Row kRows[] = {
-        {"extendtext", &CBkProgressEx::m_extendText, BkReadUtf8, 1, BkInvalidate::kRepaint},
-        {"posimg_left", &CBkProgressEx::m_posImgLeft, BkReadDecimal, 1, BkInvalidate::kRepaint},
+        {"extendtext", &CBkProgressEx::m_extendText, BkReadUtf8, 1, BkInvalidate::kRepaint,
+         "text written after the percentage"},
+        {"posimg_left", &CBkProgressEx::m_posImgLeft, BkReadDecimal, 1, BkInvalidate::kRepaint,
+         "horizontal inset of the filled part, without a clamp"},
     };
     const int result = CBkProgress::SetAttribute(name, value, loading);
     return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);

@@ -198,23 +198,26 @@ size_t CBkRichText::AddRunText(const char* utf8)
 int CBkRichText::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
     static const BkAttributeRow<CBkRichText> kRows[] = {
-        {"defaultfont", &CBkRichText::m_defaultFont, BkReadFontCode, 1, BkInvalidate::kRepaint},
+        {"defaultfont", &CBkRichText::m_defaultFont, BkReadFontCode, 1, BkInvalidate::kRepaint,
+         "font of the whole text; markup adds style bits and size to it"},
         {"linkclass",
          [](CBkRichText& self, const std::string& className, bool) {
              // A copy: later changes of the class table do not reach the links.
              self.m_linkStyle = BkStyle::GetStyle(className);
              return true;
          },
-         1, BkInvalidate::kRepaint},
-        {"forcecursor", &CBkRichText::m_forceCursor, BkReadDecimal, 1},
+         1, BkInvalidate::kRepaint, "style class whose record links use"},
+        {"forcecursor", &CBkRichText::m_forceCursor, BkReadDecimal, 1,
+         "non-zero: the hand cursor over the whole element"},
         {"adjustpos",
          [](CBkRichText& self, const std::string& text, bool) {
              self.m_adjustPos = BkReadDecimal(text);
              self.m_adjusted = self.m_adjustPos != 0;
              return true;
          },
-         1},
-        {"autoadjustyahei", &CBkRichText::m_autoAdjustYaHei, BkReadDecimal, 1},
+         1, "non-zero marks the YaHei correction as already done"},
+        {"autoadjustyahei", &CBkRichText::m_autoAdjustYaHei, BkReadDecimal, 1,
+         "non-zero enables the YaHei correction"},
     };
     int result = CBkWindow::SetAttribute(name, value, loading);
     if (result < 0)

@@ -98,8 +98,10 @@ std::wstring CBkRichText2Wnd::GetAccessibleName()
 int CBkRichText2Wnd::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
     static const BkAttributeRow<CBkRichText2Wnd> kRows[] = {
-        {"broadcaststate", &CBkRichText2Wnd::m_broadcastState, BkReadDecimal, 1},
-        {"checkdcvieworg", &CBkRichText2Wnd::m_checkDcViewOrg, BkReadDecimal, 1},
+        {"broadcaststate", &CBkRichText2Wnd::m_broadcastState, BkReadDecimal, 1,
+         "non-zero: every object gets the hover notifications, not just the one under the mouse"},
+        {"checkdcvieworg", &CBkRichText2Wnd::m_checkDcViewOrg, BkReadDecimal, 1,
+         "read for older documents; has no effect"},
     };
     const int result = CBkWindow::SetAttribute(name, value, loading);
     return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);

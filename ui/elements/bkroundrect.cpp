@@ -54,15 +54,19 @@ int BkRoundRectDlgBtn::SetAttribute(const std::string& name, const std::string& 
 {
     using Row = BkAttributeRow<BkRoundRectDlgBtn>;
     static const Row kRows[] = {
-        {"rndwidth", &BkRoundRectDlgBtn::m_roundWidth, BkReadDecimal, 1},
-        {"rndwidht", &BkRoundRectDlgBtn::m_roundWidth, BkReadDecimal, 1},
-        {"rndheight", &BkRoundRectDlgBtn::m_roundHeight, BkReadDecimal, 1},
-        {"bdrawbg", &BkRoundRectDlgBtn::m_drawBackground, BkReadDecimal, 1, BkInvalidate::kNone, BkRowEffect::kInert},
-        {"linesize", &BkRoundRectDlgBtn::m_lineSize, BkReadDecimal, 1},
-        {"clipregion", &BkRoundRectDlgBtn::m_clipRegion, BkReadDecimal, 1},
-        {"linecolor", &BkRoundRectDlgBtn::m_lineColor, ReadArgbColor, 1},
-        {"linecolorhover", &BkRoundRectDlgBtn::m_lineColorHover, ReadArgbColor, 1},
-        {"linecolorpush", &BkRoundRectDlgBtn::m_lineColorPush, ReadArgbColor, 1},
+        {"rndwidth", &BkRoundRectDlgBtn::m_roundWidth, BkReadDecimal, 1, "width of the rounded corners"},
+        {"rndwidht", &BkRoundRectDlgBtn::m_roundWidth, BkReadDecimal, 1, "old spelling of `rndwidth`"},
+        {"rndheight", &BkRoundRectDlgBtn::m_roundHeight, BkReadDecimal, 1, "height of the rounded corners"},
+        {"bdrawbg", &BkRoundRectDlgBtn::m_drawBackground, BkReadDecimal, 1, BkInvalidate::kNone, BkRowEffect::kInert,
+         "read for older documents; the background is always drawn"},
+        {"linesize", &BkRoundRectDlgBtn::m_lineSize, BkReadDecimal, 1, "width of the outline"},
+        {"clipregion", &BkRoundRectDlgBtn::m_clipRegion, BkReadDecimal, 1,
+         "non-zero: children are clipped to the rounded shape"},
+        {"linecolor", &BkRoundRectDlgBtn::m_lineColor, ReadArgbColor, 1, "outline colour (ARGB) in the normal state"},
+        {"linecolorhover", &BkRoundRectDlgBtn::m_lineColorHover, ReadArgbColor, 1,
+         "outline colour (ARGB) while hovered"},
+        {"linecolorpush", &BkRoundRectDlgBtn::m_lineColorPush, ReadArgbColor, 1,
+         "outline colour (ARGB) while pressed"},
     };
     const int result = CBkDialogButton::SetAttribute(name, value, loading);
     return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);
@@ -139,9 +143,9 @@ bool BkRoundRectDlgBtn::RedrawRegion(HDC dc, HRGN region)
 int CBkRoundRect::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
     static const BkAttributeRow<CBkRoundRect> kRows[] = {
-        {"rndwidth", &CBkRoundRect::m_roundWidth, BkReadDecimal, 1},
-        {"rndwidht", &CBkRoundRect::m_roundWidth, BkReadDecimal, 1},
-        {"rndheight", &CBkRoundRect::m_roundHeight, BkReadDecimal, 1},
+        {"rndwidth", &CBkRoundRect::m_roundWidth, BkReadDecimal, 1, "width of the rounded corners"},
+        {"rndwidht", &CBkRoundRect::m_roundWidth, BkReadDecimal, 1, "old spelling of `rndwidth`"},
+        {"rndheight", &CBkRoundRect::m_roundHeight, BkReadDecimal, 1, "height of the rounded corners"},
     };
     const int result = CBkWindow::SetAttribute(name, value, loading);
     return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);
@@ -186,10 +190,11 @@ void CBkRoundRect::OnPaintRoundRect(HDC dc)
 int CBkRoundRectPath::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
     static const BkAttributeRow<CBkRoundRectPath> kRows[] = {
-        {"bdrawbg", &CBkRoundRectPath::m_drawBackground, BkReadDecimal, 1},
-        {"crline", &CBkRoundRectPath::m_lineColor, BkReadHexColor, 1},
-        {"crlinealpha", &CBkRoundRectPath::m_lineAlpha, BkReadDecimal, 1},
-        {"linesize", &CBkRoundRectPath::m_lineSize, BkReadDecimal, 1},
+        {"bdrawbg", &CBkRoundRectPath::m_drawBackground, BkReadDecimal, 1,
+         "non-zero: the inside is filled with the background colour"},
+        {"crline", &CBkRoundRectPath::m_lineColor, BkReadHexColor, 1, "outline colour"},
+        {"crlinealpha", &CBkRoundRectPath::m_lineAlpha, BkReadDecimal, 1, "opacity of the outline, 0-255"},
+        {"linesize", &CBkRoundRectPath::m_lineSize, BkReadDecimal, 1, "width of the outline"},
     };
     const int result = CBkRoundRect::SetAttribute(name, value, loading);
     return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);

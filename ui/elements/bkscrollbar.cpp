@@ -42,13 +42,20 @@ bool BkIsElementMouseMessage(UINT msg)
 int CBkWindowScollBar::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
     static const BkAttributeRow<CBkWindowScollBar> kRows[] = {
-        {"color_bar", &CBkWindowScollBar::m_colorBar, BkReadHexNumber, 0, BkInvalidate::kRepaint},
-        {"color_bar_hv", &CBkWindowScollBar::m_colorBarHover, BkReadHexNumber, 0, BkInvalidate::kRepaint},
-        {"color_bar_border", &CBkWindowScollBar::m_colorBarBorder, BkReadHexNumber, 0, BkInvalidate::kRepaint},
-        {"rectanglebar", &CBkWindowScollBar::m_rectangleBar, BkReadDecimal, 0, BkInvalidate::kRepaint},
-        {"barwidth", &CBkWindowScollBar::m_barWidth, BkReadDecimal, 0, BkInvalidate::kRelayout},
-        {"barheight", &CBkWindowScollBar::m_barHeight, BkReadDecimal, 0, BkInvalidate::kRelayout},
-        {"permanent_hide", &CBkWindowScollBar::m_permanentHide, BkReadDecimal, 0, BkInvalidate::kRepaint},
+        {"color_bar", &CBkWindowScollBar::m_colorBar, BkReadHexNumber, 0, BkInvalidate::kRepaint,
+         "thumb colour (ARGB)"},
+        {"color_bar_hv", &CBkWindowScollBar::m_colorBarHover, BkReadHexNumber, 0, BkInvalidate::kRepaint,
+         "thumb colour (ARGB) while hovered"},
+        {"color_bar_border", &CBkWindowScollBar::m_colorBarBorder, BkReadHexNumber, 0, BkInvalidate::kRepaint,
+         "thumb outline colour (ARGB)"},
+        {"rectanglebar", &CBkWindowScollBar::m_rectangleBar, BkReadDecimal, 0, BkInvalidate::kRepaint,
+         "non-zero: square thumb ends instead of round ones"},
+        {"barwidth", &CBkWindowScollBar::m_barWidth, BkReadDecimal, 0, BkInvalidate::kRelayout,
+         "width of the vertical bar's thumb"},
+        {"barheight", &CBkWindowScollBar::m_barHeight, BkReadDecimal, 0, BkInvalidate::kRelayout,
+         "height of the horizontal bar's thumb"},
+        {"permanent_hide", &CBkWindowScollBar::m_permanentHide, BkReadDecimal, 0, BkInvalidate::kRepaint,
+         "non-zero: the bar neither paints nor takes the mouse"},
     };
     const int result = CBkWindow::SetAttribute(name, value, loading);
     return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);

@@ -55,9 +55,11 @@ CBkScrollWindow::~CBkScrollWindow()
 int CBkScrollWindow::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
     static const BkAttributeRow<CBkScrollWindow> kRows[] = {
-        {"scrollclass", &CBkScrollWindow::m_scrollClass, BkReadText, 1},
-        {"wheelmove", &CBkScrollWindow::m_wheelMove, BkReadDecimal, 1},
-        {"externline", &CBkScrollWindow::m_externLine, BkReadDecimal, 1, BkInvalidate::kNone, BkRowEffect::kInert},
+        {"scrollclass", &CBkScrollWindow::m_scrollClass, BkReadText, 1, "tag of the scroll bars that are created"},
+        {"wheelmove", &CBkScrollWindow::m_wheelMove, BkReadDecimal, 1,
+         "pixels one wheel step scrolls (0: automatic)"},
+        {"externline", &CBkScrollWindow::m_externLine, BkReadDecimal, 1, BkInvalidate::kNone, BkRowEffect::kInert,
+         "read for older documents; has no effect"},
     };
     const int result = CBkDialog::SetAttribute(name, value, loading);
     return result >= 0 ? result : BkApplyAttributeRow(kRows, *this, name, value, loading).result;

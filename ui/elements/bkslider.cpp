@@ -28,13 +28,17 @@ int BkSlider::SetAttribute(const std::string& name, const std::string& value, bo
              e.SetPosition(BkReadDecimal(v));
              return true;
          },
-         1, BkInvalidate::kRepaint, BkValueType::kDecimal},
-        {"bgleftmargin", &BkSlider::m_bgLeftMargin, BkReadDecimal, 1, BkInvalidate::kRepaint},
-        {"bgrightmargin", &BkSlider::m_bgRightMargin, BkReadDecimal, 1, BkInvalidate::kRepaint},
-        {"bgtopmargin", &BkSlider::m_bgTopMargin, BkReadDecimal, 1, BkInvalidate::kRepaint},
-        {"bgbottommargin", &BkSlider::m_bgBottomMargin, BkReadDecimal, 1, BkInvalidate::kRepaint},
-        {"skinbg", &BkSlider::m_skinBg, BkReadText, 1, BkInvalidate::kRepaint},
-        {"skin", &BkSlider::m_skin, BkReadText, 1, BkInvalidate::kRepaint},
+         1, BkInvalidate::kRepaint, BkValueType::kDecimal, "thumb position, 0-100"},
+        {"bgleftmargin", &BkSlider::m_bgLeftMargin, BkReadDecimal, 1, BkInvalidate::kRepaint,
+         "left edge of the track skin kept unstretched"},
+        {"bgrightmargin", &BkSlider::m_bgRightMargin, BkReadDecimal, 1, BkInvalidate::kRepaint,
+         "right edge of the track skin kept unstretched"},
+        {"bgtopmargin", &BkSlider::m_bgTopMargin, BkReadDecimal, 1, BkInvalidate::kRepaint,
+         "top edge of the track skin kept unstretched"},
+        {"bgbottommargin", &BkSlider::m_bgBottomMargin, BkReadDecimal, 1, BkInvalidate::kRepaint,
+         "bottom edge of the track skin kept unstretched"},
+        {"skinbg", &BkSlider::m_skinBg, BkReadText, 1, BkInvalidate::kRepaint, "skin of the track"},
+        {"skin", &BkSlider::m_skin, BkReadText, 1, BkInvalidate::kRepaint, "skin of the thumb"},
     };
     const int result = CBkWindow::SetAttribute(name, value, loading);
     if (result >= 0)
@@ -248,10 +252,10 @@ int CBkLine::SetAttribute(const std::string& name, const std::string& value, boo
     };
     using Row = BkAttributeRow<CBkLine>;
     static const Row kRows[] = {
-        {"size", &CBkLine::m_penWidth, BkReadDecimal, 1, BkInvalidate::kRepaint},
+        {"size", &CBkLine::m_penWidth, BkReadDecimal, 1, BkInvalidate::kRepaint, "width of the pen"},
         {"style",
          [](CBkLine& e, const std::string& v, bool) { return BkPickChoice(v, kStyles, e.m_penStyle); },
-         1, BkInvalidate::kRepaint, BkChoicesOf(kStyles)},
+         1, BkInvalidate::kRepaint, BkChoicesOf(kStyles), "dash pattern of the pen"},
     };
     const int result = CBkWindow::SetAttribute(name, value, loading);
     return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);

@@ -10,7 +10,7 @@ namespace BkWin {
 int CBkSkinBtnWnd::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
     static const BkAttributeRow<CBkSkinBtnWnd> kRows[] = {
-        {"skin", &CBkSkinBtnWnd::m_skin, BkReadText, 1},
+        {"skin", &CBkSkinBtnWnd::m_skin, BkReadText, 1, "skin of the button"},
     };
     const int result = CBkWindow::SetAttribute(name, value, loading);
     return result >= 0 ? result : ApplyAttributeRows(*this, kRows, name, value, loading);

@@ -185,13 +185,25 @@ const std::vector<BkAttributeDescription>& CBkDialogViewCore::DescribeLayerAttri
         const struct {
             const char* name;
             BkValueType type;
+            const char* meaning;
         } kNames[] = {
-            {"frame", BkValueType::kText},     {"title", BkValueType::kUtf8Text}, {"width", BkValueType::kDecimal},
-            {"height", BkValueType::kDecimal}, {"dpiaware", BkValueType::kFlag},  {"keyboard", BkValueType::kFlag},
-            {"min_width", BkValueType::kDecimal}, {"min_height", BkValueType::kDecimal},
-            {"appwin", BkValueType::kFlag},    {"layered", BkValueType::kFlag},   {"child", BkValueType::kFlag},
-            {"holdsize", BkValueType::kFlag},  {"resize", BkValueType::kFlag},    {"noborder", BkValueType::kFlag},
-            {"nomove", BkValueType::kFlag},
+            {"frame", BkValueType::kText, "skin drawn across the whole window before the sections"},
+            {"title", BkValueType::kUtf8Text, "the window text; string references are expanded"},
+            {"width", BkValueType::kDecimal, "client width in pixels"},
+            {"height", BkValueType::kDecimal, "client height in pixels"},
+            {"dpiaware", BkValueType::kFlag, "non-zero: the window's size and positions follow display scaling"},
+            {"keyboard", BkValueType::kFlag, "non-zero: the window handles keyboard input for its elements"},
+            {"min_width", BkValueType::kDecimal, "smallest client width, never scaled"},
+            {"min_height", BkValueType::kDecimal, "smallest client height, never scaled"},
+            {"appwin", BkValueType::kFlag, "non-zero: the window is an application window, shown on the task bar"},
+            {"layered", BkValueType::kFlag, "non-zero: the window is a layered window"},
+            {"child", BkValueType::kFlag,
+             "non-zero: the window is a child window; the four attributes after it are not read"},
+            {"holdsize", BkValueType::kFlag,
+             "non-zero: the window keeps `width` by `height` whatever size is asked for"},
+            {"resize", BkValueType::kFlag, "non-zero: the window can be resized by its edges"},
+            {"noborder", BkValueType::kFlag, "non-zero: a topmost tool window without edges"},
+            {"nomove", BkValueType::kFlag, "non-zero: pressing on the elements does not drag the window"},
         };
         std::vector<BkAttributeDescription> rows;
         for (const auto& entry : kNames) {
@@ -199,6 +211,7 @@ const std::vector<BkAttributeDescription>& CBkDialogViewCore::DescribeLayerAttri
             row.ownerClass = "layer";
             row.name = entry.name;
             row.syntax = entry.type;
+            row.meaning = entry.meaning;
             row.defaultValue = entry.type == BkValueType::kFlag || entry.type == BkValueType::kDecimal ? "0" : "";
             rows.push_back(row);
         }

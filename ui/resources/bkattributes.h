@@ -120,6 +120,8 @@ struct BkAttributeDescription {
     int result = 0;
     std::string defaultValue;
     bool inert = false;
+    // One line of plain English: what the attribute does.
+    std::string meaning;
 };
 
 // While a listing is alive on a thread, SetAttribute applies nothing: every
@@ -178,37 +180,36 @@ private:
 
 public:
     // A member of the owner (or of one of its bases) read by `parse`; only a
-    // value that differs from the stored one counts as a change.
-    template <class T, class Base>
+    // value that differs from the stored one counts as a change. After the
+    // result come, each optional and told apart by its type, what a change
+    // invalidates (BkInvalidate), whether the row acts (BkRowEffect), a setter's
+    // syntax (BkValueSyntax) and the row's one line of meaning (a text).
+    template <class T, class Base, class... Options>
     BkAttributeRow(const char* name, T Base::*member, typename Identity<Parser<T>>::Type parse,
-                   int result, BkInvalidate invalidate = BkInvalidate::kNone,
-                   BkRowEffect effect = BkRowEffect::kActs)
-        : BkAttributeRow(name, Field<T>{member, parse, nullptr}, result, invalidate, effect)
+                   int result, Options... options)
+        : BkAttributeRow(name, Field<T>{member, parse, nullptr}, result)
     {
+        (TakeOption(options), ...);
     }
-    template <class T, class Base>
+    template <class T, class Base, class... Options>
     BkAttributeRow(const char* name, T Base::*member, typename Identity<OwnerParser<T>>::Type parse,
-                   int result, BkInvalidate invalidate = BkInvalidate::kNone,
-                   BkRowEffect effect = BkRowEffect::kActs)
-        : BkAttributeRow(name, Field<T>{member, nullptr, parse}, result, invalidate, effect)
+                   int result, Options... options)
+        : BkAttributeRow(name, Field<T>{member, nullptr, parse}, result)
     {
+        (TakeOption(options), ...);
     }
-    BkAttributeRow(const char* name, Setter set, int result, BkInvalidate invalidate = BkInvalidate::kNone,
-                   BkValueSyntax syntax = BkValueType::kCustom, BkRowEffect effect = BkRowEffect::kActs)
-        : m_name(name), m_target(set), m_result(result), m_invalidate(invalidate), m_syntax(syntax),
-          m_effect(effect)
+    template <class... Options>
+    BkAttributeRow(const char* name, Setter set, int result, Options... options)
+        : m_name(name), m_target(set), m_result(result)
     {
-    }
-    BkAttributeRow(const char* name, Setter set, int result, BkValueSyntax syntax,
-                   BkRowEffect effect = BkRowEffect::kActs)
-        : BkAttributeRow(name, set, result, BkInvalidate::kNone, syntax, effect)
-    {
+        (TakeOption(options), ...);
     }
 
     const char* Name() const noexcept { return m_name; }
     int Result() const noexcept { return m_result; }
     BkInvalidate Invalidates() const noexcept { return m_invalidate; }
     const BkValueSyntax& Syntax() const noexcept { return m_syntax; }
+    const char* Meaning() const noexcept { return m_meaning; }
 
     // The row as tools see it; `owner` is a new, unloaded owner.
     BkAttributeDescription Describe(const Owner& owner) const
@@ -219,6 +220,7 @@ public:
         row.syntax = m_syntax;
         row.result = m_result;
         row.inert = m_effect == BkRowEffect::kInert;
+        row.meaning = m_meaning ? m_meaning : "";
         std::visit([&](const auto& target) { row.defaultValue = DefaultOf(target, owner); }, m_target);
         return row;
     }
@@ -233,13 +235,18 @@ public:
 
 private:
     template <class T>
-    BkAttributeRow(const char* name, Field<T> field, int result, BkInvalidate invalidate, BkRowEffect effect)
-        : m_name(name), m_target(field), m_result(result), m_invalidate(invalidate),
+    BkAttributeRow(const char* name, Field<T> field, int result)
+        : m_name(name), m_target(field), m_result(result),
           m_syntax(field.parse ? BkSyntaxOfParser(reinterpret_cast<const void*>(field.parse))
-                               : BkValueSyntax(BkValueType::kLength)),
-          m_effect(effect)
+                               : BkValueSyntax(BkValueType::kLength))
     {
     }
+
+    void TakeOption(BkInvalidate invalidate) noexcept { m_invalidate = invalidate; }
+    void TakeOption(BkRowEffect effect) noexcept { m_effect = effect; }
+    void TakeOption(BkValueType type) noexcept { m_syntax = BkValueSyntax(type); }
+    void TakeOption(const BkValueSyntax& syntax) noexcept { m_syntax = syntax; }
+    void TakeOption(const char* meaning) noexcept { m_meaning = meaning; }
 
     template <class T>
     std::string DefaultOf(const Field<T>& field, const Owner& owner) const
@@ -275,9 +282,10 @@ private:
                  Setter>
         m_target;
     int m_result;
-    BkInvalidate m_invalidate;
+    BkInvalidate m_invalidate = BkInvalidate::kNone;
     BkValueSyntax m_syntax;
     BkRowEffect m_effect = BkRowEffect::kActs;
+    const char* m_meaning = nullptr;
 };
 
 // What one attribute did: SetAttribute's answer (negative when no row has the

@@ -11,15 +11,17 @@ int CBkSkinButton::SetAttribute(const std::string& name, const std::string& valu
 {
     using Row = BkAttributeRow<CBkSkinButton>;
     static const Row kRows[] = {
-        {"bg", &CBkSkinButton::m_bg, BkReadHexColor, 0},
-        {"border", &CBkSkinButton::m_border, BkReadHexColor, 0},
-        {"bgup", &CBkSkinButton::m_bgUp, BkReadHexColor, 0},
-        {"bguphover", &CBkSkinButton::m_bgUpHover, BkReadHexColor, 0},
-        {"bguppush", &CBkSkinButton::m_bgUpPush, BkReadHexColor, 0},
-        {"bgdown", &CBkSkinButton::m_bgDown, BkReadHexColor, 0},
-        {"bgdownhover", &CBkSkinButton::m_bgDownHover, BkReadHexColor, 0},
-        {"bgdownpush", &CBkSkinButton::m_bgDownPush, BkReadHexColor, 0},
-        {"useborder", &CBkSkinButton::m_useBorder, BkReadDecimal, 0},
+        {"bg", &CBkSkinButton::m_bg, BkReadHexColor, 0, "fill of the whole rectangle"},
+        {"border", &CBkSkinButton::m_border, BkReadHexColor, 0, "colour of the one-pixel outline"},
+        {"bgup", &CBkSkinButton::m_bgUp, BkReadHexColor, 0, "top colour of the gradient in the normal state"},
+        {"bguphover", &CBkSkinButton::m_bgUpHover, BkReadHexColor, 0, "top colour of the gradient while hovered"},
+        {"bguppush", &CBkSkinButton::m_bgUpPush, BkReadHexColor, 0, "top colour of the gradient while pressed"},
+        {"bgdown", &CBkSkinButton::m_bgDown, BkReadHexColor, 0, "bottom colour of the gradient in the normal state"},
+        {"bgdownhover", &CBkSkinButton::m_bgDownHover, BkReadHexColor, 0,
+         "bottom colour of the gradient while hovered"},
+        {"bgdownpush", &CBkSkinButton::m_bgDownPush, BkReadHexColor, 0,
+         "bottom colour of the gradient while pressed"},
+        {"useborder", &CBkSkinButton::m_useBorder, BkReadDecimal, 0, "non-zero: the outline is drawn and the gradient inset by 2 pixels"},
     };
     const int handled = CBkSkinBase::SetAttribute(name, value, loading);
     return handled >= 0 ? handled : BkApplyAttributeRow(kRows, *this, name, value, loading).result;
@@ -57,16 +59,17 @@ int CBkSkinGradation::SetAttribute(const std::string& name, const std::string& v
     static const BkAttributeChoice<bool> kDirections[] = {{"horz", false}, {"vert", true}};
     using Row = BkAttributeRow<CBkSkinGradation>;
     static const Row kRows[] = {
-        {"from", &CBkSkinGradation::m_from, BkReadHexColor, 0},
-        {"to", &CBkSkinGradation::m_to, BkReadHexColor, 0},
+        {"from", &CBkSkinGradation::m_from, BkReadHexColor, 0, "start colour of the gradient"},
+        {"to", &CBkSkinGradation::m_to, BkReadHexColor, 0, "end colour; also fills everything beyond the gradient"},
         // Another direction keeps the default.
         {"direction",
          [](CBkSkinGradation& s, const std::string& v, bool) {
              BkPickChoice(v, kDirections, s.m_vertical);
              return true;
          },
-         0, BkChoicesOf(kDirections)},
-        {"size", &CBkSkinGradation::m_size, BkReadDecimal, 0},
+         0, BkChoicesOf(kDirections), "direction of the gradient"},
+        {"size", &CBkSkinGradation::m_size, BkReadDecimal, 0,
+         "length of the gradient in pixels (0: the whole rectangle)"},
     };
     const int handled = CBkSkinBase::SetAttribute(name, value, loading);
     return handled >= 0 ? handled : BkApplyAttributeRow(kRows, *this, name, value, loading).result;

@@ -140,15 +140,23 @@ bool BkSkinGeometry::SetAttribute(const std::string& name, const std::string& va
 {
     using Row = BkAttributeRow<BkSkinGeometry>;
     static const Row kRows[] = {
-        {"subwidth", &BkSkinGeometry::subWidth, BkReadDecimal, 0},
-        {"left", &BkSkinGeometry::left, BkReadDecimal, 0},
-        {"top", &BkSkinGeometry::top, BkReadDecimal, 0},
-        {"margin_left", &BkSkinGeometry::marginLeft, BkReadDecimal, 0},
-        {"margin_right", &BkSkinGeometry::marginRight, BkReadDecimal, 0},
-        {"margin_top", &BkSkinGeometry::marginTop, BkReadDecimal, 0},
-        {"margin_bottom", &BkSkinGeometry::marginBottom, BkReadDecimal, 0},
-        {"middle_tile", &BkSkinGeometry::middleTile, BkReadDecimal, 0},
-        {"flip", &BkSkinGeometry::flip, BkReadDecimal, 0, BkInvalidate::kNone, BkRowEffect::kInert},
+        {"subwidth", &BkSkinGeometry::subWidth, BkReadDecimal, 0,
+         "width of one state image (0: the whole image is one state)"},
+        {"left", &BkSkinGeometry::left, BkReadDecimal, 0,
+         "x of the used area inside the image"},
+        {"top", &BkSkinGeometry::top, BkReadDecimal, 0, "y of the used area inside the image"},
+        {"margin_left", &BkSkinGeometry::marginLeft, BkReadDecimal, 0,
+         "fixed left border of the nine-grid"},
+        {"margin_right", &BkSkinGeometry::marginRight, BkReadDecimal, 0,
+         "fixed right border of the nine-grid"},
+        {"margin_top", &BkSkinGeometry::marginTop, BkReadDecimal, 0,
+         "fixed top border of the nine-grid"},
+        {"margin_bottom", &BkSkinGeometry::marginBottom, BkReadDecimal, 0,
+         "fixed bottom border of the nine-grid"},
+        {"middle_tile", &BkSkinGeometry::middleTile, BkReadDecimal, 0,
+         "non-zero: the middle part is tiled instead of stretched"},
+        {"flip", &BkSkinGeometry::flip, BkReadDecimal, 0, BkInvalidate::kNone, BkRowEffect::kInert,
+         "non-zero: a `png` skin draws the image mirrored left to right"},
     };
     return BkApplyAttributeRow(kRows, *this, name, value, true).result >= 0;
 }

@@ -100,18 +100,20 @@ int CBkImageSkin::SetAttribute(const std::string& name, const std::string& value
              s.m_srcSet = !v.empty();
              return true;
          },
-         0},
+         0, "resource id of the bitmap"},
         // Another mode keeps the one before.
         {"mode",
          [](CBkImageSkin& s, const std::string& v, bool) {
              BkPickChoice(v, kModes, s.m_mode);
              return true;
          },
-         0, BkChoicesOf(kModes)},
-        {"maskcolor", &CBkImageSkin::m_maskColor, BkReadHexColor, 0},
-        {"subwidth", &CBkImageSkin::m_subWidth, BkReadDecimal, 0},
-        {"stretch-x", &CBkImageSkin::m_stretchX, BkReadDecimal, 0},
-        {"stretch-y", &CBkImageSkin::m_stretchY, BkReadDecimal, 0},
+         0, BkChoicesOf(kModes), "how the bitmap is made transparent"},
+        {"maskcolor", &CBkImageSkin::m_maskColor, BkReadHexColor, 0, "colour that is left out when `mode` is mask"},
+        {"subwidth", &CBkImageSkin::m_subWidth, BkReadDecimal, 0,
+         "width of one state image (0: the whole bitmap is one state)"},
+        {"stretch-x", &CBkImageSkin::m_stretchX, BkReadDecimal, 0,
+         "width the state image is drawn stretched to, with `stretch-y`"},
+        {"stretch-y", &CBkImageSkin::m_stretchY, BkReadDecimal, 0, "height the state image is drawn stretched to, with `stretch-x`"},
     };
     const int handled = CBkSkinBase::SetAttribute(name, value, loading);
     return handled >= 0 ? handled : BkApplyAttributeRow(kRows, *this, name, value, loading).result;
@@ -167,16 +169,16 @@ int CBkSkinImgFrame::SetAttribute(const std::string& name, const std::string& va
         {"left", 0x0F}, {"center", 0x07}, {"right", 0x27}};
     using Row = BkAttributeRow<CBkSkinImgFrame>;
     static const Row kRows[] = {
-        {"left", &CBkSkinImgFrame::m_left, BkReadDecimal, 0},
-        {"top", &CBkSkinImgFrame::m_top, BkReadDecimal, 0},
-        {"crbg", &CBkSkinImgFrame::m_crBg, BkReadHexColor, 0},
+        {"left", &CBkSkinImgFrame::m_left, BkReadDecimal, 0, "x of the one-pixel column that stretches sideways"},
+        {"top", &CBkSkinImgFrame::m_top, BkReadDecimal, 0, "y of the one-pixel row that stretches downwards"},
+        {"crbg", &CBkSkinImgFrame::m_crBg, BkReadHexColor, 0, "colour the inner area is filled with"},
         // Another part keeps the one before.
         {"part",
          [](CBkSkinImgFrame& s, const std::string& v, bool) {
              BkPickChoice(v, kParts, s.m_parts);
              return true;
          },
-         0, BkChoicesOf(kParts)},
+         0, BkChoicesOf(kParts), "which sides of the frame are drawn"},
     };
     const int handled = CBkSkinBase::SetAttribute(name, value, loading);
     if (handled >= 0)
@@ -255,7 +257,8 @@ void CBkSkinImgFrame::DrawScaled(HDC dc, const RECT& rect, int, bool, BYTE)
 int CBkSkinImgHorzExtend::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
     static const BkAttributeRow<CBkSkinImgHorzExtend> kRows[] = {
-        {"left", &CBkSkinImgHorzExtend::m_left, BkReadDecimal, 0},
+        {"left", &CBkSkinImgHorzExtend::m_left, BkReadDecimal, 0,
+         "x of the one-pixel column that stretches sideways"},
     };
     const int handled = CBkSkinBase::SetAttribute(name, value, loading);
     if (handled >= 0)

@@ -31,12 +31,15 @@ int CBkJpgSkin::SetAttribute(const std::string& name, const std::string& value, 
 {
     using Row = BkAttributeRow<CBkJpgSkin>;
     static const Row kRows[] = {
-        {"src", &CBkJpgSkin::m_src, BkReadResourceId, 0},
-        {"subwidth", &CBkJpgSkin::m_subWidth, BkReadDecimal, 0},
-        {"left", &CBkJpgSkin::m_left, BkReadDecimal, 0},
-        {"top", &CBkJpgSkin::m_top, BkReadDecimal, 0},
-        {"margin_left", &CBkJpgSkin::m_marginLeft, BkReadDecimal, 0},
-        {"margin_right", &CBkJpgSkin::m_marginRight, BkReadDecimal, 0},
+        {"src", &CBkJpgSkin::m_src, BkReadResourceId, 0, "resource id of the JPG image"},
+        {"subwidth", &CBkJpgSkin::m_subWidth, BkReadDecimal, 0,
+         "width of one state image (0: the whole image is one state)"},
+        {"left", &CBkJpgSkin::m_left, BkReadDecimal, 0, "x of the used area inside the image"},
+        {"top", &CBkJpgSkin::m_top, BkReadDecimal, 0, "y of the used area inside the image"},
+        {"margin_left", &CBkJpgSkin::m_marginLeft, BkReadDecimal, 0,
+         "fixed left border of the nine-grid"},
+        {"margin_right", &CBkJpgSkin::m_marginRight, BkReadDecimal, 0,
+         "fixed right border of the nine-grid"},
     };
     const int handled = CBkSkinBase::SetAttribute(name, value, loading);
     return handled >= 0 ? handled : BkApplyAttributeRow(kRows, *this, name, value, loading).result;

@@ -15,9 +15,9 @@ int CBkNormalSkin::SetAttribute(const std::string& name, const std::string& valu
 {
     using Row = BkAttributeRow<CBkNormalSkin>;
     static const Row kRows[] = {
-        {"file", &CBkNormalSkin::m_file, BkReadAnsi, 0},
-        {"src", &CBkNormalSkin::m_src, BkReadResourceId, 0},
-        {"alpha", &CBkNormalSkin::m_alpha, BkReadAlpha, 0},
+        {"file", &CBkNormalSkin::m_file, BkReadAnsi, 0, "file, relative to the program directory, tried before `src`"},
+        {"src", &CBkNormalSkin::m_src, BkReadResourceId, 0, "image id used when `file` cannot be read"},
+        {"alpha", &CBkNormalSkin::m_alpha, BkReadAlpha, 0, "opacity the image is drawn with, 0-255"},
     };
     const int handled = CBkSkinBase::SetAttribute(name, value, loading);
     if (handled >= 0)
@@ -91,7 +91,8 @@ void CBkNormalSkin::DrawGray(HDC dc, const RECT& dest, const RECT& source)
 int CBkNormalPngSkin::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
     static const BkAttributeRow<CBkNormalPngSkin> kRows[] = {
-        {"extern_alpha_key", &CBkNormalPngSkin::m_externAlphaKey, BkReadText, 0},
+        {"extern_alpha_key", &CBkNormalPngSkin::m_externAlphaKey, BkReadText, 0,
+         "key in the skin configuration file whose number replaces `alpha`"},
     };
     const int handled = CBkNormalSkin::SetAttribute(name, value, loading);
     return handled >= 0 ? handled : BkApplyAttributeRow(kRows, *this, name, value, loading).result;

@@ -56,10 +56,12 @@ int CBkPngSkin::SetAttribute(const std::string& name, const std::string& value, 
 {
     using Row = BkAttributeRow<CBkPngSkin>;
     static const Row kRows[] = {
-        {"src", &CBkPngSkin::m_src, BkReadResourceId, 0},
-        {"fliptype", &CBkPngSkin::m_flipType, ReadFlipType, 0},
-        {"highquality", &CBkPngSkin::m_highQuality, BkReadDecimal, 0},
-        {"wantimgwidth", &CBkPngSkin::m_wantImgWidth, BkReadDecimal, 0},
+        {"src", &CBkPngSkin::m_src, BkReadResourceId, 0, "resource id of the PNG image"},
+        {"fliptype", &CBkPngSkin::m_flipType, ReadFlipType, 0, "rotate-flip type 0-7 applied when drawing"},
+        {"highquality", &CBkPngSkin::m_highQuality, BkReadDecimal, 0,
+         "non-zero: stretching uses the high-quality filter"},
+        {"wantimgwidth", &CBkPngSkin::m_wantImgWidth, BkReadDecimal, 0,
+         "width the image is scaled to when stretched"},
     };
     const int handled = CBkSkinBase::SetAttribute(name, value, loading);
     if (handled >= 0)

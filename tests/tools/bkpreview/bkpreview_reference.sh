@@ -16,6 +16,14 @@ check "reference is current (else run scripts/layout-docs)" same \
 check "schema is current (else run scripts/layout-docs)" same \
   "$(cmp -s "$work/bkwin.xsd" "$docs/bkwin.xsd" && echo same || echo stale)"
 
+# Every attribute row of the reference says what it means (the fourth column
+# of its table); the rows carry that line themselves.
+unexplained=$(awk -F' [|] ' '/^[|] attribute [|] type [|] default [|] meaning [|]/ { table = 1; next }
+  /^[|] / && table && !/^[|]---/ { if ($4 == "") print $1 } !/^[|]/ { table = 0 }' "$work/reference.md")
+check "every attribute has a meaning" "" "$unexplained"
+check "attribute tables have a meaning column" yes \
+  "$(grep -q '^| attribute | type | default | meaning |' "$work/reference.md" && echo yes || echo no)"
+
 validates() { xmllint --noout --schema "$docs/bkwin.xsd" "$1" >"$work/xmllint.txt" 2>&1 && echo valid || echo invalid; }
 for document in "$VIRU_SOURCE_DIR"/app/res/layout/*.xml "$VIRU_SOURCE_DIR"/app/res/*.xml \
   "$VIRU_SOURCE_DIR"/tools/bkpreview/gallery/*.xml "$VIRU_SOURCE_DIR"/examples/*/*.xml; do

@@ -155,7 +155,7 @@ bool BkSkinGeometry::SetAttribute(const std::string& name, const std::string& va
          "fixed bottom border of the nine-grid"},
         {"middle_tile", &BkSkinGeometry::middleTile, BkReadDecimal, 0,
          "non-zero: the middle part is tiled instead of stretched"},
-        {"flip", &BkSkinGeometry::flip, BkReadDecimal, 0, BkInvalidate::kNone, BkRowEffect::kInert,
+        {"flip", &BkSkinGeometry::flip, BkReadDecimal, 0,
          "non-zero: a `png` skin draws the image mirrored left to right"},
     };
     return BkApplyAttributeRow(kRows, *this, name, value, true).result >= 0;

@@ -64,8 +64,8 @@ def contributions(map_path):
 def main(argv):
     sheet = FigureSheet("--json" in argv)
     sheet.heading("size (stripped executables; what each library puts into their sections)")
-    for spec in (a for a in argv if a != "--json"):
-        name, rest = spec.split("=", 1)
+    for argument in (a for a in argv if a != "--json"):
+        name, rest = argument.split("=", 1)
         parts = rest.split(":")
         exe, map_path = parts[0], parts[1]
         limit = float(parts[2]) if len(parts) > 2 and parts[2] else None

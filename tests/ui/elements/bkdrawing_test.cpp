@@ -456,10 +456,12 @@ TEST_F(ElementsDrawing, EmptyElementsHugeAnglesAndMissingSkinsDrawNothing)
         const int white = surface->CountRgb(RECT{0, 0, kWidth, kHeight}, kWhite) -
                           (::IsRectEmpty(&r) ? 0 : surface->CountRgb(r, kWhite));
         EXPECT_EQ(white, outside) << c.xml << ": drawn outside the element";
-        if (c.expect == kNothing)
+        if (c.expect == kNothing) {
             EXPECT_TRUE(surface->AllRgb(RECT{0, 0, kWidth, kHeight}, kWhite)) << c.xml;
-        if (c.expect == kSomething)
+        }
+        if (c.expect == kSomething) {
             EXPECT_FALSE(surface->AllRgb(r, kWhite)) << c.xml << ": nothing drawn";
+        }
     }
 }
 

@@ -9,6 +9,20 @@ function(viru_unicode_entry target)
   endif()
 endfunction()
 
+# viru_shipped_copy(<target>): what a program weighs when shipped. The build
+# keeps debug information and symbols; <target>-stripped.exe beside it has
+# neither, and the linker's map (<target>.map) tells what each library adds.
+function(viru_shipped_copy target)
+  if(MINGW)
+    target_link_options(${target} PRIVATE -Wl,-Map=${CMAKE_CURRENT_BINARY_DIR}/${target}.map)
+  endif()
+  if(CMAKE_STRIP)
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${CMAKE_STRIP} --strip-all -o $<TARGET_FILE_DIR:${target}>/${target}-stripped.exe $<TARGET_FILE:${target}>
+      VERBATIM)
+  endif()
+endfunction()
+
 # viru_version_resource(<target> <description>): the file version resource of
 # a program, carrying the project version.
 function(viru_version_resource target description)

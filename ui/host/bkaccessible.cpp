@@ -266,6 +266,14 @@ void CBkAccessibleObject::PutElement(CBkWindow* element, VARIANT& out)
     }
 }
 
+HRESULT CBkAccessibleObject::TargetSelf(CBkWindow*& self) const
+{
+    VARIANT me;
+    me.vt = VT_I4;
+    me.lVal = CHILDID_SELF;
+    return Target(me, self);
+}
+
 HRESULT CBkAccessibleObject::TargetFor(const VARIANT& child, BSTR* out, CBkWindow*& element) const
 {
     if (!out)
@@ -288,10 +296,7 @@ HRESULT CBkAccessibleObject::get_accParent(IDispatch** parent)
         return E_POINTER;
     *parent = nullptr;
     CBkWindow* self = nullptr;
-    VARIANT me;
-    me.vt = VT_I4;
-    me.lVal = CHILDID_SELF;
-    const HRESULT hr = Target(me, self);
+    const HRESULT hr = TargetSelf(self);
     if (FAILED(hr))
         return hr;
     if (!self) {
@@ -308,11 +313,8 @@ HRESULT CBkAccessibleObject::get_accChildCount(LONG* count)
     if (!count)
         return E_POINTER;
     *count = 0;
-    VARIANT me;
-    me.vt = VT_I4;
-    me.lVal = CHILDID_SELF;
     CBkWindow* self = nullptr;
-    const HRESULT hr = Target(me, self);
+    const HRESULT hr = TargetSelf(self);
     if (FAILED(hr))
         return hr;
     *count = static_cast<LONG>(BkAccessibleChildren(*Host(), self).size());
@@ -437,11 +439,8 @@ HRESULT CBkAccessibleObject::get_accFocus(VARIANT* focus)
     if (!focus)
         return E_POINTER;
     ::VariantInit(focus);
-    VARIANT me;
-    me.vt = VT_I4;
-    me.lVal = CHILDID_SELF;
     CBkWindow* self = nullptr;
-    const HRESULT hr = Target(me, self);
+    const HRESULT hr = TargetSelf(self);
     if (FAILED(hr))
         return hr;
     IBkAccessibleHost* host = Host();
@@ -566,11 +565,8 @@ HRESULT CBkAccessibleObject::accHitTest(LONG left, LONG top, VARIANT* child)
     if (!child)
         return E_POINTER;
     ::VariantInit(child);
-    VARIANT me;
-    me.vt = VT_I4;
-    me.lVal = CHILDID_SELF;
     CBkWindow* self = nullptr;
-    const HRESULT hr = Target(me, self);
+    const HRESULT hr = TargetSelf(self);
     if (FAILED(hr))
         return hr;
     IBkAccessibleHost* host = Host();
@@ -630,11 +626,8 @@ HRESULT CBkAccessibleObject::Next(ULONG count, VARIANT* items, ULONG* fetched)
         *fetched = 0;
     if (!items)
         return E_POINTER;
-    VARIANT me;
-    me.vt = VT_I4;
-    me.lVal = CHILDID_SELF;
     CBkWindow* self = nullptr;
-    const HRESULT hr = Target(me, self);
+    const HRESULT hr = TargetSelf(self);
     if (FAILED(hr))
         return hr;
     const std::vector<CBkWindow*> children = BkAccessibleChildren(*Host(), self);

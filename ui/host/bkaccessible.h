@@ -120,6 +120,8 @@ private:
     // one of its children by 1-based index, or any element of the window by
     // its negated handle. Errors: disconnected, gone, or a bad child id.
     HRESULT Target(const VARIANT& child, CBkWindow*& element) const;
+    // Target of this object itself (CHILDID_SELF).
+    HRESULT TargetSelf(CBkWindow*& self) const;
     // The getters' start: `out` cleared (E_POINTER when null), then Target.
     HRESULT TargetFor(const VARIANT& child, BSTR* out, CBkWindow*& element) const;
     HRESULT TargetFor(const VARIANT& child, VARIANT* out, CBkWindow*& element) const;

@@ -122,6 +122,8 @@ CBkWindow* BkNextInDirection(const std::vector<CBkWindow*>& order, CBkWindow* cu
 {
     if (!current)
         return nullptr;
+    const bool horizontal = direction == BkFocusDirection::kLeft || direction == BkFocusDirection::kRight;
+    const bool backward = direction == BkFocusDirection::kLeft || direction == BkFocusDirection::kUp;
     const POINT from = Centre(*current);
     CBkWindow* best = nullptr;
     long long bestScore = LLONG_MAX;
@@ -131,26 +133,9 @@ CBkWindow* BkNextInDirection(const std::vector<CBkWindow*>& order, CBkWindow* cu
         const POINT to = Centre(*candidate);
         const long long dx = static_cast<long long>(to.x) - from.x;
         const long long dy = static_cast<long long>(to.y) - from.y;
-        long long along = 0;
-        long long across = 0;
-        switch (direction) {
-        case BkFocusDirection::kLeft:
-            along = -dx;
-            across = dy;
-            break;
-        case BkFocusDirection::kRight:
-            along = dx;
-            across = dy;
-            break;
-        case BkFocusDirection::kUp:
-            along = -dy;
-            across = dx;
-            break;
-        case BkFocusDirection::kDown:
-            along = dy;
-            across = dx;
-            break;
-        }
+        // Distance in the direction of travel, and off its line.
+        const long long along = horizontal ? (backward ? -dx : dx) : (backward ? -dy : dy);
+        const long long across = horizontal ? dy : dx;
         if (along <= 0)
             continue;
         const long long score = along + 2 * std::llabs(across);

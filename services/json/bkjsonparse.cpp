@@ -625,6 +625,39 @@ bool DecodeString(Reader& reader, Sink& text)
     }
 }
 
+// What an array and an object share: the opening bracket, one more level
+// of nesting, then members separated by commas up to the closing bracket.
+// `readMember` puts one member on the reader's parsed list; `adopt` takes
+// the members of this container from that list (not called when empty).
+template <typename ReadMember, typename Adopt>
+bool ParseContainer(Reader& reader, wchar_t open, wchar_t close, int notOpened, ReadMember readMember, Adopt adopt)
+{
+    if (!reader.Expect(open)) {
+        reader.SetError(notOpened);
+        return false;
+    }
+    NestingScope nesting(reader);
+    if (!nesting.Entered())
+        return false;
+    if (reader.Expect(close))
+        return true;
+    ChildList& parsed = reader.Parsed();
+    const size_t first = parsed.size();
+    for (;;) {
+        if (!readMember(reader, parsed))
+            return false;
+        reader.SkipWhitespace();
+        if (reader.Expect(close))
+            break;
+        if (!reader.Expect(L',')) {
+            reader.SetError(kErrorCommaOrCloseExpected);
+            return false;
+        }
+    }
+    adopt(parsed, first, &reader.Arena());
+    return true;
+}
+
 }  // namespace
 
 bool ValueString::ParseText(Reader& reader, std::wstring& text)
@@ -644,70 +677,38 @@ bool ValueString::Parse(Reader& reader)
 
 bool ValueArray::Parse(Reader& reader)
 {
-    if (!reader.Expect(L'[')) {
-        reader.SetError(kErrorArrayExpected);
-        return false;
-    }
-    NestingScope nesting(reader);
-    if (!nesting.Entered())
-        return false;
-    if (reader.Expect(L']'))
-        return true;
-    ChildList& parsed = reader.Parsed();
-    const size_t first = parsed.size();
-    for (;;) {
-        std::unique_ptr<Value> element = ParseNestedValue(reader);
-        if (!element)
-            return false;
-        parsed.push_back(std::move(element));
-        reader.SkipWhitespace();
-        if (reader.Expect(L']'))
-            break;
-        if (!reader.Expect(L',')) {
-            reader.SetError(kErrorCommaOrCloseExpected);
-            return false;
-        }
-    }
-    AdoptParsed(parsed, first, &reader.Arena());
-    return true;
+    return ParseContainer(
+        reader, L'[', L']', kErrorArrayExpected,
+        [](Reader& in, ChildList& parsed) {
+            std::unique_ptr<Value> element = ParseNestedValue(in);
+            if (!element)
+                return false;
+            parsed.push_back(std::move(element));
+            return true;
+        },
+        [this](ChildList& parsed, size_t first, ValueArena* arena) { AdoptParsed(parsed, first, arena); });
 }
 
 bool ValueObject::Parse(Reader& reader)
 {
-    if (!reader.Expect(L'{')) {
-        reader.SetError(kErrorObjectExpected);
-        return false;
-    }
-    NestingScope nesting(reader);
-    if (!nesting.Entered())
-        return false;
-    if (reader.Expect(L'}'))
-        return true;
-    ChildList& parsed = reader.Parsed();
-    const size_t first = parsed.size();
-    for (;;) {
-        std::wstring key;
-        if (!ValueString::ParseText(reader, key))
-            return false;
-        if (!reader.Expect(L':')) {
-            reader.SetError(kErrorColonExpected);
-            return false;
-        }
-        std::unique_ptr<Value> value = ParseNestedValue(reader);
-        if (!value)
-            return false;
-        value->m_key = std::move(key);
-        parsed.push_back(std::move(value));
-        reader.SkipWhitespace();
-        if (reader.Expect(L'}'))
-            break;
-        if (!reader.Expect(L',')) {
-            reader.SetError(kErrorCommaOrCloseExpected);
-            return false;
-        }
-    }
-    AdoptParsed(parsed, first, &reader.Arena());
-    return true;
+    return ParseContainer(
+        reader, L'{', L'}', kErrorObjectExpected,
+        [](Reader& in, ChildList& parsed) {
+            std::wstring key;
+            if (!ValueString::ParseText(in, key))
+                return false;
+            if (!in.Expect(L':')) {
+                in.SetError(kErrorColonExpected);
+                return false;
+            }
+            std::unique_ptr<Value> value = ParseNestedValue(in);
+            if (!value)
+                return false;
+            value->m_key = std::move(key);
+            parsed.push_back(std::move(value));
+            return true;
+        },
+        [this](ChildList& parsed, size_t first, ValueArena* arena) { AdoptParsed(parsed, first, arena); });
 }
 
 }  // namespace BkJsonEx

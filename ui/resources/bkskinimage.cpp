@@ -162,6 +162,30 @@ void CBkImageSkin::Draw(HDC dc, const RECT& rect, int state)
     BlitPart(dc, rect.left, rect.top, sw, size.cy, sx, 0, sw, size.cy);
 }
 
+int CBkImageBackedSkin::SetAttribute(const std::string& name, const std::string& value, bool loading)
+{
+    const int handled = CBkSkinBase::SetAttribute(name, value, loading);
+    if (handled >= 0)
+        return handled;
+    // The image attributes belong to the skin's image.
+    return m_image.SetAttribute(name, value, loading) >= 0 ? 0 : -1;
+}
+
+bool CBkImageBackedSkin::Prepare()
+{
+    return m_image.Prepare();
+}
+
+bool CBkImageBackedSkin::IgnoreState()
+{
+    return m_image.IgnoreState();
+}
+
+void CBkImageBackedSkin::Draw(HDC dc, const RECT& rect, int state)
+{
+    DrawScaled(dc, rect, state, false, 255);
+}
+
 int CBkSkinImgFrame::SetAttribute(const std::string& name, const std::string& value, bool loading)
 {
     static const BkAttributeChoice<unsigned> kParts[] = {
@@ -180,33 +204,13 @@ int CBkSkinImgFrame::SetAttribute(const std::string& name, const std::string& va
          },
          0, BkChoicesOf(kParts), "which sides of the frame are drawn"},
     };
-    const int handled = CBkSkinBase::SetAttribute(name, value, loading);
-    if (handled >= 0)
-        return handled;
-    // The image attributes belong to the frame's image.
-    if (m_image.SetAttribute(name, value, loading) >= 0)
-        return 0;
-    return BkApplyAttributeRow(kRows, *this, name, value, loading).result;
-}
-
-bool CBkSkinImgFrame::Prepare()
-{
-    return m_image.Prepare();
+    const int handled = CBkImageBackedSkin::SetAttribute(name, value, loading);
+    return handled >= 0 ? handled : BkApplyAttributeRow(kRows, *this, name, value, loading).result;
 }
 
 SIZE CBkSkinImgFrame::GetSkinSize()
 {
     return SIZE{0, 0};
-}
-
-bool CBkSkinImgFrame::IgnoreState()
-{
-    return m_image.IgnoreState();
-}
-
-void CBkSkinImgFrame::Draw(HDC dc, const RECT& rect, int state)
-{
-    DrawScaled(dc, rect, state, false, 255);
 }
 
 void CBkSkinImgFrame::DrawScaled(HDC dc, const RECT& rect, int, bool, BYTE)
@@ -260,33 +264,13 @@ int CBkSkinImgHorzExtend::SetAttribute(const std::string& name, const std::strin
         {"left", &CBkSkinImgHorzExtend::m_left, BkReadDecimal, 0,
          "x of the one-pixel column that stretches sideways"},
     };
-    const int handled = CBkSkinBase::SetAttribute(name, value, loading);
-    if (handled >= 0)
-        return handled;
-    // The image attributes belong to the bar's image.
-    if (m_image.SetAttribute(name, value, loading) >= 0)
-        return 0;
-    return BkApplyAttributeRow(kRows, *this, name, value, loading).result;
-}
-
-bool CBkSkinImgHorzExtend::Prepare()
-{
-    return m_image.Prepare();
+    const int handled = CBkImageBackedSkin::SetAttribute(name, value, loading);
+    return handled >= 0 ? handled : BkApplyAttributeRow(kRows, *this, name, value, loading).result;
 }
 
 SIZE CBkSkinImgHorzExtend::GetSkinSize()
 {
     return SIZE{0, m_image.GetBitmapSize().cy};
-}
-
-bool CBkSkinImgHorzExtend::IgnoreState()
-{
-    return m_image.IgnoreState();
-}
-
-void CBkSkinImgHorzExtend::Draw(HDC dc, const RECT& rect, int state)
-{
-    DrawScaled(dc, rect, state, false, 255);
 }
 
 void CBkSkinImgHorzExtend::DrawScaled(HDC dc, const RECT& rect, int state, bool, BYTE)

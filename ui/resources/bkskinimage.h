@@ -59,40 +59,48 @@ public:
     bool HasStretch() const noexcept { return m_stretchX != 0 && m_stretchY != 0; }
 };
 
-class CBkSkinImgFrame : public CBkSkinBase {
+// A skin cut from an `imglst` image of its own, which takes the image
+// attributes: the frame and the bar below.
+class CBkImageBackedSkin : public CBkSkinBase {
+public:
+    // The common skin attributes, then the image's; -1 for any other.
+    int SetAttribute(const std::string& name, const std::string& value, bool loading) override;
+    // CBkSkinBase:
+    // DrawScaled unscaled and opaque.
+    void Draw(HDC dc, const RECT& rect, int state) override;
+    bool IgnoreState() override;
+    bool Prepare() override;
+
+protected:
+    CBkImageSkin m_image;
+};
+
+class CBkSkinImgFrame : public CBkImageBackedSkin {
     BKOBJ_DECLARE_CLASS_NAME("imgframe")
 public:
     enum Part : unsigned { kTop = 0x01, kInner = 0x02, kBottom = 0x04, kLeft = 0x08, kRight = 0x20 };
 
     int SetAttribute(const std::string& name, const std::string& value, bool loading) override;
     // CBkSkinBase:
-    void Draw(HDC dc, const RECT& rect, int state) override;
     void DrawScaled(HDC dc, const RECT& rect, int state, bool dpi, BYTE alpha) override;
     SIZE GetSkinSize() override;
-    bool IgnoreState() override;
-    bool Prepare() override;
 
 private:
-    CBkImageSkin m_image;
     int m_left = 0;
     int m_top = 0;
     COLORREF m_crBg = kBkColorNotSet;
     unsigned m_parts = 0x2F;
 };
 
-class CBkSkinImgHorzExtend : public CBkSkinBase {
+class CBkSkinImgHorzExtend : public CBkImageBackedSkin {
     BKOBJ_DECLARE_CLASS_NAME("imghorzex")
 public:
     int SetAttribute(const std::string& name, const std::string& value, bool loading) override;
     // CBkSkinBase:
-    void Draw(HDC dc, const RECT& rect, int state) override;
     void DrawScaled(HDC dc, const RECT& rect, int state, bool dpi, BYTE alpha) override;
     SIZE GetSkinSize() override;
-    bool IgnoreState() override;
-    bool Prepare() override;
 
 private:
-    CBkImageSkin m_image;
     int m_left = 0;
 };
 

@@ -35,9 +35,30 @@ void PlaceVertically(BkRectF& rect, float width, float height, UINT textMode, fl
     }
 }
 
-class CRichTextGdiGraphics : public IRichTextGraphics {
+// What both graphics keep, and the layout of a measured text in its line.
+class CRichTextGraphicsBase : public IRichTextGraphics {
 public:
-    CRichTextGdiGraphics(HDC dc, const BkRichGraphicsSetup& setup) : m_dc(dc), m_setup(setup)
+    void LayoutText(const wchar_t* chars, int count, BkRectF& rect) override
+    {
+        const Gdiplus::SizeF size = MeasureText(chars, count);
+        PlaceVertically(rect, size.Width, size.Height, m_setup.textMode, m_half);
+    }
+    HDC GetDC() const override { return m_dc; }
+
+protected:
+    CRichTextGraphicsBase(HDC dc, const BkRichGraphicsSetup& setup, float half)
+        : m_dc(dc), m_setup(setup), m_half(half)
+    {
+    }
+
+    HDC m_dc;
+    BkRichGraphicsSetup m_setup;
+    float m_half;  // PlaceVertically's widening of a centred line
+};
+
+class CRichTextGdiGraphics : public CRichTextGraphicsBase {
+public:
+    CRichTextGdiGraphics(HDC dc, const BkRichGraphicsSetup& setup) : CRichTextGraphicsBase(dc, setup, 0.0f)
     {
         m_oldFont = setup.font ? ::SelectObject(dc, setup.font) : nullptr;
         m_oldColor = ::SetTextColor(dc, setup.text);
@@ -61,11 +82,6 @@ public:
         }
         return Gdiplus::SizeF(static_cast<float>(size.cx), static_cast<float>(size.cy));
     }
-    void LayoutText(const wchar_t* chars, int count, BkRectF& rect) override
-    {
-        const Gdiplus::SizeF size = MeasureText(chars, count);
-        PlaceVertically(rect, size.Width, size.Height, m_setup.textMode, 0.0f);
-    }
     void FillBackground(const BkRectF& rect) override
     {
         if (!BkIsColorSet(m_setup.background))
@@ -75,7 +91,6 @@ public:
         ::ExtTextOutW(m_dc, 0, 0, ETO_OPAQUE, &box, nullptr, 0, nullptr);
         ::SetBkColor(m_dc, old);
     }
-    HDC GetDC() const override { return m_dc; }
     void Release() override
     {
         if (m_released)
@@ -87,17 +102,15 @@ public:
     }
 
 private:
-    HDC m_dc;
-    BkRichGraphicsSetup m_setup;
     HGDIOBJ m_oldFont = nullptr;
     COLORREF m_oldColor = 0;
     bool m_released = false;
 };
 
-class CRichTextGdiPlusGraphics : public IRichTextGraphics {
+class CRichTextGdiPlusGraphics : public CRichTextGraphicsBase {
 public:
     CRichTextGdiPlusGraphics(HDC dc, const BkRichGraphicsSetup& setup, std::unique_ptr<Gdiplus::Font> font)
-        : m_dc(dc), m_setup(setup), m_graphics(dc), m_font(std::move(font)),
+        : CRichTextGraphicsBase(dc, setup, 0.5f), m_graphics(dc), m_font(std::move(font)),
           m_brush(BkGdiPlusColor(setup.text, setup.alphaText < 255 ? std::max(setup.alphaText, 0) : 254))
     {
         const UINT mode = setup.textMode;
@@ -122,11 +135,6 @@ public:
                                  &bounds);
         return Gdiplus::SizeF(bounds.Width, bounds.Height);
     }
-    void LayoutText(const wchar_t* chars, int count, BkRectF& rect) override
-    {
-        const Gdiplus::SizeF size = MeasureText(chars, count);
-        PlaceVertically(rect, size.Width, size.Height, m_setup.textMode, 0.5f);
-    }
     void FillBackground(const BkRectF& rect) override
     {
         if (!BkIsColorSet(m_setup.background))
@@ -134,12 +142,9 @@ public:
         Gdiplus::SolidBrush brush(BkGdiPlusColor(m_setup.background, m_setup.alphaBg));
         m_graphics.FillRectangle(&brush, rect.left, rect.top, rect.Width(), rect.Height());
     }
-    HDC GetDC() const override { return m_dc; }
     void Release() override {}
 
 private:
-    HDC m_dc;
-    BkRichGraphicsSetup m_setup;
     Gdiplus::Graphics m_graphics;
     std::unique_ptr<Gdiplus::Font> m_font;
     Gdiplus::SolidBrush m_brush;

@@ -1,11 +1,14 @@
 // The longest prefix of a text that fits a line, found with few measurements
 // of short prefixes: measuring every prefix from the whole remaining text
 // down would make wrapping a long text quadratic in its length. Lines break
-// between characters, never inside a UTF-16 surrogate pair.
+// between characters, never inside a UTF-16 surrogate pair. Also where an
+// offset that runs past the line's end leaves the pen.
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 namespace BkWin {
 
@@ -60,6 +63,49 @@ size_t BkLongestFittingPrefix(size_t count, size_t guess, Fits&& fits)
             bad = middle;
     }
     return good;
+}
+
+// Lines an overflow of `overflow` (> 0) takes, and where it ends on the last
+// of them, for lines `width` (> 0) wide: in whole pixels, and in fractional
+// ones.
+inline int64_t BkLinesTaken(int64_t overflow, int64_t width)
+{
+    return (overflow + width - 1) / width;
+}
+
+inline double BkLinesTaken(double overflow, double width)
+{
+    return std::ceil(overflow / width);
+}
+
+inline int64_t BkRestOnLastLine(int64_t overflow, int64_t width)
+{
+    return overflow % width;
+}
+
+inline double BkRestOnLastLine(double overflow, double width)
+{
+    return std::fmod(overflow, width);
+}
+
+// A pen that an offset moved to `x`, past `limit`, continues on the lines
+// below, each from `left`; a line with no width takes the pen down one line
+// to its start. False (and nothing changed) when `x` is within the line.
+template <class Number>
+bool BkWrapOffset(Number& x, Number& y, Number left, Number limit, Number lineSpacing)
+{
+    if (x <= limit)
+        return false;
+    const Number width = limit - left;
+    if (width > 0) {
+        const Number overflow = x - limit;
+        y += BkLinesTaken(overflow, width) * lineSpacing;
+        x = BkRestOnLastLine(overflow, width) + left;
+    } else {
+        y += lineSpacing;
+        x = left;
+    }
+    return true;
 }
 
 inline bool BkIsHighSurrogate(wchar_t c)

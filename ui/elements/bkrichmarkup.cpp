@@ -65,6 +65,17 @@ std::string BkMarkupTag(const TiXmlElement& element)
     return tag;
 }
 
+unsigned BkMarkupStyleBits(const std::string& tag)
+{
+    if (tag == "b")
+        return 0x04;
+    if (tag == "i")
+        return 0x01;
+    if (tag == "u")
+        return 0x02;
+    return 0;
+}
+
 void BkAppendMarkupText(const TiXmlNode& node, std::wstring& out, bool breaks)
 {
     for (const TiXmlNode* child = node.FirstChild(); child; child = child->NextSibling()) {

@@ -15,6 +15,9 @@ namespace BkWin {
 
 // The element's tag in lower case: markup tags are matched without case.
 std::string BkMarkupTag(const TiXmlElement& element);
+// The font code bits a style tag adds: `b` bold, `i` italic, `u` underline;
+// 0 for any other tag.
+unsigned BkMarkupStyleBits(const std::string& tag);
 // Appends every text below `node`, in document order; with `breaks`, a line
 // break (`br`) adds a newline.
 void BkAppendMarkupText(const TiXmlNode& node, std::wstring& out, bool breaks = false);

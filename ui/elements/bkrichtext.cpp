@@ -356,6 +356,23 @@ void CBkRichText::DrawPieces(HDC dc)
     }
 }
 
+CBkRichText::ChildFontScope::ChildFontScope(HDC dc, WORD outer, WORD inner, bool dpiAware)
+    : m_dc(dc), m_outer(outer), m_changed(inner != outer), m_dpiAware(dpiAware)
+{
+    if (!m_changed)
+        return;
+    if (HFONT font = BkFontPool::Instance().GetFont(inner, m_dpiAware))
+        ::SelectObject(m_dc, font);
+}
+
+CBkRichText::ChildFontScope::~ChildFontScope()
+{
+    if (!m_changed)
+        return;
+    if (HFONT font = BkFontPool::Instance().GetFont(m_outer, m_dpiAware))
+        ::SelectObject(m_dc, font);
+}
+
 void CBkRichText::NextLine(Pen& pen)
 {
     pen.x = LineLeft();
@@ -386,12 +403,8 @@ void CBkRichText::LayoutElement(HDC dc, const TiXmlElement& element, WORD font, 
 
     if (tag == "br") {
         NextLine(pen);
-    } else if (tag == "b") {
-        childFont |= 0x04;
-    } else if (tag == "i") {
-        childFont |= 0x01;
-    } else if (tag == "u") {
-        childFont |= 0x02;
+    } else if (const unsigned bits = BkMarkupStyleBits(tag)) {
+        childFont = static_cast<WORD>(childFont | bits);
     } else if (tag == "s") {
         if (const char* size = element.Attribute("size"))
             childFont = static_cast<WORD>(childFont | ((BkParseHexNumber(size) << 8) & 0xFF00));
@@ -411,21 +424,11 @@ void CBkRichText::LayoutElement(HDC dc, const TiXmlElement& element, WORD font, 
     } else if (tag == "o") {
         if (const char* value = element.Attribute("offset")) {
             int64_t x = static_cast<int64_t>(pen.x) + BkParseHexNumber(value);
-            const int64_t limit = LineLimit();
-            if (x > limit) {
-                // The part past the line's end continues on the next lines;
-                // the rectangle is in host coordinates, so its left edge counts.
-                const int64_t width = limit - LineLeft();
-                const int64_t lineSpacing = ScaleValue(style.lineSpacing);
-                if (width > 0) {
-                    const int64_t overflow = x - limit;
-                    pen.y = ClampCoordinate(pen.y + (overflow + width - 1) / width * lineSpacing);
-                    x = overflow % width + LineLeft();
-                } else {
-                    pen.y = ClampCoordinate(static_cast<int64_t>(pen.y) + lineSpacing);
-                    x = LineLeft();
-                }
-            }
+            int64_t y = pen.y;
+            // The part past the line's end continues on the next lines; the
+            // rectangle is in host coordinates, so its left edge counts.
+            if (BkWrapOffset<int64_t>(x, y, LineLeft(), LineLimit(), ScaleValue(style.lineSpacing)))
+                pen.y = ClampCoordinate(y);
             pen.x = ClampCoordinate(x);
         }
     } else if (tag == "a") {
@@ -433,16 +436,10 @@ void CBkRichText::LayoutElement(HDC dc, const TiXmlElement& element, WORD font, 
         return;
     }
 
-    BkFontPool& fonts = BkFontPool::Instance();
-    if (childFont != font) {
-        if (HFONT child = fonts.GetFont(childFont, IsDpiAware()))
-            ::SelectObject(dc, child);
-    }
-    for (const TiXmlNode* child = element.FirstChild(); child; child = child->NextSibling())
-        LayoutNode(dc, *child, childFont, childAlign, pen);
-    if (childFont != font) {
-        if (HFONT own = fonts.GetFont(font, IsDpiAware()))
-            ::SelectObject(dc, own);
+    {
+        const ChildFontScope childFontScope(dc, font, childFont, IsDpiAware());
+        for (const TiXmlNode* child = element.FirstChild(); child; child = child->NextSibling())
+            LayoutNode(dc, *child, childFont, childAlign, pen);
     }
     pen.color = oldColor;
 }

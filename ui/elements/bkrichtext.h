@@ -144,6 +144,22 @@ protected:
     static constexpr size_t kMeasureOnly = static_cast<size_t>(-1);
     size_t AddRunText(const char* utf8);
 
+    // Selects the font of a markup element's code for its children, and the
+    // incoming code's font again after them; nothing when the codes are equal.
+    class ChildFontScope {
+    public:
+        ChildFontScope(HDC dc, WORD outer, WORD inner, bool dpiAware);
+        ~ChildFontScope();
+        ChildFontScope(const ChildFontScope&) = delete;
+        ChildFontScope& operator=(const ChildFontScope&) = delete;
+
+    private:
+        HDC m_dc;
+        WORD m_outer;
+        bool m_changed;
+        bool m_dpiAware;
+    };
+
     // Where a new line starts and where a line ends.
     int LineLeft() const { return m_rect.left + GetStyle().xMargin; }
     int LineLimit() const { return m_rect.right - GetStyle().xMargin; }

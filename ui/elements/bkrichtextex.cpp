@@ -230,32 +230,18 @@ void CBkRichTextEx::LayoutElement(Painter& painter, const TiXmlElement& element,
 
     if (tag == "br") {
         NextLineF(pen, static_cast<float>(ScaleValue(style.lineSpacing)));
-    } else if (tag == "b") {
-        childFont |= 0x04;
-    } else if (tag == "i") {
-        childFont |= 0x01;
-    } else if (tag == "u") {
-        childFont |= 0x02;
+    } else if (const unsigned bits = BkMarkupStyleBits(tag)) {
+        childFont = static_cast<WORD>(childFont | bits);
     } else if (tag == "c") {
         if (const char* color = element.Attribute("color"))
             pen.color = BkParseHexColor(color);
     } else if (tag == "o") {
         if (const char* value = element.Attribute("offset")) {
             double x = static_cast<double>(pen.x) + BkParseHexNumber(value);
-            const double limit = LineLimit();
-            if (x > limit) {
-                // The part past the line's end continues on the next lines.
-                const double width = limit - LineLeft();
-                const double lineSpacing = ScaleValue(style.lineSpacing);
-                if (width > 0) {
-                    const double overflow = x - limit;
-                    pen.y = ClampCoordinate(pen.y + std::ceil(overflow / width) * lineSpacing);
-                    x = std::fmod(overflow, width) + LineLeft();
-                } else {
-                    pen.y = ClampCoordinate(static_cast<double>(pen.y) + lineSpacing);
-                    x = LineLeft();
-                }
-            }
+            double y = pen.y;
+            // The part past the line's end continues on the next lines.
+            if (BkWrapOffset<double>(x, y, LineLeft(), LineLimit(), ScaleValue(style.lineSpacing)))
+                pen.y = ClampCoordinate(y);
             pen.x = ClampCoordinate(x);
         }
     } else if (tag == "a") {
@@ -265,16 +251,10 @@ void CBkRichTextEx::LayoutElement(Painter& painter, const TiXmlElement& element,
         LayoutImage(painter, element, pen);
     }
 
-    BkFontPool& fonts = BkFontPool::Instance();
-    if (childFont != font) {
-        if (HFONT child = fonts.GetFont(childFont, IsDpiAware()))
-            ::SelectObject(dc, child);
-    }
-    for (const TiXmlNode* child = element.FirstChild(); child; child = child->NextSibling())
-        LayoutNode(painter, *child, childFont, pen);
-    if (childFont != font) {
-        if (HFONT own = fonts.GetFont(font, IsDpiAware()))
-            ::SelectObject(dc, own);
+    {
+        const ChildFontScope childFontScope(dc, font, childFont, IsDpiAware());
+        for (const TiXmlNode* child = element.FirstChild(); child; child = child->NextSibling())
+            LayoutNode(painter, *child, childFont, pen);
     }
     pen.color = oldColor;
 }

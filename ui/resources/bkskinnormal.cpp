@@ -19,12 +19,8 @@ int CBkNormalSkin::SetAttribute(const std::string& name, const std::string& valu
         {"src", &CBkNormalSkin::m_src, BkReadResourceId, 0, "image id used when `file` cannot be read"},
         {"alpha", &CBkNormalSkin::m_alpha, BkReadAlpha, 0, "opacity the image is drawn with, 0-255"},
     };
-    const int handled = CBkSkinBase::SetAttribute(name, value, loading);
-    if (handled >= 0)
-        return handled;
-    if (m_geometry.SetAttribute(name, value))
-        return 0;
-    return BkApplyAttributeRow(kRows, *this, name, value, loading).result;
+    const int handled = CBkStripSkin::SetAttribute(name, value, loading);
+    return handled >= 0 ? handled : BkApplyAttributeRow(kRows, *this, name, value, loading).result;
 }
 
 bool CBkNormalSkin::Prepare()
@@ -39,11 +35,6 @@ bool CBkNormalSkin::Prepare()
 SIZE CBkNormalSkin::GetSkinSize()
 {
     return SIZE{m_geometry.subWidth ? m_geometry.subWidth : m_bitmap.GetWidth(), m_bitmap.GetHeight()};
-}
-
-bool CBkNormalSkin::IgnoreState()
-{
-    return m_geometry.subWidth == 0;
 }
 
 void CBkNormalSkin::Draw(HDC dc, const RECT& rect, int state)

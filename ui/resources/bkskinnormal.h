@@ -8,12 +8,13 @@
 #include <string>
 
 #include "ui/resources/bkbitmap.h"
-#include "ui/resources/bkskin.h"
 #include "ui/resources/bkskindraw.h"
+#include "ui/resources/bkskinstrip.h"
 
 namespace BkWin {
 
-class CBkNormalSkin : public CBkSkinBase {
+// The measures' `flip` is read for compatibility; drawing ignores it.
+class CBkNormalSkin : public CBkStripSkin {
 public:
     int SetAttribute(const std::string& name, const std::string& value, bool loading) override;
     // CBkSkinBase:
@@ -23,7 +24,6 @@ public:
     void DrawTiled(HDC dc, const RECT& rect) override;
     void DrawGray(HDC dc, const RECT& dest, const RECT& source) override;
     SIZE GetSkinSize() override;
-    bool IgnoreState() override;
     bool Prepare() override;
 
     void DrawPartToGraphics(Gdiplus::Graphics&, const Gdiplus::Rect&, const Gdiplus::Rect&) {}
@@ -40,7 +40,6 @@ protected:
 private:
     UINT m_src = 0;
     std::wstring m_file;
-    BkSkinGeometry m_geometry;  // its `flip` is read for compatibility; drawing ignores it
 
     bool m_prepared = false;
     CBkBitmap m_bitmap;

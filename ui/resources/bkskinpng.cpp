@@ -63,13 +63,8 @@ int CBkPngSkin::SetAttribute(const std::string& name, const std::string& value, 
         {"wantimgwidth", &CBkPngSkin::m_wantImgWidth, BkReadDecimal, 0,
          "width the image is scaled to when stretched"},
     };
-    const int handled = CBkSkinBase::SetAttribute(name, value, loading);
-    if (handled >= 0)
-        return handled;
-    // The strip and nine-grid measures that the normal skins read too.
-    if (m_geometry.SetAttribute(name, value))
-        return 0;
-    return BkApplyAttributeRow(kRows, *this, name, value, loading).result;
+    const int handled = CBkStripSkin::SetAttribute(name, value, loading);
+    return handled >= 0 ? handled : BkApplyAttributeRow(kRows, *this, name, value, loading).result;
 }
 
 bool CBkPngSkin::Prepare()
@@ -92,11 +87,6 @@ SIZE CBkPngSkin::GetSkinSize()
     if (!m_prepared)
         return SIZE{0, 0};
     return SIZE{m_geometry.subWidth ? m_geometry.subWidth : ImageWidth(m_image), ImageHeight(m_image)};
-}
-
-bool CBkPngSkin::IgnoreState()
-{
-    return m_geometry.subWidth == 0;
 }
 
 Gdiplus::Image* CBkPngSkin::TurnedImage()

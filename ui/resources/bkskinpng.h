@@ -10,12 +10,12 @@
 
 #include "ui/resources/bkbitmap.h"
 #include "ui/resources/bkninegrid.h"
-#include "ui/resources/bkskin.h"
 #include "ui/resources/bkskindraw.h"
+#include "ui/resources/bkskinstrip.h"
 
 namespace BkWin {
 
-class CBkPngSkin : public CBkSkinBase {
+class CBkPngSkin : public CBkStripSkin {
     BKOBJ_DECLARE_CLASS_NAME("png")
 public:
     int SetAttribute(const std::string& name, const std::string& value, bool loading) override;
@@ -31,7 +31,6 @@ public:
     void DrawGray(HDC dc, const RECT& dest, const RECT& source) override;
     void DrawMirrored(HDC dc, const RECT& rect) override;
     SIZE GetSkinSize() override;
-    bool IgnoreState() override;
     bool Prepare() override;
     void DrawScaled(HDC dc, const RECT& rect, int state, bool dpi, BYTE alpha) override;
     void DrawNineGrid(HDC dc, int state, const RECT& rect, int left, int top, int right, int bottom,
@@ -62,7 +61,6 @@ private:
     int FlipType() const noexcept { return m_geometry.flip ? 4 : m_flipType; }
 
     UINT m_src = 0;
-    BkSkinGeometry m_geometry;
     int m_flipType = 0;
     int m_highQuality = 0;
     int m_wantImgWidth = 0;

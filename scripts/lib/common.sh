@@ -4,7 +4,7 @@ set -euo pipefail
 VIRU_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 VIRU_CACHE=${VIRU_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/viru}
 # Bump when the dependency recipe changes so an old cache is not reused.
-VIRU_DEPS_VERSION=3
+VIRU_DEPS_VERSION=4
 VIRU_DEPS=$VIRU_CACHE/deps-v$VIRU_DEPS_VERSION
 VIRU_PREFIX=${VIRU_PREFIX:-$VIRU_CACHE/wineprefix-v1}
 VIRU_BUILD=${VIRU_BUILD:-$VIRU_ROOT/build/mingw}

@@ -5,12 +5,18 @@
 #include "services/http/httprequest.h"
 #include "services/json/bkjson.h"
 
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
-#include <openssl/rand.h>
+// The signature needs one digest: libcrypto's MD5 calls, which OpenSSL 3
+// marks as superseded by its EVP layer. Through EVP (HMAC, RAND_bytes) every
+// algorithm the library's default provider can offer is linked in, over a
+// megabyte for an HMAC of a short body; the MD5 calls alone are a few
+// kilobytes.
+#define OPENSSL_API_COMPAT 10100
+#include <openssl/md5.h>
 #include <windows.h>
+#include <ntsecapi.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -45,7 +51,10 @@ std::string Hex(const unsigned char* bytes, size_t count)
 std::string NewReportId()
 {
     unsigned char bytes[kIdBytes] = {};
-    if (RAND_bytes(bytes, static_cast<int>(sizeof(bytes))) != 1)
+    // The system generator (the one behind the C runtime's rand_s): advapi32
+    // is loaded anyway, so the UI thread that pushes a record loads no
+    // library for it.
+    if (!::RtlGenRandom(bytes, static_cast<ULONG>(sizeof(bytes))))
         return std::string();
     return Hex(bytes, sizeof(bytes));
 }
@@ -89,14 +98,35 @@ std::string ScrambleBody(const std::string& body, unsigned char mask)
     return scrambled;
 }
 
+// HMAC (RFC 2104) over MD5: MD5((key ^ opad) || MD5((key ^ ipad) || data)),
+// the key padded with zeros to the 64-byte block, or first hashed when longer.
 std::string SignBody(const std::string& data, const std::string& key)
 {
-    unsigned char digest[EVP_MAX_MD_SIZE] = {};
-    unsigned int length = 0;
-    if (!HMAC(EVP_md5(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(data.data()),
-              data.size(), digest, &length))
-        return std::string();
-    return Hex(digest, length);
+    unsigned char block[MD5_CBLOCK] = {};
+    if (key.size() > sizeof(block)) {
+        if (!MD5(reinterpret_cast<const unsigned char*>(key.data()), key.size(), block))
+            return std::string();
+    } else {
+        std::memcpy(block, key.data(), key.size());
+    }
+    unsigned char inner[MD5_CBLOCK];
+    unsigned char outer[MD5_CBLOCK];
+    for (size_t i = 0; i < sizeof(block); ++i) {
+        inner[i] = static_cast<unsigned char>(block[i] ^ 0x36);
+        outer[i] = static_cast<unsigned char>(block[i] ^ 0x5c);
+    }
+    unsigned char digest[MD5_DIGEST_LENGTH] = {};
+    MD5_CTX context;
+    const bool done = MD5_Init(&context) && MD5_Update(&context, inner, sizeof(inner)) &&
+                      MD5_Update(&context, data.data(), data.size()) && MD5_Final(digest, &context) &&
+                      MD5_Init(&context) && MD5_Update(&context, outer, sizeof(outer)) &&
+                      MD5_Update(&context, digest, sizeof(digest)) && MD5_Final(digest, &context);
+    // The key's traces do not stay on the stack.
+    ::SecureZeroMemory(block, sizeof(block));
+    ::SecureZeroMemory(inner, sizeof(inner));
+    ::SecureZeroMemory(outer, sizeof(outer));
+    ::SecureZeroMemory(&context, sizeof(context));
+    return done ? Hex(digest, sizeof(digest)) : std::string();
 }
 
 SendOutcome SendReport(QueuedReport& report, const ReportSettings& settings, const ReportIdOverrides& overrides,

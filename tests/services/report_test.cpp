@@ -65,13 +65,38 @@ TEST(ReportBody, ScramblingIsAByteWiseExclusiveOr)
     EXPECT_EQ(ScrambleBody(plain, 0), plain);
 }
 
+struct SignatureCase {
+    std::string key;
+    std::string data;
+    const char* signature;
+};
+
 TEST(ReportBody, SignatureIsLowerCaseHexHmacMd5)
 {
-    // Published HMAC-MD5 test vectors.
-    EXPECT_EQ(SignBody("what do ya want for nothing?", "Jefe"), "750c783e6ab0b503eaa86e310a5db738");
-    EXPECT_EQ(SignBody("Hi There", std::string(16, '\x0b')), "9294727a3638bb1c13f48ef8158bfc9d");
+    std::string counting;
+    for (char byte = 1; byte <= 25; ++byte)
+        counting += byte;
     const std::string withZero("a\0b", 3);
-    EXPECT_EQ(SignBody(withZero, std::string(32, 'k')).size(), 32u);
+    // RFC 2202's HMAC-MD5 vectors (keys shorter than, and longer than, the
+    // 64-byte block), then empty input and keys at the block's edge, as
+    // Python's hmac computes them.
+    const SignatureCase cases[] = {
+        {std::string(16, '\x0b'), "Hi There", "9294727a3638bb1c13f48ef8158bfc9d"},
+        {"Jefe", "what do ya want for nothing?", "750c783e6ab0b503eaa86e310a5db738"},
+        {std::string(16, '\xaa'), std::string(50, '\xdd'), "56be34521d144c88dbb8c733f0e8b3f6"},
+        {counting, std::string(50, '\xcd'), "697eaf0aca3a3aea3a75164746ffaa79"},
+        {std::string(16, '\x0c'), "Test With Truncation", "56461ef2342edc00f9bab995690efd4c"},
+        {std::string(80, '\xaa'), "Test Using Larger Than Block-Size Key - Hash Key First",
+         "6b1ab7fe4bd7bf8f0b62e6ce61b9d0cd"},
+        {std::string(80, '\xaa'), "Test Using Larger Than Block-Size Key and Larger Than One Block-Size Data",
+         "6f630fad67cda0ee1fb1f562db3aa53e"},
+        {"", "", "74e6f7298a9c2d168935f58c001bad88"},
+        {std::string(32, 'k'), withZero, "cce6aed1fddf767849f6b49e3a2085a1"},
+        {std::string(64, 'k'), withZero, "62d55b967c7d315e11f3e9346b58cec5"},
+        {std::string(65, 'k'), withZero, "36ce99e14a37928f431d35c9da5a5013"},
+    };
+    for (const SignatureCase& c : cases)
+        EXPECT_EQ(SignBody(c.data, c.key), c.signature) << testing::PrintToString(c.data);
     EXPECT_NE(SignBody(withZero, std::string(32, 'k')), SignBody("a", std::string(32, 'k')));
 }
 

@@ -75,7 +75,10 @@ def main(argv):
             continue
         size_mb = os.path.getsize(exe) / 1e6
         sums = contributions(map_path) if os.path.exists(map_path) else {}
-        note = ", ".join("%s %.2f" % (k, v / 1e6) for k, v in sorted(sums.items(), key=lambda kv: -kv[1]))
+        # Shares under 10 kB get a third decimal, so that a library that adds
+        # a few kilobytes does not read as absent.
+        note = ", ".join("%s %.*f" % (k, 2 if v >= 10000 else 3, v / 1e6)
+                         for k, v in sorted(sums.items(), key=lambda kv: -kv[1]))
         sheet.figure("stripped " + name, size_mb, "MB", target, None if limit is None else size_mb <= limit,
                      ("MB: " + note) if note else None)
 

@@ -185,10 +185,15 @@ def report(sheet, times, memory):
                      % (bare, ours / bare, len(pairs), ratios[0], ratios[-1], ratios[-1]))
         if len(times) > 2 and times[2]:
             system = statistics.median(times[2])
-            gap = ours - bare
-            share = "%.0f %% of the tool box's gap" % (100 * (system - bare) / gap) if gap > 0 else "no gap to explain"
+            gap, cost = ours - bare, system - bare
+            if gap <= 0:
+                share = "the tool box has no gap to explain"
+            elif cost <= 0:
+                share = "none of the tool box's gap in these runs"
+            else:
+                share = "%.0f %% of the tool box's gap" % min(100.0, 100 * cost / gap)
             sheet.figure("  bare program loading GDI+ and codecs", system, "ms",
-                         note="%.2fx bare, +%.1f ms: %s" % (system / bare, system - bare, share))
+                         note="%.2fx bare, %+.1f ms: %s" % (system / bare, cost, share))
     else:
         sheet.figure("start to visible window", None, "ms", "<= 1.05x bare", None, "a window did not appear")
     if memory[0] and memory[1]:

@@ -43,20 +43,31 @@ bool CReportQueue::CreateEvents()
     return static_cast<bool>(m_wakeEvent);
 }
 
-size_t CReportQueue::ResumeSpooled()
+bool CReportQueue::ResumeSpooled()
 {
     // Without the settings its records could only be dropped: they wait.
     if (!m_wakeEvent || !LoadReportSettings().valid)
-        return 0;
+        return false;
+    // The worker takes the spool on its first pass, ahead of whatever is
+    // queued by then: finding it loads the shell and reads a file, which the
+    // window's first frame has no need to wait for.
+    m_resumePending = true;
+    StartWorker();
+    ::SetEvent(m_wakeEvent.get());
+    return true;
+}
+
+std::vector<QueuedReport> CReportQueue::TakeSpooled()
+{
     ReportSpool spool = TakeReportSpool(ReportSpoolPath());
     m_spoolDropped += spool.dropped;
-    size_t taken = 0;
+    std::vector<QueuedReport> taken;
     for (QueuedReport& report : spool.records) {
-        if (report.id.empty())
-            report.id = NewReportId();
+        if (!report.record)
+            continue;
         if (report.queuedAt == 0)
             report.queuedAt = KTime().Seconds();
-        taken += Enqueue(std::move(report)) ? 1 : 0;
+        taken.push_back(std::move(report));
     }
     return taken;
 }
@@ -79,7 +90,9 @@ bool CReportQueue::Push(std::unique_ptr<CInfocData> record)
         return false;
     QueuedReport report;
     report.record = std::move(record);
-    report.id = NewReportId();
+    // The id is drawn by the worker before the first send (ProcessPending):
+    // seeding the random generator here would cost the UI thread milliseconds
+    // and load the system's crypto providers before the window is up.
     report.queuedAt = KTime().Seconds();
     return Enqueue(std::move(report));
 }
@@ -92,14 +105,19 @@ bool CReportQueue::Enqueue(QueuedReport report)
         BkWin::CBkAutoLock hold(m_lock);
         m_pending.push_back(std::move(report));
     }
-    if (!WorkerRunning()) {
-        const uintptr_t thread = _beginthreadex(nullptr, 0, &CReportQueue::WorkerMain, this, 0, nullptr);
-        // Without a worker the record waits; Stop destroys it.
-        if (thread)
-            m_worker.reset(reinterpret_cast<HANDLE>(thread));
-    }
+    StartWorker();
     ::SetEvent(m_wakeEvent.get());
     return true;
+}
+
+void CReportQueue::StartWorker()
+{
+    if (WorkerRunning())
+        return;
+    const uintptr_t thread = _beginthreadex(nullptr, 0, &CReportQueue::WorkerMain, this, 0, nullptr);
+    // Without a worker the records wait (and the spool stays); Stop keeps them.
+    if (thread)
+        m_worker.reset(reinterpret_cast<HANDLE>(thread));
 }
 
 void CReportQueue::Stop()
@@ -122,7 +140,7 @@ void CReportQueue::Stop()
             unsent.records.push_back(std::move(report));
         m_pending.clear();
     }
-    unsent.dropped = std::exchange(m_spoolDropped, 0);
+    unsent.dropped = m_spoolDropped.exchange(0);
     AddToReportSpool(ReportSpoolPath(), std::move(unsent));
     if (workerEnded) {
         m_worker.reset();
@@ -158,15 +176,23 @@ void CReportQueue::Work()
 void CReportQueue::ProcessPending()
 {
     std::vector<QueuedReport> batch;
+    if (m_resumePending.exchange(false))
+        batch = TakeSpooled();
     {
         BkWin::CBkAutoLock hold(m_lock);
-        batch.swap(m_pending);
+        for (QueuedReport& report : m_pending)
+            batch.push_back(std::move(report));
+        m_pending.clear();
     }
     if (batch.empty())
         return;
     const ReportSettings settings = LoadReportSettings();
     const ReportIdOverrides overrides{m_firstIdOverride, m_secondIdOverride};
     for (QueuedReport& report : batch) {
+        // Kept from here on, also when the record is spooled after a cut
+        // send, so that a request sent again is recognised as the same one.
+        if (report.id.empty())
+            report.id = NewReportId();
         if (SendReport(report, settings, overrides, &m_exitDeadline) == SendOutcome::kCut)
             m_cut.push_back(std::move(report));
         report.record.reset();

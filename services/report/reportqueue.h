@@ -34,11 +34,11 @@ public:
     // Returns whether reporting is on.
     bool CreateEvents();
 
-    // Takes the records that earlier runs spooled and queues them, as they
-    // were, before anything else. Only with the events and valid report
-    // settings: otherwise the spool stays for a later start. Returns how many
-    // records were taken.
-    size_t ResumeSpooled();
+    // Has the worker take the records that earlier runs spooled and send
+    // them, as they were, before anything else (it starts for them). Only with
+    // the events and valid report settings: otherwise the spool stays for a
+    // later start. Returns whether the spool is to be taken.
+    bool ResumeSpooled();
 
     // Shutdown; does nothing when the events were never created. Signals the
     // worker and gives it kExitBudgetMs for what is queued or in flight:
@@ -51,8 +51,9 @@ public:
     static constexpr unsigned kExitBudgetMs = 5000;
 
     // Takes the record. False (and the record is destroyed) when reporting is
-    // off; otherwise queues it with a new request id and the time of now,
-    // starts the worker when none runs, wakes it.
+    // off; otherwise queues it with the time of now (the worker gives it its
+    // request id before the first send), starts the worker when none runs,
+    // wakes it.
     bool Push(std::unique_ptr<CInfocData> record);
 
     // Replace the common fields "eid1" and "eid2" when non-zero.
@@ -68,6 +69,10 @@ private:
     static unsigned __stdcall WorkerMain(void* queue);
     void Work();
     bool Enqueue(QueuedReport report);
+    // Starts the worker unless one runs.
+    void StartWorker();
+    // The spool's records, on the worker (see ResumeSpooled).
+    std::vector<QueuedReport> TakeSpooled();
     // Takes the whole pending list and sends each record in order.
     void ProcessPending();
     [[nodiscard]] bool WorkerRunning() const;
@@ -81,9 +86,11 @@ private:
     // Records whose send the exit budget cut off; the worker's alone until it
     // has ended.
     std::vector<QueuedReport> m_cut;
-    // The spool's count of dropped records, taken with its records and given
-    // back with the next write (UI thread only).
-    uint64_t m_spoolDropped = 0;
+    // The spool's count of dropped records, taken with its records (worker)
+    // and given back with the next write (Stop).
+    std::atomic<uint64_t> m_spoolDropped{0};
+    // Set by ResumeSpooled until the worker has taken the spool.
+    std::atomic<bool> m_resumePending{false};
     // GetTickCount64 value by which the worker must be done; 0 until Stop.
     std::atomic<unsigned long long> m_exitDeadline{0};
     std::atomic<int> m_firstIdOverride{0};

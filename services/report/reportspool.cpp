@@ -139,10 +139,11 @@ std::optional<QueuedReport> ParseRecord(const BkJsonEx::Value* value, int versio
     if (!id || !queued)
         return std::nullopt;
     report.queuedAt = *queued;
-    // An id goes into a header: anything but our own form gets a new one.
+    // An id goes into a header: anything but our own form is dropped, and
+    // the worker draws a new one before the record is sent.
     report.id = BkWin::BkWideToUtf8(*id);
     if (!IsValidReportId(report.id))
-        report.id = NewReportId();
+        report.id.clear();
     if (const BkJsonEx::Value* common = Member(value, L"common")) {
         report.common = ParseCommon(common);
         if (!report.common)

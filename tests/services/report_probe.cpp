@@ -60,7 +60,7 @@ int main(int argc, char** argv)
     const bool events = !(argc > 1 && std::strcmp(argv[1], "--no-events") == 0);
     const int first = events ? 1 : 2;
     if (events && queue.CreateEvents())
-        std::printf("resumed %zu\n", queue.ResumeSpooled());
+        std::printf("resumed %d\n", queue.ResumeSpooled() ? 1 : 0);
 
     for (int i = first; i < argc; ++i) {
         const std::string item = argv[i];

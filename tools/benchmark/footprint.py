@@ -3,11 +3,14 @@
 with the same window in its own executable, both stripped, under the same
 Wine session:
 - start to visible window: from starting `wine PROGRAM` to X showing its
-  window, the two programs alternating, each run a fresh process;
+  window, the programs alternating, each run a fresh process; with
+  BARE-GDIPLUS.exe (the bare program after loading GDI+ and the image codecs)
+  also that one, without a target: how much of the gap is the system's cost
+  of the libraries that drawing pictures with GDI+ needs;
 - memory 5 s after start: the private dirty pages the kernel counts for the
   program's own Linux process (summed over /proc/PID/smaps) and its peak
   resident size, with where the difference goes.
-  footprint.py [--json] [--runs N] VIRU.exe BARE.exe CLOSE-WINDOW.exe
+  footprint.py [--json] [--runs N] VIRU.exe BARE.exe CLOSE-WINDOW.exe [BARE-GDIPLUS.exe]
 Every process it starts it ends again."""
 import os
 import shutil
@@ -128,7 +131,8 @@ def main(argv):
         at = args.index("--runs")
         runs = int(args[at + 1])
         del args[at:at + 2]
-    viru_exe, bare_exe, closer = args
+    viru_exe, bare_exe, closer = args[:3]
+    gdiplus_exe = args[3] if len(args) > 3 else None
     sheet = FigureSheet(as_json)
     workdir = tempfile.mkdtemp(prefix="viru-footprint-")
     try:
@@ -145,8 +149,11 @@ def main(argv):
         shutil.copy(bare_exe, os.path.join(bare_dir, "viru-bare.exe"))
         programs = [Program(os.path.join(appdir, "viru.exe"), "viru", closer),
                     Program(os.path.join(bare_dir, "viru-bare.exe"), "viru-bare", closer)]
+        if gdiplus_exe:
+            shutil.copy(gdiplus_exe, os.path.join(bare_dir, "viru-bare-gdiplus.exe"))
+            programs.append(Program(os.path.join(bare_dir, "viru-bare-gdiplus.exe"), "viru-bare-gdiplus", closer))
 
-        times = [[], []]
+        times = [[] for _ in programs]
         memory = [None, None]
         for run in range(runs + 1):   # the first pair only warms the caches
             for kind, program in enumerate(programs):
@@ -156,7 +163,7 @@ def main(argv):
                         continue
                     if run > 0:
                         times[kind].append(shown * 1000)
-                    if run == 1:
+                    if run == 1 and kind < 2:
                         time.sleep(SETTLE_S - min(shown, SETTLE_S))
                         pid = find_program_pid(program.exe)
                         memory[kind] = memory_of(pid) if pid else None
@@ -172,9 +179,21 @@ def report(sheet, times, memory):
     if times[0] and times[1]:
         ours, bare = statistics.median(times[0]), statistics.median(times[1])
         pairs = list(zip(times[0], times[1]))
-        worst = max(a / b for a, b in pairs)
+        ratios = sorted(a / b for a, b in pairs)
         sheet.figure("start to visible window", ours, "ms", "<= 1.05x bare", ours <= 1.05 * bare,
-                     "bare %.1f ms, %.2fx; %d pairs, worst pair %.2fx" % (bare, ours / bare, len(pairs), worst))
+                     "bare %.1f ms, %.2fx; %d pairs, pair ratios %.2f-%.2fx, worst pair %.2fx"
+                     % (bare, ours / bare, len(pairs), ratios[0], ratios[-1], ratios[-1]))
+        if len(times) > 2 and times[2]:
+            system = statistics.median(times[2])
+            gap, cost = ours - bare, system - bare
+            if gap <= 0:
+                share = "the tool box has no gap to explain"
+            elif cost <= 0:
+                share = "none of the tool box's gap in these runs"
+            else:
+                share = "%.0f %% of the tool box's gap" % min(100.0, 100 * cost / gap)
+            sheet.figure("  bare program loading GDI+ and codecs", system, "ms",
+                         note="%.2fx bare, %+.1f ms: %s" % (system / bare, cost, share))
     else:
         sheet.figure("start to visible window", None, "ms", "<= 1.05x bare", None, "a window did not appear")
     if memory[0] and memory[1]:

@@ -184,11 +184,12 @@ void PrintStartupTargets(const Bench::FigureSheet& sheet, const Figures& framewo
     Figure toFrame{"process start to first frame", Get(framework, "process_to_frame"), "ms",
                    "<= 1.2x bare, every run"};
     if (toFrame.value >= 0 && !ratios.empty()) {
-        const double worst = *std::max_element(ratios.begin(), ratios.end());
-        toFrame.outcome = Bench::AtMost(worst, 1.2);
-        char note[120];
-        std::snprintf(note, sizeof(note), "bare %.2f ms, %.2fx; worst of %zu runs %.2fx", Get(bare, "process_to_frame"),
-                      toFrame.value / std::max(0.001, Get(bare, "process_to_frame")), ratios.size(), worst);
+        const auto [best, worst] = std::minmax_element(ratios.begin(), ratios.end());
+        toFrame.outcome = Bench::AtMost(*worst, 1.2);
+        char note[160];
+        std::snprintf(note, sizeof(note), "bare %.2f ms, %.2fx; %zu runs %.2f-%.2fx, worst %.2fx",
+                      Get(bare, "process_to_frame"), toFrame.value / std::max(0.001, Get(bare, "process_to_frame")),
+                      ratios.size(), *best, *worst, *worst);
         toFrame.note = note;
     }
     sheet.Print(toFrame);

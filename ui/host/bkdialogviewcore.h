@@ -200,7 +200,9 @@ private:
     int ComputeHitCode(POINT client) const;
     void ChangeState(CBkWindow* element, DWORD add, DWORD remove);
     void SetToolTipText(const std::wstring& text);
+    // Created on first use; no-op once it exists.
     void CreateToolTip();
+    void DestroyToolTip();
     void LeaveHover(CBkWindow* element);
 
     // Message handlers.

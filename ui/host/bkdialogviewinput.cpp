@@ -130,8 +130,20 @@ void CBkDialogViewCore::ChangeState(CBkWindow* element, DWORD add, DWORD remove)
         RedrawElement(element);
 }
 
+void CBkDialogViewCore::DestroyToolTip()
+{
+    // Owned windows go before their owner: the tooltip may be gone already.
+    if (::IsWindow(m_toolTip.get()))
+        m_toolTip.reset();
+    else
+        (void)m_toolTip.release();
+    m_toolTipText.clear();
+}
+
 void CBkDialogViewCore::CreateToolTip()
 {
+    if (m_toolTip || !IsWindow())
+        return;
     m_toolTip.reset(::CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, 0, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                       CW_USEDEFAULT, m_hWnd, nullptr, ::GetModuleHandleW(nullptr), nullptr));
     m_toolTipText.clear();
@@ -150,6 +162,7 @@ void CBkDialogViewCore::CreateToolTip()
 
 void CBkDialogViewCore::SetToolTipText(const std::wstring& text)
 {
+    CreateToolTip();
     const bool changed = text != m_toolTipText;
     m_toolTipText = text;
     if (!m_toolTip)
@@ -476,6 +489,7 @@ LRESULT CBkDialogViewCore::OnElementMouseLeave(UINT message, WPARAM wParam, LPAR
 LRESULT CBkDialogViewCore::OnToolTipRelay(UINT message, WPARAM wParam, LPARAM lParam)
 {
     SetMsgHandled(false);
+    CreateToolTip();
     if (m_toolTip) {
         MSG msg = {m_hWnd, message, wParam, lParam, 0, {0, 0}};
         ::SendMessageW(m_toolTip.get(), TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));

@@ -338,7 +338,9 @@ void CBkDialogViewCore::OnWindowHandleCreated()
         section->SetHostWindow(m_hWnd);
     if (m_shadowEnabled && !IsChildWindow())
         ShadowCreate();
-    CreateToolTip();
+    // The tooltip window comes with the first mouse message (OnToolTipRelay):
+    // a window that is only looked at does not pay for it before its first frame.
+    DestroyToolTip();
     m_pendingRgn.reset();
     m_repaintOnShow = true;
 }

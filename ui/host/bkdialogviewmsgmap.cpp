@@ -67,11 +67,7 @@ void CBkDialogViewCore::OnDestroy()
     m_hitCode = HTCLIENT;
     m_focusElement = 0;
     DisconnectAccessible();
-    // Owned windows go before their owner: the tooltip is usually gone already.
-    if (::IsWindow(m_toolTip.get()))
-        m_toolTip.reset();
-    else
-        (void)m_toolTip.release();
+    DestroyToolTip();
     // A close sent from another thread or process destroys the window inside
     // GetMessage, which then goes on waiting: only a posted message wakes it.
     if (m_inModalLoop)

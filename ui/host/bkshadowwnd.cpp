@@ -100,8 +100,10 @@ void CShadowWnd::OnOwnerMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (!pos)
             break;
         // SetWindowPos hides and shows without WM_SHOWWINDOW; the owner
-        // already has its new visibility here.
-        if (pos->flags & (SWP_HIDEWINDOW | SWP_SHOWWINDOW))
+        // already has its new visibility here. The first show is left to the
+        // owner's first paint (OnOwnerPainted): the owner's window reaches the
+        // screen without waiting for the shadow's pixels.
+        if ((pos->flags & SWP_HIDEWINDOW) || ((pos->flags & SWP_SHOWWINDOW) && !m_firstShowPending))
             Update();
         else if (!(pos->flags & SWP_NOZORDER) && IsVisible())
             Update();

@@ -1,4 +1,4 @@
-#include "ui/host/bkaccessible.h"
+#include "ui/host/bkaccessibleobject.h"
 
 #include <new>
 

@@ -1,7 +1,7 @@
 // icon and hicon.
-#include "ui/elements/bkbasic.h"
+#include "ui/elements/basic/bkbasic.h"
 
-#include "ui/elements/bkdrawhelpers.h"
+#include "ui/elements/common/bkdrawhelpers.h"
 
 namespace BkWin {
 

@@ -1,9 +1,9 @@
 // img and imgbtn: skin images, their clipped drawings, and the image button
 // with icon, mask, caption and group.
-#include "ui/elements/bkbasic.h"
+#include "ui/elements/basic/bkbasic.h"
 
 #include "ui/core/bkelementregistry.h"
-#include "ui/elements/bkdrawhelpers.h"
+#include "ui/elements/common/bkdrawhelpers.h"
 #include "ui/resources/bkskin.h"
 
 namespace BkWin {

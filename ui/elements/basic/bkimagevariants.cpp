@@ -1,10 +1,10 @@
 // The other members of the skin image family: imgbtnsized, imgex, imgrotale,
 // imggray, imgbg and scrollimg.
-#include "ui/elements/bkbasic.h"
+#include "ui/elements/basic/bkbasic.h"
 
 #include <algorithm>
 
-#include "ui/elements/bkdrawhelpers.h"
+#include "ui/elements/common/bkdrawhelpers.h"
 #include "ui/resources/bkskin.h"
 
 namespace BkWin {

@@ -1,7 +1,7 @@
 // memimage, storageimage and storageimageex: pictures drawn straight with GDI+.
-#include "ui/elements/bkbasic.h"
+#include "ui/elements/basic/bkbasic.h"
 
-#include "ui/elements/bkdrawhelpers.h"
+#include "ui/elements/common/bkdrawhelpers.h"
 #include "ui/resources/bkimagepool.h"
 
 namespace BkWin {

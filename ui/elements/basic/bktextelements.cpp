@@ -1,7 +1,7 @@
 // skinbtn; text, link and button need nothing beyond CBkWindow.
-#include "ui/elements/bkbasic.h"
+#include "ui/elements/basic/bkbasic.h"
 
-#include "ui/elements/bkdrawhelpers.h"
+#include "ui/elements/common/bkdrawhelpers.h"
 #include "ui/resources/bkskin.h"
 #include "ui/resources/bkstyle.h"
 

@@ -1,4 +1,4 @@
-#include "ui/elements/bkdrawhelpers.h"
+#include "ui/elements/common/bkdrawhelpers.h"
 
 #include "ui/core/bkwindow.h"
 #include "ui/resources/bkdpiconfig.h"

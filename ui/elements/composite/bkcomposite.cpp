@@ -1,5 +1,5 @@
 // ownereventdlg, sliderviewex and composeprogress.
-#include "ui/elements/bkcomposite.h"
+#include "ui/elements/composite/bkcomposite.h"
 
 #include <algorithm>
 #include <windowsx.h>

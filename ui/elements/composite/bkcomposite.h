@@ -13,10 +13,10 @@
 
 #include "ui/core/bkdialog.h"
 #include "ui/core/bkmsgmap.h"
-#include "ui/elements/bkchildview.h"
-#include "ui/elements/bklist.h"
-#include "ui/elements/bklistmouse.h"
-#include "ui/elements/bkvaluectrl.h"
+#include "ui/elements/common/bkchildview.h"
+#include "ui/elements/list/bklist.h"
+#include "ui/elements/list/bklistmouse.h"
+#include "ui/elements/value/bkvaluectrl.h"
 #include "ui/host/bkmsgwnd.h"
 #include "ui/resources/bkbitmap.h"
 

@@ -12,8 +12,8 @@
 
 #include "base/bkhandle.h"
 #include "ui/core/bkelementregistry.h"
-#include "ui/elements/bkcomposite.h"
-#include "ui/elements/bkviewsurface.h"
+#include "ui/elements/composite/bkcomposite.h"
+#include "ui/elements/list/bkviewsurface.h"
 #include "ui/host/bkhostnotify.h"
 #include "ui/resources/bkattributes.h"
 #include "ui/resources/bkgdiscope.h"

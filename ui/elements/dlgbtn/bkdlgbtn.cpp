@@ -1,10 +1,10 @@
 // dlgbtn, dlgbtnEx2 and syncstatusbtn.
-#include "ui/elements/bkdlgbtn.h"
+#include "ui/elements/dlgbtn/bkdlgbtn.h"
 
 #include <algorithm>
 
 #include "ui/core/bksystemcolours.h"
-#include "ui/elements/bkdrawhelpers.h"
+#include "ui/elements/common/bkdrawhelpers.h"
 #include "ui/resources/bkskin.h"
 #include "ui/resources/bkstyle.h"
 

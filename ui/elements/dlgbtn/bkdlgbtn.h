@@ -12,7 +12,7 @@
 #include "ui/core/bkdialog.h"
 #include "ui/core/bkmsgmap.h"
 #include "ui/core/bkwindow.h"
-#include "ui/elements/bkchildview.h"
+#include "ui/elements/common/bkchildview.h"
 
 namespace BkWin {
 

@@ -1,12 +1,12 @@
 // roundrectdlgbtn, rundrect and rundrectpath: the shapes drawn along the
 // rounded outline path.
-#include "ui/elements/bkdlgbtn.h"
+#include "ui/elements/dlgbtn/bkdlgbtn.h"
 
 #include <algorithm>
 
 #include "base/bkhandle.h"
 #include "ui/core/bksystemcolours.h"
-#include "ui/elements/bkdrawhelpers.h"
+#include "ui/elements/common/bkdrawhelpers.h"
 #include "ui/resources/bkgdiscope.h"
 #include "ui/resources/bkstyle.h"
 #include "ui/resources/bkvalue.h"

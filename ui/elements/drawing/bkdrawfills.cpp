@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "base/bkhandle.h"
-#include "ui/elements/bkdrawing.h"
+#include "ui/elements/drawing/bkdrawing.h"
 #include "ui/resources/bkgdihelpers.h"
 #include "ui/resources/bkstyle.h"
 

@@ -1,8 +1,8 @@
 // expendimg, imgex2, rotateimg and rotatescaleimg.
 #include <algorithm>
 
-#include "ui/elements/bkdrawhelpers.h"
-#include "ui/elements/bkdrawing.h"
+#include "ui/elements/common/bkdrawhelpers.h"
+#include "ui/elements/drawing/bkdrawing.h"
 #include "ui/resources/bkbitmap.h"
 #include "ui/resources/bkgdiscope.h"
 #include "ui/resources/bkskin.h"

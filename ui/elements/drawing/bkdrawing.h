@@ -11,8 +11,8 @@
 
 #include "ui/core/bkmsgmap.h"
 #include "ui/core/bkwindow.h"
-#include "ui/elements/bkbasic.h"
-#include "ui/elements/bkvaluectrl.h"
+#include "ui/elements/basic/bkbasic.h"
+#include "ui/elements/value/bkvaluectrl.h"
 #include "ui/host/bkrefimpl.h"
 
 namespace BkWin {

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "ui/elements/bkdrawing.h"
+#include "ui/elements/drawing/bkdrawing.h"
 #include "ui/resources/bkbitmap.h"
 #include "ui/resources/bkfontpool.h"
 #include "ui/resources/bkgdihelpers.h"

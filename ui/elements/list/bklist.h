@@ -18,8 +18,8 @@
 
 #include "ui/core/bkdialog.h"
 #include "ui/core/bkmsgmap.h"
-#include "ui/elements/bklistextents.h"
-#include "ui/elements/bklistmouse.h"
+#include "ui/elements/list/bklistextents.h"
+#include "ui/elements/list/bklistmouse.h"
 #include "ui/host/bkmsgwnd.h"
 #include "ui/resources/bkbitmap.h"
 

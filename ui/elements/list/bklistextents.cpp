@@ -1,4 +1,4 @@
-#include "ui/elements/bklistextents.h"
+#include "ui/elements/list/bklistextents.h"
 
 #include <algorithm>
 

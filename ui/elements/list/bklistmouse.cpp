@@ -1,4 +1,4 @@
-#include "ui/elements/bklistmouse.h"
+#include "ui/elements/list/bklistmouse.h"
 
 #include <string>
 

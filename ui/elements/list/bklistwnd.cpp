@@ -11,7 +11,7 @@
 #include "ui/core/bkcontrolcreator.h"
 #include "ui/core/bkelementregistry.h"
 #include "ui/core/bktagtable.h"
-#include "ui/elements/bklist.h"
+#include "ui/elements/list/bklist.h"
 #include "ui/host/bkhostnotify.h"
 #include "ui/resources/bkattributes.h"
 #include "ui/resources/bkxmlparse.h"

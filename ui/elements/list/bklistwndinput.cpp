@@ -7,8 +7,8 @@
 
 #include "base/bkhandle.h"
 #include "ui/core/bkelementregistry.h"
-#include "ui/elements/bklist.h"
-#include "ui/elements/bkviewsurface.h"
+#include "ui/elements/list/bklist.h"
+#include "ui/elements/list/bkviewsurface.h"
 #include "ui/host/bkhostnotify.h"
 #include "ui/resources/bkgdiscope.h"
 

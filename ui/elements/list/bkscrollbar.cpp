@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "ui/elements/bklist.h"
+#include "ui/elements/list/bklist.h"
 #include "ui/resources/bkattributes.h"
 #include "ui/resources/bkgdiplus.h"
 

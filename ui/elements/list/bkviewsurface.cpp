@@ -1,4 +1,4 @@
-#include "ui/elements/bkviewsurface.h"
+#include "ui/elements/list/bkviewsurface.h"
 
 namespace BkWin {
 

@@ -1,5 +1,5 @@
 // The markup helpers of the rich text family and its inline whitespace rule.
-#include "ui/elements/bkrichmarkup.h"
+#include "ui/elements/richtext/bkrichmarkup.h"
 
 #include <tinyxml.h>
 

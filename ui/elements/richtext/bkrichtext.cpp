@@ -1,6 +1,6 @@
 // richtext: the markup laid out and drawn with GDI in whole pixels, and the
 // link list it collects on its first paint.
-#include "ui/elements/bkrichtext.h"
+#include "ui/elements/richtext/bkrichtext.h"
 
 #include <tinyxml.h>
 
@@ -11,8 +11,8 @@
 
 #include "base/bkstrconv.h"
 #include "ui/core/bksystemcolours.h"
-#include "ui/elements/bkrichfit.h"
-#include "ui/elements/bkrichmarkup.h"
+#include "ui/elements/richtext/bkrichfit.h"
+#include "ui/elements/richtext/bkrichmarkup.h"
 #include "ui/resources/bkdpiconfig.h"
 #include "ui/resources/bkfontpool.h"
 #include "ui/resources/bkgdihelpers.h"

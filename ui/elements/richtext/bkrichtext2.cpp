@@ -1,6 +1,6 @@
 // richtext2: the object flow, its layout and paint, and the per-object hover,
 // press and click handling with the notifications to the host.
-#include "ui/elements/bkrichtext2.h"
+#include "ui/elements/richtext/bkrichtext2.h"
 
 #include <tinyxml.h>
 
@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "base/bkhandle.h"
-#include "ui/elements/bkrichmarkup.h"
+#include "ui/elements/richtext/bkrichmarkup.h"
 #include "ui/host/bkhostnotify.h"
 #include "ui/resources/bkgdiscope.h"
 #include "ui/resources/bkstyle.h"

@@ -1,6 +1,6 @@
 // richtextex: the markup measured and drawn with GDI+ at fractional pixel
 // positions, with inline images.
-#include "ui/elements/bkrichtext.h"
+#include "ui/elements/richtext/bkrichtext.h"
 
 #include <tinyxml.h>
 
@@ -9,8 +9,8 @@
 
 #include "base/bkstrconv.h"
 #include "ui/core/bksystemcolours.h"
-#include "ui/elements/bkrichfit.h"
-#include "ui/elements/bkrichmarkup.h"
+#include "ui/elements/richtext/bkrichfit.h"
+#include "ui/elements/richtext/bkrichmarkup.h"
 #include "ui/resources/bkfontpool.h"
 #include "ui/resources/bkgdihelpers.h"
 #include "ui/resources/bkimagefile.h"

@@ -1,5 +1,5 @@
 // CRichTextGdiGraphics and CRichTextGdiPlusGraphics.
-#include "ui/elements/bkrichtextgraphics.h"
+#include "ui/elements/richtext/bkrichtextgraphics.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "ui/elements/bkrichtext2.h"
+#include "ui/elements/richtext/bkrichtext2.h"
 
 namespace BkWin {
 

@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "base/bkstrconv.h"
-#include "ui/elements/bkrichfit.h"
-#include "ui/elements/bkrichtext2.h"
-#include "ui/elements/bkrichtextgraphics.h"
+#include "ui/elements/richtext/bkrichfit.h"
+#include "ui/elements/richtext/bkrichtext2.h"
+#include "ui/elements/richtext/bkrichtextgraphics.h"
 #include "ui/resources/bkdpiconfig.h"
 #include "ui/resources/bkfontpool.h"
 #include "ui/resources/bkgdihelpers.h"

@@ -1,14 +1,14 @@
 // tabctrl and tab: pages, head geometry, selection and hover with their
 // notifications, painting of heads, splitters, icons and titles.
-#include "ui/elements/bktabctrl.h"
+#include "ui/elements/tab/bktabctrl.h"
 
 #include <tinyxml.h>
 
 #include <algorithm>
 
 #include "ui/core/bkelementregistry.h"
-#include "ui/elements/bkdrawhelpers.h"
-#include "ui/elements/bkelementnotify.h"
+#include "ui/elements/common/bkdrawhelpers.h"
+#include "ui/elements/common/bkelementnotify.h"
 #include "ui/resources/bkfontpool.h"
 #include "ui/resources/bkskin.h"
 #include "ui/resources/bkstyle.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "ui/core/bkelementregistry.h"
-#include "ui/elements/bkdrawhelpers.h"
-#include "ui/elements/bkvaluectrl.h"
+#include "ui/elements/common/bkdrawhelpers.h"
+#include "ui/elements/value/bkvaluectrl.h"
 
 namespace BkWin {
 

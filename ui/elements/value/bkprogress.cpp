@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "ui/core/bksystemcolours.h"
-#include "ui/elements/bkdrawhelpers.h"
-#include "ui/elements/bkvaluectrl.h"
+#include "ui/elements/common/bkdrawhelpers.h"
+#include "ui/elements/value/bkvaluectrl.h"
 #include "ui/resources/bkgdiscope.h"
 #include "ui/resources/bkskin.h"
 #include "ui/resources/bkstyle.h"

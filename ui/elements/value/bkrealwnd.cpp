@@ -3,10 +3,10 @@
 #include "base/bkhandle.h"
 #include "base/bkinflight.h"
 #include "ui/core/bkcontainer.h"
-#include "ui/elements/bkcomposite.h"
-#include "ui/elements/bkelementnotify.h"
-#include "ui/elements/bktabctrl.h"
-#include "ui/elements/bkvaluectrl.h"
+#include "ui/elements/composite/bkcomposite.h"
+#include "ui/elements/common/bkelementnotify.h"
+#include "ui/elements/tab/bktabctrl.h"
+#include "ui/elements/value/bkvaluectrl.h"
 #include "ui/host/bkhostnotify.h"
 
 namespace BkWin {

@@ -4,9 +4,9 @@
 
 #include "ui/core/bkaccessible.h"
 #include "ui/core/bkelementregistry.h"
-#include "ui/elements/bkdrawhelpers.h"
-#include "ui/elements/bkelementnotify.h"
-#include "ui/elements/bkvaluectrl.h"
+#include "ui/elements/common/bkdrawhelpers.h"
+#include "ui/elements/common/bkelementnotify.h"
+#include "ui/elements/value/bkvaluectrl.h"
 #include "ui/resources/bkgdiscope.h"
 #include "ui/resources/bkskin.h"
 #include "ui/resources/bkstyle.h"

@@ -6,10 +6,10 @@
 
 #include "tests/support/elementtree.h"
 #include "tests/support/rlebitmap.h"
-#include "elementstest.h"
+#include "tests/ui/elements/elementstest.h"
 #include "ui/core/bkcontrolcreator.h"
 #include "ui/core/bkelementregistry.h"
-#include "ui/elements/bkbasic.h"
+#include "ui/elements/basic/bkbasic.h"
 #include "ui/resources/bkgdiplus.h"
 
 namespace BkWin {

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "tests/support/elementtree.h"
-#include "elementstest.h"
+#include "tests/ui/elements/elementstest.h"
 #include "ui/core/bkcontrolcreator.h"
-#include "ui/elements/bkbasic.h"
+#include "ui/elements/basic/bkbasic.h"
 #include "ui/resources/bkdpiconfig.h"
 #include "ui/resources/bkgdiplus.h"
 

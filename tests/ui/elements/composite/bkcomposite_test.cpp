@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "elementstest.h"
+#include "tests/ui/elements/elementstest.h"
 #include "tests/support/elementtree.h"
 #include "tests/support/testhost.h"
-#include "ui/elements/bkcomposite.h"
+#include "ui/elements/composite/bkcomposite.h"
 #include "ui/resources/bkgdiplus.h"
 
 namespace BkWin {

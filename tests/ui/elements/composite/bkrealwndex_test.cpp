@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "elementstest.h"
+#include "tests/ui/elements/elementstest.h"
 #include "tests/support/elementtree.h"
-#include "ui/elements/bkcomposite.h"
-#include "ui/elements/bkelementnotify.h"
+#include "ui/elements/composite/bkcomposite.h"
+#include "ui/elements/common/bkelementnotify.h"
 #include "ui/elements/bkelementtags.h"
 #include "ui/host/bkhostnotify.h"
 

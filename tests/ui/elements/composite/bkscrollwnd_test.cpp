@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "elementstest.h"
+#include "tests/ui/elements/elementstest.h"
 #include "tests/support/elementtree.h"
 #include "tests/support/pointer.h"
 #include "tests/support/pump.h"
 #include "tests/support/testhost.h"
-#include "ui/elements/bkcomposite.h"
-#include "ui/elements/bklist.h"
+#include "ui/elements/composite/bkcomposite.h"
+#include "ui/elements/list/bklist.h"
 #include "ui/elements/bkelementtags.h"
 #include "ui/host/bkhostnotify.h"
 #include "ui/resources/bkgdiplus.h"

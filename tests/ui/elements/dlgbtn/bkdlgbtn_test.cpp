@@ -7,10 +7,10 @@
 #include <string>
 
 #include "tests/support/elementtree.h"
-#include "elementstest.h"
+#include "tests/ui/elements/elementstest.h"
 #include "ui/core/bkcontrolcreator.h"
-#include "ui/elements/bkbasic.h"
-#include "ui/elements/bkdlgbtn.h"
+#include "ui/elements/basic/bkbasic.h"
+#include "ui/elements/dlgbtn/bkdlgbtn.h"
 #include "ui/resources/bkgdiplus.h"
 
 namespace BkWin {

@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "elementstest.h"
+#include "tests/ui/elements/elementstest.h"
 #include "tests/support/elementtree.h"
 #include "ui/core/bkcontrolcreator.h"
 #include "ui/core/bkshadowtext.h"
-#include "ui/elements/bkdrawing.h"
+#include "ui/elements/drawing/bkdrawing.h"
 #include "ui/resources/bkgdiplus.h"
 
 namespace BkWin {

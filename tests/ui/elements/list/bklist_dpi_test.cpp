@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/ui/elements/listhost.h"
-#include "ui/elements/bklist.h"
+#include "tests/ui/elements/list/listhost.h"
+#include "ui/elements/list/bklist.h"
 #include "ui/resources/bkdpiconfig.h"
 
 namespace BkWin {

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/ui/elements/listhost.h"
-#include "ui/elements/bklist.h"
+#include "tests/ui/elements/list/listhost.h"
+#include "ui/elements/list/bklist.h"
 
 namespace BkWin {
 

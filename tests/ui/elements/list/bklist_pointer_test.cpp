@@ -8,8 +8,8 @@
 
 #include <algorithm>
 
-#include "tests/ui/elements/listhost.h"
-#include "ui/elements/bklist.h"
+#include "tests/ui/elements/list/listhost.h"
+#include "ui/elements/list/bklist.h"
 
 namespace BkWin {
 namespace {

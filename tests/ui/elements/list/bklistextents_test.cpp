@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "ui/elements/bklistextents.h"
+#include "ui/elements/list/bklistextents.h"
 
 namespace BkWin {
 namespace {

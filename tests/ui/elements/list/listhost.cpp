@@ -1,4 +1,4 @@
-#include "tests/ui/elements/listhost.h"
+#include "tests/ui/elements/list/listhost.h"
 
 namespace BkWin {
 

@@ -11,7 +11,7 @@
 
 #include "tests/support/testhost.h"
 #include "ui/core/bkcontrolcreator.h"
-#include "ui/elements/bklist.h"
+#include "ui/elements/list/bklist.h"
 
 namespace BkWin {
 

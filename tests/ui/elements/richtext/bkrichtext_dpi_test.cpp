@@ -4,8 +4,8 @@
 
 #include "tests/support/elementtree.h"
 #include "ui/core/bkcontrolcreator.h"
-#include "ui/elements/bkrichtext.h"
-#include "ui/elements/bkrichtext2.h"
+#include "ui/elements/richtext/bkrichtext.h"
+#include "ui/elements/richtext/bkrichtext2.h"
 #include "ui/resources/bkdpiconfig.h"
 #include "ui/resources/bkgdiplus.h"
 

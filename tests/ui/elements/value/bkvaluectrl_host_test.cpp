@@ -11,11 +11,11 @@
 
 #include "tests/support/testhost.h"
 #include "ui/core/bkelementregistry.h"
-#include "ui/elements/bkcomposite.h"
-#include "ui/elements/bkelementnotify.h"
+#include "ui/elements/composite/bkcomposite.h"
+#include "ui/elements/common/bkelementnotify.h"
 #include "ui/elements/bkelementtags.h"
-#include "ui/elements/bktabctrl.h"
-#include "ui/elements/bkvaluectrl.h"
+#include "ui/elements/tab/bktabctrl.h"
+#include "ui/elements/value/bkvaluectrl.h"
 
 namespace BkWin {
 namespace {

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "elementstest.h"
+#include "tests/ui/elements/elementstest.h"
 #include "tests/support/elementtree.h"
 #include "ui/core/bkcontrolcreator.h"
-#include "ui/elements/bkelementnotify.h"
+#include "ui/elements/common/bkelementnotify.h"
 #include "ui/elements/bkelementtags.h"
-#include "ui/elements/bktabctrl.h"
-#include "ui/elements/bkvaluectrl.h"
+#include "ui/elements/tab/bktabctrl.h"
+#include "ui/elements/value/bkvaluectrl.h"
 #include "ui/resources/bkgdiplus.h"
 
 namespace BkWin {

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "freedwatch.h"
+#include "tests/ui/elements/value/freedwatch.h"
 #include "tests/support/elementtree.h"
 #include "ui/core/bkelementregistry.h"
-#include "ui/elements/bkelementnotify.h"
-#include "ui/elements/bktabctrl.h"
-#include "ui/elements/bkvaluectrl.h"
+#include "ui/elements/common/bkelementnotify.h"
+#include "ui/elements/tab/bktabctrl.h"
+#include "ui/elements/value/bkvaluectrl.h"
 
 namespace BkWin {
 namespace {

@@ -2,7 +2,7 @@
 // watch of freedwatch.h. Every block carries a header with its size; the kept
 // blocks and their copies live in malloc'd memory, so that the watch never
 // calls back into itself.
-#include "freedwatch.h"
+#include "tests/ui/elements/value/freedwatch.h"
 
 #include <windows.h>
 

@@ -175,7 +175,8 @@ private:
     LRESULT OnSliderWheel(UINT msg, WPARAM wParam, LPARAM lParam);
     // The value a pointer x over the track stands for, within [0, max_value].
     int ValueAt(int x) const;
-    void PlacePart(CBkWindow* part);
+    // The value as a fraction of `max_value`, at most 1.
+    double Ratio() const noexcept;
     void EndDrag();
     CBkWindow* Part(int id) const;
 
@@ -219,8 +220,6 @@ private:
     static bool SetMaxAttribute(BkComposeProgress& self, const std::string& value, bool loading);
     // Indicator, then filled part, then a repaint.
     void PlaceParts();
-    void PlacePart(CBkWindow* part);
-    CBkWindow* Part(int id) const;
 
     int m_value = 0;        // `value`
     int m_maxValue = 100;   // `max_value`

@@ -13,6 +13,7 @@
 #include "base/bkhandle.h"
 #include "ui/core/bkelementregistry.h"
 #include "ui/elements/composite/bkcomposite.h"
+#include "ui/elements/composite/bkcompositeparts.h"
 #include "ui/elements/list/bkviewsurface.h"
 #include "ui/host/bkhostnotify.h"
 #include "ui/resources/bkattributes.h"
@@ -23,13 +24,7 @@ namespace {
 
 void PlaceExactly(CBkWindow& element, int x, int y, int width, int height)
 {
-    WINDOWPOS record = {};
-    record.x = x;
-    record.y = y;
-    record.cx = std::max(0, width);
-    record.cy = std::max(0, height);
-    record.flags = kBkWindowPosExact;
-    SendElementMessage(&element, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&record));
+    BkPlaceExactly(element, {x, y, x + width, y + height});
 }
 
 int ClampedStep(int position, int64_t step, int maximum)

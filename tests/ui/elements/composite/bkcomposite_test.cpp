@@ -234,6 +234,37 @@ TEST_F(CompositeLayout, SliderMaximumStaysAtLeastOne)
     EXPECT_TRUE(m_layout.Find(5)->GetState() & kBkStateHidden);
 }
 
+TEST_F(CompositeLayout, SliderPartsFollowTheValueAlongTheTrack)
+{
+    // Track 10-210; the filled part starts at its own left (30), the thumb
+    // keeps its width of 10 and is centred on the value.
+    ASSERT_TRUE(Load("<sliderviewex id=\"1\" pos=\"0,0,300,40\" current_value=\"50\">"
+                     "<dlg id=\"3\" pos=\"10,10,210,30\"/><dlg id=\"4\" pos=\"30,15,30,25\"/>"
+                     "<dlg id=\"5\" pos=\"0,0,10,40\"/></sliderviewex>"));
+    auto* slider = dynamic_cast<CBkSliderViewEx*>(m_layout.Root().GetChild(0));
+    ASSERT_NE(slider, nullptr);
+    struct Case {
+        int value;
+        RECT filled;
+        RECT thumb;
+    };
+    const Case cases[] = {
+        {50, {30, 15, 130, 25}, {105, 0, 115, 40}},
+        {100, {30, 15, 230, 25}, {205, 0, 215, 40}},
+        {0, {30, 15, 30, 25}, {5, 0, 15, 40}},
+    };
+    for (const Case& c : cases) {
+        slider->SetValue(c.value, CBkSliderViewEx::kReasonSet);
+        EXPECT_TRUE(::EqualRect(&m_layout.Find(4)->GetRect(), &c.filled)) << c.value;
+        EXPECT_TRUE(::EqualRect(&m_layout.Find(5)->GetRect(), &c.thumb)) << c.value;
+    }
+    // A progress bar without a track hides its filled part and indicator.
+    ASSERT_TRUE(Load("<composeprogress pos=\"0,0,300,40\" value=\"50\"><dlg id=\"2\" pos=\"0,10,0,30\"/>"
+                     "<dlg id=\"3\" pos=\"0,5,8,35\"/></composeprogress>"));
+    EXPECT_TRUE(m_layout.Find(2)->GetState() & kBkStateHidden);
+    EXPECT_TRUE(m_layout.Find(3)->GetState() & kBkStateHidden);
+}
+
 TEST_F(CompositeLayout, SliderWithALargeMaximumStaysAtItsEndsPastTheTrack)
 {
     struct Case {

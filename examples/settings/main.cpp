@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "ui/elements/common/bkelementnotify.h"
 #include "ui/elements/bkelementtags.h"
+#include "ui/elements/common/bkelementnotify.h"
 #include "ui/elements/list/bklist.h"
 #include "ui/host/bkdialogview.h"
 #include "ui/host/bkwinmodule.h"

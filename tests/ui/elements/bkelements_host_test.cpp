@@ -8,8 +8,8 @@
 
 #include <algorithm>
 
-#include "tests/ui/elements/elementstest.h"
 #include "tests/support/testhost.h"
+#include "tests/ui/elements/elementstest.h"
 #include "ui/elements/basic/bkbasic.h"
 #include "ui/elements/dlgbtn/bkdlgbtn.h"
 #include "ui/resources/bkgdiplus.h"

@@ -2,8 +2,8 @@
 // is cut to its view.
 #include "base/bkhandle.h"
 #include "base/bkinflight.h"
-#include "ui/elements/composite/bkcomposite.h"
 #include "ui/elements/common/bkelementnotify.h"
+#include "ui/elements/composite/bkcomposite.h"
 #include "ui/host/bkhostnotify.h"
 
 namespace BkWin {

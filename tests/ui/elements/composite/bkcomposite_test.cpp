@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/ui/elements/elementstest.h"
 #include "tests/support/elementtree.h"
 #include "tests/support/testhost.h"
+#include "tests/ui/elements/elementstest.h"
 #include "ui/elements/composite/bkcomposite.h"
 #include "ui/resources/bkgdiplus.h"
 

@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "tests/ui/elements/elementstest.h"
 #include "tests/support/elementtree.h"
-#include "ui/elements/composite/bkcomposite.h"
-#include "ui/elements/common/bkelementnotify.h"
+#include "tests/ui/elements/elementstest.h"
 #include "ui/elements/bkelementtags.h"
+#include "ui/elements/common/bkelementnotify.h"
+#include "ui/elements/composite/bkcomposite.h"
 #include "ui/host/bkhostnotify.h"
 
 namespace BkWin {

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "tests/ui/elements/elementstest.h"
 #include "tests/support/elementtree.h"
+#include "tests/ui/elements/elementstest.h"
 #include "ui/core/bkcontrolcreator.h"
 #include "ui/core/bkshadowtext.h"
 #include "ui/elements/drawing/bkdrawing.h"

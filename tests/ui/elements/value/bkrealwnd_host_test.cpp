@@ -13,9 +13,9 @@
 
 #include "tests/support/pointer.h"
 #include "tests/support/pump.h"
-#include "ui/elements/composite/bkcomposite.h"
-#include "ui/elements/common/bkelementnotify.h"
 #include "ui/elements/bkelementtags.h"
+#include "ui/elements/common/bkelementnotify.h"
+#include "ui/elements/composite/bkcomposite.h"
 #include "ui/elements/value/bkvaluectrl.h"
 #include "ui/host/bkdialogview.h"
 #include "ui/host/bkhostnotify.h"

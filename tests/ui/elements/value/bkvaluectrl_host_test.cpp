@@ -11,9 +11,9 @@
 
 #include "tests/support/testhost.h"
 #include "ui/core/bkelementregistry.h"
-#include "ui/elements/composite/bkcomposite.h"
-#include "ui/elements/common/bkelementnotify.h"
 #include "ui/elements/bkelementtags.h"
+#include "ui/elements/common/bkelementnotify.h"
+#include "ui/elements/composite/bkcomposite.h"
 #include "ui/elements/tab/bktabctrl.h"
 #include "ui/elements/value/bkvaluectrl.h"
 

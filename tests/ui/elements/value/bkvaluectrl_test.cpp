@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/ui/elements/elementstest.h"
 #include "tests/support/elementtree.h"
+#include "tests/ui/elements/elementstest.h"
 #include "ui/core/bkcontrolcreator.h"
-#include "ui/elements/common/bkelementnotify.h"
 #include "ui/elements/bkelementtags.h"
+#include "ui/elements/common/bkelementnotify.h"
 #include "ui/elements/tab/bktabctrl.h"
 #include "ui/elements/value/bkvaluectrl.h"
 #include "ui/resources/bkgdiplus.h"

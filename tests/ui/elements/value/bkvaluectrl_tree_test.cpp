@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/ui/elements/value/freedwatch.h"
 #include "tests/support/elementtree.h"
+#include "tests/ui/elements/value/freedwatch.h"
 #include "ui/core/bkelementregistry.h"
 #include "ui/elements/common/bkelementnotify.h"
 #include "ui/elements/tab/bktabctrl.h"

@@ -25,6 +25,14 @@ class LayeringCheck(unittest.TestCase):
                 out.write(text)
         return root
 
+    def assert_each_fails(self, cases):
+        """Each (path, text, message): a tree of that one file fails, saying so."""
+        for path, text, message in cases:
+            with self.subTest(path=path):
+                result = run(self.make_tree({path: text}))
+                self.assertEqual(result.returncode, 1)
+                self.assertIn(message, result.stdout)
+
     def test_downward_includes_pass(self):
         root = self.make_tree({
             "base/a.h": "#include <windows.h>\n",
@@ -53,11 +61,7 @@ class LayeringCheck(unittest.TestCase):
             ("app/w.cpp", '#include "tests/support/testhost.h"\n',
              "app/w.cpp:1: app must not include tests/support/testhost.h"),
         ]
-        for path, text, message in cases:
-            with self.subTest(path=path):
-                result = run(self.make_tree({path: text}))
-                self.assertEqual(result.returncode, 1)
-                self.assertIn(message, result.stdout)
+        self.assert_each_fails(cases)
 
     def test_families_use_their_own_folder_common_and_offered_headers(self):
         root = self.make_tree({
@@ -98,11 +102,7 @@ class LayeringCheck(unittest.TestCase):
             ("ui/elements/gauges/bkgauge.cpp", "// no includes\n",
              "ui/elements/gauges/bkgauge.cpp: ui/elements/gauges is no element family folder"),
         ]
-        for path, text, message in cases:
-            with self.subTest(path=path):
-                result = run(self.make_tree({path: text}))
-                self.assertEqual(result.returncode, 1)
-                self.assertIn(message, result.stdout)
+        self.assert_each_fails(cases)
 
     def test_the_product_tree_has_no_back_edge(self):
         result = run(os.path.join(os.path.dirname(CHECK), "..", ".."))

@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "ui/elements/bkelementnotify.h"
 #include "ui/elements/bkelementtags.h"
-#include "ui/elements/bklist.h"
+#include "ui/elements/common/bkelementnotify.h"
+#include "ui/elements/list/bklist.h"
 #include "ui/host/bkdialogview.h"
 #include "ui/host/bkwinmodule.h"
 #include "ui/resources/bkres.h"

@@ -43,6 +43,7 @@ build_and_run subproject "$work/sub" -DBKWIN_SOURCE_DIR="$VIRU_SOURCE_DIR"
 if cmake --install "$VIRU_BUILD_DIR" --prefix "$work/prefix" >"$work/install.log" 2>&1; then
   check "install" installed installed
   for file in include/bkwin/ui/host/bkdialogview.h include/bkwin/base/bkhandle.h include/bkwin/services/sysinfo.h \
+      include/bkwin/ui/elements/bkelementtags.h include/bkwin/ui/elements/value/bkvaluectrl.h \
       lib/libbkwin.a lib/libbkwin_base.a lib/libbkwin_services.a lib/cmake/BkWin/BkWinConfig.cmake \
       lib/cmake/BkWin/FindTinyXML.cmake; do
     check "installed $file" yes "$([ -f "$work/prefix/$file" ] && echo yes || echo no)"

@@ -9,7 +9,7 @@
 #include "tools/benchmark/object_counts.h"
 #include "tools/benchmark/stopwatch.h"
 #include "base/bkhandle.h"
-#include "ui/elements/bklist.h"
+#include "ui/elements/list/bklist.h"
 #include "ui/resources/bkbitmap.h"
 
 namespace Bench {

@@ -19,8 +19,8 @@
 #include "ui/core/bkcontrolcreator.h"
 #include "ui/core/bkdialog.h"
 #include "ui/elements/bkelementtags.h"
-#include "ui/elements/bkrichtext.h"
-#include "ui/elements/bkrichtext2.h"
+#include "ui/elements/richtext/bkrichtext.h"
+#include "ui/elements/richtext/bkrichtext2.h"
 #include "ui/resources/bkgdiplus.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "tools/benchmark/side_panel_scene.h"
-#include "ui/elements/bkcomposite.h"
+#include "ui/elements/composite/bkcomposite.h"
 
 namespace Bench {
 namespace {

@@ -11,7 +11,7 @@
 #include "tools/bkpreview/previewevents.h"
 #include "ui/core/bkcontrolcreator.h"
 #include "ui/core/bkdialog.h"
-#include "ui/elements/bktabctrl.h"
+#include "ui/elements/tab/bktabctrl.h"
 #include "ui/core/bktagtable.h"
 #include "ui/host/bkdialogviewcore.h"
 #include "ui/resources/bkattributes.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <iterator>
 
-#include "ui/elements/bkelementnotify.h"
-#include "ui/elements/bklist.h"
+#include "ui/elements/common/bkelementnotify.h"
+#include "ui/elements/list/bklist.h"
 #include "ui/host/bkhostnotify.h"
 
 namespace BkPreview {

@@ -5,8 +5,8 @@
 
 #include "tools/bkpreview/previewbanner.h"
 #include "tools/bkpreview/previewconsole.h"
-#include "ui/elements/bkelementnotify.h"
-#include "ui/elements/bkvaluectrl.h"
+#include "ui/elements/common/bkelementnotify.h"
+#include "ui/elements/value/bkvaluectrl.h"
 #include "ui/host/bkhostnotify.h"
 
 namespace BkPreview {

@@ -22,7 +22,7 @@
 
 namespace BkWin {
 
-// The list family (ui/elements/bklist.h): the list operations below name it
+// The list family (ui/elements/list/bklist.h): the list operations below name it
 // only where a program calls them, so the host does not depend on it.
 class CBkListWnd;
 class CBkListItem;
@@ -148,7 +148,7 @@ private:
 
 // List rows by the list's id, made from an item template (CBkListItemTemplate);
 // the list lays them out and repaints. The calling code includes
-// ui/elements/bklist.h. Null or false when no list has the id.
+// ui/elements/list/bklist.h. Null or false when no list has the id.
 template <typename T>
 class CBkViewImplForList {
 public:

@@ -16,7 +16,7 @@
 #include "ui/core/bkcontrolcreator.h"
 #include "ui/core/bkdialog.h"
 #include "ui/core/bkwindow.h"
-#include "ui/host/bkaccessible.h"
+#include "ui/host/bkaccessibleobject.h"
 #include "ui/host/bkhostclass.h"
 #include "ui/host/bkshadowwnd.h"
 #include "ui/host/bkwndbase.h"

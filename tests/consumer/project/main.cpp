@@ -7,7 +7,7 @@
 
 #include "services/sysinfo.h"
 #include "ui/elements/bkelementtags.h"
-#include "ui/elements/bkvaluectrl.h"
+#include "ui/elements/value/bkvaluectrl.h"
 #include "ui/host/bkdialogview.h"
 #include "ui/host/bkwinmodule.h"
 #include "ui/resources/bkres.h"

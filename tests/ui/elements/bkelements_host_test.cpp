@@ -8,10 +8,10 @@
 
 #include <algorithm>
 
-#include "elementstest.h"
 #include "tests/support/testhost.h"
-#include "ui/elements/bkbasic.h"
-#include "ui/elements/bkdlgbtn.h"
+#include "tests/ui/elements/elementstest.h"
+#include "ui/elements/basic/bkbasic.h"
+#include "ui/elements/dlgbtn/bkdlgbtn.h"
 #include "ui/resources/bkgdiplus.h"
 #include "ui/resources/bkstyle.h"
 

@@ -1,4 +1,4 @@
-#include "elementstest.h"
+#include "tests/ui/elements/elementstest.h"
 
 #include <tinyxml.h>
 

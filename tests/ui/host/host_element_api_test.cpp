@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/testhost.h"
-#include "ui/elements/bklist.h"
-#include "ui/elements/bktabctrl.h"
-#include "ui/elements/bkvaluectrl.h"
+#include "ui/elements/list/bklist.h"
+#include "ui/elements/tab/bktabctrl.h"
+#include "ui/elements/value/bkvaluectrl.h"
 
 namespace BkWin {
 namespace {

@@ -66,16 +66,6 @@ scenario() {
     read -r id l t w h name desc < <(grep "^$1 " <<<"$TILES")
     echo "push button \"$name $desc\" [${2:-focusable}] $l,$t ${w}x$h action=\"Press\""
   }
-  # The focused object, once it is the expected one (5 s at most).
-  focus_is() {
-    local want=$1 got n=0
-    while [ $n -lt 25 ]; do
-      got=$(probe focus | sed 's/^ *//')
-      [ "$got" = "$want" ] && break
-      sleep 0.2; n=$((n + 1))
-    done
-    echo "$got"
-  }
 
   local app=$work/$1
   mkdir -p "$app/data"
@@ -212,16 +202,10 @@ scenario() {
 }
 export TILES FOCUS PROBE_TIMEOUT
 export -f scenario collector_start collector_stop collector_events recorders_install recorders_wait recorders_check_table \
-  window_find window_geometry window_visible pixel wait_pixel point focus_window
+  window_named window_find window_geometry window_visible pixel wait_pixel point focus_is focus_window
 export RECORDER_TABLE
 
 # Screenshots, keys and clicks must reach only this program: a display (and
 # compositor) of its own.
 display_private compositor
-trap 'kill "${DISPLAY_PIDS[@]}" 2>/dev/null; wait "${DISPLAY_PIDS[@]}" 2>/dev/null; rm -rf "$work"' EXIT
-
-status=0
-variant=$VIRU_SOURCE_DIR/scripts/lib/wine-variant
-"$variant" --winver win10 -- bash -c 'scenario win10' || status=1
-"$variant" --winver win81 -- bash -c 'scenario win81' || status=1
-exit $status
+scenario_in_releases win10 win81

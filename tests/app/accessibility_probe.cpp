@@ -48,13 +48,19 @@ HWND FindHost()
     return nullptr;
 }
 
-std::wstring NameOf(IAccessible* object)
+// The child id that names an object itself.
+VARIANT Self()
 {
     VARIANT self;
     self.vt = VT_I4;
     self.lVal = CHILDID_SELF;
+    return self;
+}
+
+std::wstring NameOf(IAccessible* object)
+{
     BSTR name = nullptr;
-    object->get_accName(self, &name);
+    object->get_accName(Self(), &name);
     std::wstring text = name ? name : L"";
     ::SysFreeString(name);
     return text;
@@ -62,12 +68,9 @@ std::wstring NameOf(IAccessible* object)
 
 LONG RoleOf(IAccessible* object)
 {
-    VARIANT self;
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
     VARIANT role;
     ::VariantInit(&role);
-    object->get_accRole(self, &role);
+    object->get_accRole(Self(), &role);
     const LONG value = role.vt == VT_I4 ? role.lVal : 0;
     ::VariantClear(&role);
     return value;
@@ -100,6 +103,20 @@ IAccessible* FindByName(IAccessible* object, const std::wstring& name, int depth
         ::VariantClear(&children[i]);
     }
     return found;
+}
+
+// Runs `act` on the first object named `name` (of role `role`, unless 0) and
+// writes "<what>: ok" or "<what>: failed"; the exit code.
+template <typename Act>
+int ActOnNamed(IAccessible* client, const std::wstring& name, LONG role, const wchar_t* what, Act act)
+{
+    IAccessible* target = FindByName(client, name, 0, role);
+    if (!target)
+        return Fail(L"no object named " + name);
+    const HRESULT hr = act(target);
+    Write(std::wstring(what) + L": " + (SUCCEEDED(hr) ? L"ok" : L"failed") + L"\n");
+    target->Release();
+    return SUCCEEDED(hr) ? 0 : 1;
 }
 
 const wchar_t* EventName(DWORD event)
@@ -203,34 +220,17 @@ int Run(int argc, wchar_t** argv)
     if (command == L"tree") {
         Write(BkPreview::DescribeAccessibleTree(client, g_origin));
     } else if (command == L"do" && argc > 2) {
-        IAccessible* target = FindByName(client, argv[2], 0);
-        if (!target) {
-            result = Fail(L"no object named " + std::wstring(argv[2]));
-        } else {
-            VARIANT self;
-            self.vt = VT_I4;
-            self.lVal = CHILDID_SELF;
-            hr = target->accDoDefaultAction(self);
-            Write(L"accDoDefaultAction: " + std::wstring(SUCCEEDED(hr) ? L"ok" : L"failed") + L"\n");
-            target->Release();
-            result = SUCCEEDED(hr) ? 0 : 1;
-        }
+        result = ActOnNamed(client, argv[2], 0, L"accDoDefaultAction",
+                            [](IAccessible* target) { return target->accDoDefaultAction(Self()); });
     } else if (command == L"value" && argc > 3) {
         // Labels share their control's name.
-        IAccessible* target = FindByName(client, argv[2], 0, ROLE_SYSTEM_SLIDER);
-        if (!target) {
-            result = Fail(L"no object named " + std::wstring(argv[2]));
-        } else {
-            VARIANT self;
-            self.vt = VT_I4;
-            self.lVal = CHILDID_SELF;
-            BSTR text = ::SysAllocString(argv[3]);
-            hr = target->put_accValue(self, text);
+        const wchar_t* value = argv[3];
+        result = ActOnNamed(client, argv[2], ROLE_SYSTEM_SLIDER, L"put_accValue", [value](IAccessible* target) {
+            BSTR text = ::SysAllocString(value);
+            const HRESULT hr = target->put_accValue(Self(), text);
             ::SysFreeString(text);
-            Write(L"put_accValue: " + std::wstring(SUCCEEDED(hr) ? L"ok" : L"failed") + L"\n");
-            target->Release();
-            result = SUCCEEDED(hr) ? 0 : 1;
-        }
+            return hr;
+        });
     } else if (command == L"focus") {
         VARIANT focus;
         ::VariantInit(&focus);

@@ -45,8 +45,7 @@ scenario() {
   echo "FAIL first frame differs from the reference in $differing pixels (kept in $kept)"
   return 1
 }
-export -f scenario window_find window_geometry pixel wait_pixel start_viru point
+export -f scenario window_named window_find window_geometry pixel wait_pixel start_viru point
 
 display_private compositor
-trap 'kill "${DISPLAY_PIDS[@]}" 2>/dev/null; wait "${DISPLAY_PIDS[@]}" 2>/dev/null; rm -rf "$work"' EXIT
 "$VIRU_SOURCE_DIR/scripts/lib/wine-variant" --winver win10 -- bash -c scenario

@@ -13,7 +13,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/viru-foreign.XXXXXX")
 export work
 
 scenario() {
-  local failures=0 sender=$VIRU_BUILD_DIR/tests/ui/host/foreign_sender.exe pid n
+  local failures=0 sender=$VIRU_BUILD_DIR/tests/ui/host/foreign_sender.exe pid
   check() {  # check <what> <expected> <actual>
     if [ "$2" = "$3" ]; then echo "ok   $1"; else echo "FAIL $1: expected '$2', got '$3'"; failures=$((failures + 1)); fi
   }
@@ -36,13 +36,8 @@ scenario() {
   if wait_pixel 420 120 E3EBF4 50; then echo "ok   the tile still follows the pointer"
   else echo "FAIL the tile does not follow the pointer (now $(pixel 420 120))"; failures=$((failures + 1)); fi
   timeout 20 wine "$VIRU_BUILD_DIR/tools/close-window/close-window.exe" viru </dev/null >/dev/null 2>&1
-  n=0
-  while kill -0 $pid 2>/dev/null && [ $n -lt 150 ]; do sleep 0.1; n=$((n + 1)); done
-  if kill -0 $pid 2>/dev/null; then
-    echo "FAIL the program did not end after the close request"; kill $pid; failures=$((failures + 1))
-  else
-    wait $pid; check "exit code" 0 $?
-  fi
+  expect_exit $pid "exit code" 150 \
+    || { echo "FAIL the program did not end after the close request"; failures=$((failures + 1)); }
 
   # WM_CLOSE sent from another program runs inside the tool box's GetMessage.
   wine "$work/viru.exe" </dev/null >/dev/null 2>&1 &
@@ -50,13 +45,10 @@ scenario() {
   window_find || { echo "FAIL no tool box window for the sent close"; kill $pid; return 1; }
   timeout 20 wine "$sender" viru 10 0 0 </dev/null >/dev/null 2>&1
   check "sent WM_CLOSE answered" 0 $?
-  n=0
-  while kill -0 $pid 2>/dev/null && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 1)); done
-  if kill -0 $pid 2>/dev/null; then
-    echo "FAIL the program did not end after a sent WM_CLOSE"; kill $pid; failures=$((failures + 1))
+  if expect_exit $pid "exit code after a sent WM_CLOSE"; then
+    echo "     ended $((WAITED * 100)) ms after the sent WM_CLOSE (to 100 ms)"
   else
-    wait $pid; check "exit code after a sent WM_CLOSE" 0 $?
-    echo "     ended $((n * 100)) ms after the sent WM_CLOSE (to 100 ms)"
+    echo "FAIL the program did not end after a sent WM_CLOSE"; failures=$((failures + 1))
   fi
   # The mutex is free: the next start is the first instance and shows its window.
   wine "$work/viru.exe" </dev/null >/dev/null 2>&1 &
@@ -64,13 +56,11 @@ scenario() {
   if window_find; then echo "ok   the next start shows its window"
   else echo "FAIL the next start shows no window (the mutex is still held)"; failures=$((failures + 1)); fi
   timeout 20 wine "$VIRU_BUILD_DIR/tools/close-window/close-window.exe" viru </dev/null >/dev/null 2>&1
-  n=0
-  while kill -0 $pid 2>/dev/null && [ $n -lt 150 ]; do sleep 0.1; n=$((n + 1)); done
+  wait_gone $pid 150
   kill $pid 2>/dev/null; wait $pid 2>/dev/null
   return $((failures > 0))
 }
-export -f scenario window_find window_geometry pixel wait_pixel point
+export -f scenario wait_gone expect_exit window_named window_find window_geometry pixel wait_pixel point
 
 display_private
-trap 'kill "${DISPLAY_PIDS[@]}" 2>/dev/null; wait "${DISPLAY_PIDS[@]}" 2>/dev/null; rm -rf "$work"' EXIT
 "$VIRU_SOURCE_DIR/scripts/lib/wine-variant" -- bash -c scenario

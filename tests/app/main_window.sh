@@ -44,6 +44,7 @@ scenario() {
   # A point of the tile's own background: left of its picture.
   tile_bg() { local id l t r b; read -r id l t r b < <(tile "$1"); echo "$((l + 6)) $(((t + b) / 2))"; }
   tile_centre() { local id l t r b; read -r id l t r b < <(tile "$1"); echo "$(((l + r) / 2)) $(((t + b) / 2))"; }
+  tile_place() { echo "$(tile_centre "$1") $(tile_bg "$1")"; }
 
   local app=$work/$1
   mkdir -p "$app/data"
@@ -84,18 +85,7 @@ scenario() {
     check "no launch without a click" 0 "$(wc -l <"$VIRU_LAUNCH_LOG_UNIX")"
 
     # Every tile starts its tool, in the order clicked.
-    local id n=0
-    for id in 322 323 324 325 326 327 328 329 330 331; do
-      # The hover colour shows the window is listening again (the disk check
-      # holds it until its command interpreter ends) and nothing covers it.
-      read -r cx cy < <(tile_centre $id)
-      read -r x y < <(tile_bg $id)
-      point "$cx" "$cy"
-      wait_pixel "$x" "$y" $HOVER 50 || echo "note: tile $id shows $LAST_PIXEL before its click"
-      xdotool click 1
-      n=$((n + 1)); recorders_wait $n
-    done
-    recorders_check_table "$VIRU_LAUNCH_LOG_UNIX" || failures=$((failures + 1))
+    click_every_tile tile_place $HOVER || failures=$((failures + 1))
 
     # The title area drags the window.
     local ox=$WX oy=$WY
@@ -151,19 +141,12 @@ scenario() {
   return $((failures > 0))
 }
 export TILES NORMAL HOVER PANEL EMPTY_X EMPTY_Y
-export -f scenario collector_start collector_stop collector_events recorders_install recorders_wait recorders_check_table start_viru stop_viru window_find window_geometry \
-  window_visible window_minimised pixel wait_pixel point focus_window
+export -f scenario collector_start collector_stop collector_events recorders_install recorders_wait recorders_check_table click_every_tile start_viru stop_viru \
+  wait_gone expect_exit window_named window_find window_geometry window_visible window_minimised pixel wait_pixel point focus_window
 export RECORDER_TABLE
 
 # Screenshots, keys and clicks must reach only this program: a display (and
 # compositor) of its own.
 display_private compositor
-trap 'kill "${DISPLAY_PIDS[@]}" 2>/dev/null; wait "${DISPLAY_PIDS[@]}" 2>/dev/null; rm -rf "$work"' EXIT
-
-status=0
-variant=$VIRU_SOURCE_DIR/scripts/lib/wine-variant
-"$variant" --winver win10 -- bash -c 'scenario win10' || status=1
-"$variant" --winver win81 -- bash -c 'scenario win81' || status=1
 # Server editions from 6.2 on have no release class: hidden as well.
-"$variant" --winver server2019 -- bash -c 'scenario server2019' || status=1
-exit $status
+scenario_in_releases win10 win81 server2019

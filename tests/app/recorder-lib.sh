@@ -3,6 +3,7 @@
 # recorders_wait <n>: waits until the log has n lines (10 s at most).
 # recorders_check_table <log>: compares the log with the launches the tiles
 # must make, one line per tile in id order.
+# click_every_tile <place> <hover colour>: clicks every tile and checks the log.
 
 recorders_install() {
   export VIRU_LAUNCH_LOG_UNIX=$1/launches.log
@@ -65,4 +66,22 @@ recorders_check_table() {
     fi
   done
   return $((failures > 0))
+}
+
+# click_every_tile <place> <hover colour>: clicks the ten tiles in id order,
+# each where `<place> <id>` says ("<x> <y> <background x> <background y>",
+# client pixels) once its background shows the hover colour (the window
+# listens again: the disk check holds it until its command interpreter ends,
+# and nothing covers it), waits for each launch, then checks the log with
+# recorders_check_table. Uses window-lib's point and wait_pixel.
+click_every_tile() {
+  local place=$1 hover=$2 id x y bx by n=0
+  for id in 322 323 324 325 326 327 328 329 330 331; do
+    read -r x y bx by < <("$place" "$id")
+    point "$x" "$y"
+    wait_pixel "$bx" "$by" "$hover" 50 || echo "note: tile $id shows $LAST_PIXEL before its click"
+    xdotool click 1
+    n=$((n + 1)); recorders_wait $n
+  done
+  recorders_check_table "$VIRU_LAUNCH_LOG_UNIX"
 }

@@ -158,25 +158,18 @@ scenario() {
   proportion "title" "$iw" "$ih" 28 11
 
   # Hover follows the pointer over the scaled tile.
-  local x y cx cy id l t r b
-  tile() { grep "^$1 " <<<"$tiles"; }
-  read -r id l t r b < <(tile 323)
-  x=$(sc $((l + 6))) y=$(sc $(((t + b) / 2)))
-  cx=$(sc $(((l + r) / 2))) cy=$(sc $(((t + b) / 2)))
+  local x y cx cy
+  # tile_place <id>: the tile's scaled centre, then a point of its background.
+  tile_place() {
+    local id l t r b
+    read -r id l t r b < <(grep "^$1 " <<<"$tiles")
+    echo "$(sc $(((l + r) / 2))) $(sc $(((t + b) / 2))) $(sc $((l + 6))) $(sc $(((t + b) / 2)))"
+  }
+  read -r cx cy x y < <(tile_place 323)
   point "$cx" "$cy"
   wait_pixel "$x" "$y" $hover; check "tile hover colour" $hover "$(pixel "$x" "$y")"
   # Every tile starts its tool when clicked at its scaled place.
-  n=0
-  for id in 322 323 324 325 326 327 328 329 330 331; do
-    read -r id l t r b < <(tile "$id")
-    x=$(sc $((l + 6))) y=$(sc $(((t + b) / 2)))
-    cx=$(sc $(((l + r) / 2))) cy=$(sc $(((t + b) / 2)))
-    point "$cx" "$cy"
-    wait_pixel "$x" "$y" $hover 50 || echo "note: tile $id shows $LAST_PIXEL before its click"
-    xdotool click 1
-    n=$((n + 1)); recorders_wait $n
-  done
-  recorders_check_table "$VIRU_LAUNCH_LOG_UNIX" || failures=$((failures + 1))
+  click_every_tile tile_place $hover || failures=$((failures + 1))
 
   # Resting on the close button at its scaled place shows its tooltip at
   # the pointer (a tip shows for the active window: the clicks made it so).
@@ -226,7 +219,7 @@ scenario() {
   stop_viru "close button"
   return $((failures > 0))
 }
-export -f scenario recorders_install recorders_wait recorders_check_table start_viru stop_viru window_find window_geometry pixel wait_pixel point
+export -f scenario recorders_install recorders_wait recorders_check_table click_every_tile start_viru stop_viru wait_gone expect_exit window_named window_find window_geometry pixel wait_pixel point
 export RECORDER_TABLE
 
 # Screenshots must see only this program, and the window at 2.0 (1700x1160)

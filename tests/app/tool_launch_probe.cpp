@@ -10,26 +10,7 @@
 #include <string>
 
 #include "app/tooltable.h"
-
-namespace {
-
-// A file put only into the 32-bit system directory, looked for through the
-// native name.
-bool SystemDirectoryIsRedirected()
-{
-    wchar_t system[MAX_PATH] = {}, wow64[MAX_PATH] = {};
-    ::GetSystemDirectoryW(system, MAX_PATH);
-    if (::GetSystemWow64DirectoryW(wow64, MAX_PATH) == 0)
-        return false;
-    const wchar_t* name = L"\\viru-redirect-marker.txt";
-    const std::wstring marker = std::wstring(wow64) + name;
-    ::CloseHandle(::CreateFileW(marker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-    const bool redirected = ::GetFileAttributesW((std::wstring(system) + name).c_str()) != INVALID_FILE_ATTRIBUTES;
-    ::DeleteFileW(marker.c_str());
-    return redirected;
-}
-
-}  // namespace
+#include "tests/support/redirection.h"
 
 int wmain(int argc, wchar_t** argv)
 {
@@ -46,6 +27,6 @@ int wmain(int argc, wchar_t** argv)
         std::printf("%d %s\n", id, entry->reported ? "reported" : "unreported");
         std::fflush(stdout);
     }
-    std::printf("redirected %d\n", SystemDirectoryIsRedirected() ? 1 : 0);
+    std::printf("redirected %d\n", BkWin::test::SystemDirectoryIsRedirected() ? 1 : 0);
     return unknown;
 }

@@ -17,12 +17,12 @@ import socket
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.environ["VIRU_SOURCE_DIR"], "tests", "support"))
 from collector_process import CollectorProcess, program_directory  # noqa: E402
+from loopback_listener import LoopbackListener  # noqa: E402
 
 BUILD = os.environ["VIRU_BUILD_DIR"]
 SOURCE = os.environ["VIRU_SOURCE_DIR"]
@@ -75,28 +75,19 @@ def unused_port():
         return probe.getsockname()[1]
 
 
-class SilentEndpoint:
+class SilentEndpoint(LoopbackListener):
     """A loopback port that accepts every connection and then neither reads
     nor answers: the statistics endpoint at its worst."""
 
     def __init__(self):
-        self.listener = socket.socket()
-        self.listener.bind(("127.0.0.1", 0))
-        self.listener.listen(16)
-        self.port = self.listener.getsockname()[1]
         self.connections = []
-        threading.Thread(target=self.accept, daemon=True).start()
+        super().__init__()
 
-    def accept(self):
-        while True:
-            try:
-                connection, _ = self.listener.accept()
-            except OSError:
-                return
-            self.connections.append(connection)
+    def take(self, connection):
+        self.connections.append(connection)
 
     def close(self):
-        self.listener.close()
+        super().close()
         for connection in self.connections:
             connection.close()
 

@@ -17,16 +17,28 @@ TOOLBOX_NORMAL=ECF3FA   # roundrect_btn_nor
 TOOLBOX_HOVER=E3EBF4    # its hover and pushed colour
 export TOOLBOX_TILES TOOLBOX_NORMAL TOOLBOX_HOVER
 
-# window_find: waits (10 s at most) for the tool box window; sets WID.
-window_find() {
+# window_named <title regex> [tenths of a second]: waits (10 s unless given)
+# for a visible window of that title; sets WID.
+window_named() {
   WID=
-  local n=0
-  while [ -z "$WID" ] && [ $n -lt 100 ]; do
-    WID=$(xdotool search --onlyvisible --name '^viru$' 2>/dev/null | head -n1 || true)
+  local n=0 limit=${2:-100}
+  while [ -z "$WID" ] && [ $n -lt "$limit" ]; do
+    WID=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
     [ -n "$WID" ] || sleep 0.1
     n=$((n + 1))
   done
   [ -n "$WID" ]
+}
+
+# find_named <title regex>: waits (10 s at most) for a visible window of that
+# title; sets WID WX WY WW WH.
+find_named() {
+  window_named "$1" && window_geometry
+}
+
+# window_find: waits (10 s at most) for the tool box window; sets WID.
+window_find() {
+  window_named '^viru$'
 }
 
 # start_viru: starts ./viru.exe, waits for its window and its geometry; sets VIRU_PID.
@@ -36,17 +48,33 @@ start_viru() {
   window_find && window_geometry
 }
 
+# wait_gone <pid> [tenths of a second]: waits (10 s unless given) for the
+# process to end; sets WAITED to the tenths waited; false while it still runs.
+wait_gone() {
+  local limit=${2:-100}
+  WAITED=0
+  while kill -0 "$1" 2>/dev/null && [ $WAITED -lt "$limit" ]; do sleep 0.1; WAITED=$((WAITED + 1)); done
+  ! kill -0 "$1" 2>/dev/null
+}
+
+# expect_exit <pid> <label> [tenths of a second]: waits (10 s unless given) for
+# the process to end by itself and checks exit code 0 under <label> with the
+# caller's `check`; false, once it is killed, when it was still running.
+expect_exit() {
+  if wait_gone "$1" "${3:-100}"; then
+    wait "$1"; check "$2" 0 "$?"
+    return 0
+  else
+    kill "$1" 2>/dev/null; wait "$1" 2>/dev/null
+    return 1
+  fi
+}
+
 # stop_viru <label>: waits (10 s at most) for the program to end by itself and
 # checks exit code 0, through the caller's `check` and `failures`.
 stop_viru() {
-  local n=0
-  while kill -0 "$VIRU_PID" 2>/dev/null && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 1)); done
-  if kill -0 "$VIRU_PID" 2>/dev/null; then
-    echo "FAIL $1: the program is still running"; failures=$((failures + 1))
-    kill "$VIRU_PID" 2>/dev/null; wait "$VIRU_PID" 2>/dev/null
-    return
-  fi
-  wait "$VIRU_PID"; check "$1: exit code" 0 "$?"
+  expect_exit "$VIRU_PID" "$1: exit code" \
+    || { echo "FAIL $1: the program is still running"; failures=$((failures + 1)); }
 }
 
 # window_geometry: sets WX WY WW WH from the X window.
@@ -93,6 +121,18 @@ point() {
   xdotool mousemove "$((WX + $1))" "$((WY + $2))"
 }
 
+# focus_is <line>: the focused object as the caller's `probe focus` reports
+# it, once it is <line> (5 s at most); echoes the last one seen.
+focus_is() {
+  local got n=0
+  while [ $n -lt 25 ]; do
+    got=$(probe focus | sed 's/^ *//')
+    [ "$got" = "$1" ] && break
+    sleep 0.2; n=$((n + 1))
+  done
+  echo "$got"
+}
+
 # focus_window: a click on an empty spot gives the window the keyboard.
 focus_window() {
   point 20 545
@@ -103,13 +143,13 @@ focus_window() {
 # display_private [compositor]: starts an Xvfb of the test's own (and, with
 # "compositor", xcompmgr on it), exports DISPLAY, and stops them on exit, so
 # that the tool box found is the test's and no other test's window takes its
-# clicks.
+# clicks. On exit it also removes the test's $work, where there is one.
 display_private() {
   local fdfile n=0
   fdfile=$(mktemp)
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
   DISPLAY_PIDS=($!)
-  trap 'kill "${DISPLAY_PIDS[@]}" 2>/dev/null; wait "${DISPLAY_PIDS[@]}" 2>/dev/null' EXIT
+  trap 'kill "${DISPLAY_PIDS[@]}" 2>/dev/null; wait "${DISPLAY_PIDS[@]}" 2>/dev/null; rm -rf "${work:-}"' EXIT
   while [ ! -s "$fdfile" ] && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 1)); done
   export DISPLAY=:$(head -n1 "$fdfile")
   rm -f "$fdfile"
@@ -119,4 +159,14 @@ display_private() {
     xcompmgr -n >/dev/null 2>&1 &
     DISPLAY_PIDS+=($!)
   fi
+}
+
+# scenario_in_releases <winver>...: runs the exported `scenario <winver>` in a
+# throw-away prefix of each Windows release in turn; false when any failed.
+scenario_in_releases() {
+  local status=0 winver
+  for winver in "$@"; do
+    "$VIRU_SOURCE_DIR/scripts/lib/wine-variant" --winver "$winver" -- bash -c "scenario $winver" || status=1
+  done
+  return $status
 }

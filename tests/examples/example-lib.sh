@@ -2,6 +2,10 @@
 # exported to the scenario that runs in a prefix of its own.
 source "$VIRU_SOURCE_DIR/tests/app/window-lib.sh"
 
+# The scenario's scratch directory; display_private removes it on exit.
+work=$(mktemp -d "${TMPDIR:-/tmp}/viru-example.XXXXXX")
+export work
+
 check() {
   if [ "$2" = "$3" ]; then echo "ok   $1"; else echo "FAIL $1: expected '$2', got '$3'"; failures=$((failures + 1)); fi
 }
@@ -14,24 +18,11 @@ click() { point "$1" "$2"; xdotool click 1; }
 start_program() {
   wine "./$1" </dev/null >/dev/null 2>&1 &
   PID=$!
-  WID=
-  local n=0
-  while [ -z "$WID" ] && [ $n -lt 100 ]; do
-    WID=$(xdotool search --onlyvisible --name "^$2\$" 2>/dev/null | head -n1 || true)
-    [ -n "$WID" ] || sleep 0.1
-    n=$((n + 1))
-  done
-  [ -n "$WID" ] && window_geometry
+  find_named "^$2\$"
 }
 # wait_exit <label>: the program ends by itself (10 s at most) with code 0.
 wait_exit() {
-  local n=0
-  while kill -0 "$PID" 2>/dev/null && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 1)); done
-  if kill -0 "$PID" 2>/dev/null; then
-    check "$1: the program ends" ended running
-    kill "$PID" 2>/dev/null; wait "$PID" 2>/dev/null
-    return
-  fi
-  wait "$PID"; check "$1: exit code" 0 "$?"
+  expect_exit "$PID" "$1: exit code" || check "$1: the program ends" ended running
 }
-export -f check probe states click start_program wait_exit window_geometry pixel wait_pixel point
+export -f check probe states click start_program wait_exit window_named find_named wait_gone expect_exit \
+  window_geometry pixel wait_pixel point

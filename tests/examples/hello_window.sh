@@ -4,9 +4,6 @@
 set -uo pipefail
 source "$VIRU_SOURCE_DIR/tests/examples/example-lib.sh"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/viru-hello.XXXXXX")
-export work
-
 scenario() {
   set -uo pipefail
   local failures=0
@@ -33,5 +30,4 @@ scenario() {
 export -f scenario
 
 display_private compositor
-trap 'kill "${DISPLAY_PIDS[@]}" 2>/dev/null; wait "${DISPLAY_PIDS[@]}" 2>/dev/null; rm -rf "$work"' EXIT
 "$VIRU_SOURCE_DIR/scripts/lib/wine-variant" -- bash -c scenario

@@ -7,9 +7,6 @@
 set -uo pipefail
 source "$VIRU_SOURCE_DIR/tests/examples/example-lib.sh"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/viru-settings.XXXXXX")
-export work
-
 scenario() {
   set -uo pipefail
   local failures=0
@@ -107,5 +104,4 @@ export -f scenario
 # Screenshots, keys and clicks must reach only this program: a display (and
 # compositor) of its own.
 display_private compositor
-trap 'kill "${DISPLAY_PIDS[@]}" 2>/dev/null; wait "${DISPLAY_PIDS[@]}" 2>/dev/null; rm -rf "$work"' EXIT
 "$VIRU_SOURCE_DIR/scripts/lib/wine-variant" -- bash -c scenario

@@ -255,6 +255,6 @@ for exe in "$VIRU_BUILD_DIR/app/viru.exe" "$VIRU_BUILD_DIR/app/bkpreview.exe"; d
 done
 
 export setup probe closer machine_dir view uninstall_key
-export -f inner check_refused snapshot same_as regval wait_uninstalled quiet_uninstall unix_path check check_entry check_shortcut window_find
+export -f inner check_refused snapshot same_as regval wait_uninstalled quiet_uninstall unix_path check check_entry check_shortcut window_named window_find
 "$VIRU_SOURCE_DIR/scripts/lib/wine-variant" -- bash -c inner || failures=$((failures + 1))
 exit $((failures > 0))

@@ -38,6 +38,15 @@ protected:
         request.skipTlsSettings = true;
     }
 
+    // Sets `request` up to download `path` into `sink` and runs it; what
+    // Perform returned.
+    int Download(CHttpRequest& request, const std::string& path, IHttpSink& sink)
+    {
+        Configure(request, CHttpRequest::kModeDownload, path);
+        request.sink = &sink;
+        return request.Perform();
+    }
+
     LoopbackServer server;
 };
 
@@ -266,9 +275,7 @@ TEST_F(HttpRequestTest, DownloadHandsTheBodyAndTheProgressToTheSink)
 {
     RecordingSink sink;
     CHttpRequest request;
-    Configure(request, CHttpRequest::kModeDownload, "/big");
-    request.sink = &sink;
-    ASSERT_EQ(request.Perform(), 0);
+    ASSERT_EQ(Download(request, "/big", sink), 0);
     EXPECT_EQ(sink.begins, 1);
     EXPECT_EQ(sink.ends, 1);
     EXPECT_EQ(sink.received, std::string(200000, 'z'));
@@ -339,9 +346,7 @@ TEST_F(HttpRequestTest, DownloadFollowsRedirects)
 {
     RecordingSink sink;
     CHttpRequest request;
-    Configure(request, CHttpRequest::kModeDownload, "/redirect");
-    request.sink = &sink;
-    ASSERT_EQ(request.Perform(), 0);
+    ASSERT_EQ(Download(request, "/redirect", sink), 0);
     EXPECT_EQ(sink.received, "hello");
 }
 
@@ -350,9 +355,7 @@ TEST_F(HttpRequestTest, SinkStopsTheTransfer)
     RecordingSink refusing;
     refusing.refuseWrites = true;
     CHttpRequest request;
-    Configure(request, CHttpRequest::kModeDownload, "/big");
-    request.sink = &refusing;
-    EXPECT_EQ(request.Perform(), CURLE_WRITE_ERROR);
+    EXPECT_EQ(Download(request, "/big", refusing), CURLE_WRITE_ERROR);
     EXPECT_EQ(refusing.ends, 1);
 
     RecordingSink aborting;

@@ -10,7 +10,6 @@ import json
 import os
 import secrets
 import shutil
-import socket
 import subprocess
 import sys
 import tempfile
@@ -20,6 +19,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from collector_process import CollectorProcess, program_directory  # noqa: E402
+from loopback_listener import LoopbackListener  # noqa: E402
 
 BUILD = os.environ["VIRU_BUILD_DIR"]
 SOURCE = os.environ["VIRU_SOURCE_DIR"]
@@ -71,27 +71,18 @@ def write_spool(records, version=1, dropped=0):
         json.dump(document, f)
 
 
-class ListeningEndpoint:
+class ListeningEndpoint(LoopbackListener):
     """A loopback port that reads every request that comes and never
     answers: an endpoint whose answers are always lost."""
 
     def __init__(self):
-        self.listener = socket.socket()
-        self.listener.bind(("127.0.0.1", 0))
-        self.listener.listen(16)
-        self.port = self.listener.getsockname()[1]
-        self.url = "http://127.0.0.1:%d/u/v0" % self.port
         self.received = []
         self.lock = threading.Lock()
-        threading.Thread(target=self.accept, daemon=True).start()
+        super().__init__()
+        self.url = "http://127.0.0.1:%d/u/v0" % self.port
 
-    def accept(self):
-        while True:
-            try:
-                connection, _ = self.listener.accept()
-            except OSError:
-                return
-            threading.Thread(target=self.read, args=(connection,), daemon=True).start()
+    def take(self, connection):
+        threading.Thread(target=self.read, args=(connection,), daemon=True).start()
 
     def read(self, connection):
         data = b""
@@ -118,9 +109,6 @@ class ListeningEndpoint:
     def requests(self):
         with self.lock:
             return list(self.received)
-
-    def close(self):
-        self.listener.close()
 
 
 class ReportQueueTest(unittest.TestCase):

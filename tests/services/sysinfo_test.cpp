@@ -8,6 +8,8 @@
 #include <ctime>
 #include <string>
 
+#include "tests/support/redirection.h"
+
 namespace {
 
 using SysInfoDetail::NtVersion;
@@ -132,20 +134,7 @@ TEST(OsProbes, TheSystemIs64BitForEitherBuildAndOnlyThe32BitOneIsWow64)
     EXPECT_EQ(wow64 != FALSE, k32BitProcess);
 }
 
-// Whether the thread sees the 32-bit system directory under the native name:
-// a file put only into the 32-bit one is looked for through the native one.
-bool SystemDirectoryIsRedirected()
-{
-    wchar_t system[MAX_PATH] = {}, wow64[MAX_PATH] = {};
-    ::GetSystemDirectoryW(system, MAX_PATH);
-    ::GetSystemWow64DirectoryW(wow64, MAX_PATH);
-    const wchar_t* name = L"\\viru-redirect-marker.txt";
-    const std::wstring marker = std::wstring(wow64) + name;
-    ::CloseHandle(::CreateFileW(marker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-    const bool redirected = ::GetFileAttributesW((std::wstring(system) + name).c_str()) != INVALID_FILE_ATTRIBUTES;
-    ::DeleteFileW(marker.c_str());
-    return redirected;
-}
+using BkWin::test::SystemDirectoryIsRedirected;
 
 TEST(OsProbes, RedirectionSwitchesOffAndBackOn)
 {

@@ -15,6 +15,7 @@
 #endif
 
 #include "tools/benchmark/offscreen_surface.h"
+#include "tools/benchmark/popup_window.h"
 #include "tools/benchmark/scene_layout.h"
 
 namespace {
@@ -65,23 +66,14 @@ constexpr wchar_t kTitle[] = L"viru-bare";
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    switch (message) {
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = ::BeginPaint(window, &ps);
-        if (g_surface)
-            g_surface->BlitTo(dc);
-        ::EndPaint(window, &ps);
-        return 0;
-    }
-    case WM_DESTROY:
+    if (message == WM_DESTROY) {
         ::PostQuitMessage(0);
         return 0;
-    default:
-        return ::DefWindowProcW(window, message, wParam, lParam);
     }
+    return Bench::PopupWindowProc(window, message, wParam, lParam, [](HDC dc) {
+        if (g_surface)
+            g_surface->BlitTo(dc);
+    });
 }
 
 }  // namespace
@@ -100,14 +92,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
         pixels[i] = 0xFFFAFAFA;
     g_surface = &surface;
 
-    WNDCLASSEXW wc = {};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = &WindowProc;
-    wc.hInstance = instance;
-    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = L"viru.benchmark.bareprogram";
-    ::RegisterClassExW(&wc);
-    HWND window = ::CreateWindowExW(WS_EX_APPWINDOW, wc.lpszClassName, kTitle, WS_POPUP, 100, 100,
+    const wchar_t* const className = L"viru.benchmark.bareprogram";
+    Bench::RegisterPopupClass(className, &WindowProc);
+    HWND window = ::CreateWindowExW(WS_EX_APPWINDOW, className, kTitle, WS_POPUP, 100, 100,
                                     Bench::kSceneWidth, Bench::kSceneHeight, nullptr, nullptr, instance, nullptr);
     if (!window)
         return 1;

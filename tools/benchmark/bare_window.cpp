@@ -1,5 +1,7 @@
 #include "tools/benchmark/bare_window.h"
 
+#include "tools/benchmark/popup_window.h"
+
 namespace Bench {
 namespace {
 constexpr const wchar_t* kClassName = L"viru.benchmark.bare";
@@ -13,14 +15,7 @@ BareWindow::~BareWindow()
 
 bool BareWindow::Create(int width, int height)
 {
-    WNDCLASSEXW wc = {};
-    wc.cbSize = sizeof(wc);
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = &BareWindow::WindowProc;
-    wc.hInstance = ::GetModuleHandleW(nullptr);
-    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = kClassName;
-    ::RegisterClassExW(&wc);
+    RegisterPopupClass(kClassName, &BareWindow::WindowProc, CS_HREDRAW | CS_VREDRAW);
 
     DWORD* pixels = m_surface.Create(width, height);
     if (!pixels)
@@ -29,7 +24,7 @@ bool BareWindow::Create(int width, int height)
         pixels[i] = 0xFFFAFAFA;
 
     m_window = ::CreateWindowExW(WS_EX_APPWINDOW, kClassName, L"viru-bare", WS_POPUP, 100, 100, width, height,
-                                 nullptr, nullptr, wc.hInstance, this);
+                                 nullptr, nullptr, ::GetModuleHandleW(nullptr), this);
     return m_window != nullptr;
 }
 
@@ -49,25 +44,11 @@ void BareWindow::Repaint()
 
 LRESULT CALLBACK BareWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<BareWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-    switch (message) {
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = ::BeginPaint(window, &ps);
+    auto* self = PopupOwner<BareWindow>(window, message, lParam);
+    return PopupWindowProc(window, message, wParam, lParam, [self](HDC dc) {
         if (self)
             self->m_surface.BlitTo(dc);
-        ::EndPaint(window, &ps);
-        return 0;
-    }
-    default:
-        return ::DefWindowProcW(window, message, wParam, lParam);
-    }
+    });
 }
 
 }  // namespace Bench

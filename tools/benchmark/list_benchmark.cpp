@@ -171,12 +171,7 @@ void InterleaveNotches(ListWindow* const (&hosts)[2], int runs, ListFigures* con
     for (int block = 0; block < runs * 2; ++block) {
         for (int k = 0; k < 2; ++k) {
             HWND hwnd = hosts[k]->window.GetHwnd();
-            POINT screen = kSidePoint;
-            ::ClientToScreen(hwnd, &screen);
-            ::SetCursorPos(screen.x, screen.y);
-            ::SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(kSidePoint.x, kSidePoint.y));
-            ::UpdateWindow(hwnd);
-            PumpMessages();
+            HoverSidePoint(hwnd);
             for (int i = 0; i < 6; ++i) {
                 const double start = NowMs();
                 TurnWheel(hwnd, true);

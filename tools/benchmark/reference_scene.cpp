@@ -1,5 +1,6 @@
 #include "tools/benchmark/reference_scene.h"
 
+#include "tools/benchmark/popup_window.h"
 #include "tools/benchmark/scene_layout.h"
 #include "ui/resources/bkgdihelpers.h"
 
@@ -77,15 +78,9 @@ bool ReferenceScene::Create()
     if (!m_surface.Create(kSceneWidth, kSceneHeight))
         return false;
 
-    WNDCLASSEXW wc = {};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = &ReferenceScene::WindowProc;
-    wc.hInstance = ::GetModuleHandleW(nullptr);
-    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = kClassName;
-    ::RegisterClassExW(&wc);
+    RegisterPopupClass(kClassName, &ReferenceScene::WindowProc);
     m_window = ::CreateWindowExW(WS_EX_APPWINDOW, kClassName, L"viru-reference", WS_POPUP, 120, 120, kSceneWidth,
-                                 kSceneHeight, nullptr, nullptr, wc.hInstance, this);
+                                 kSceneHeight, nullptr, nullptr, ::GetModuleHandleW(nullptr), this);
     return m_window != nullptr;
 }
 
@@ -157,27 +152,13 @@ void ReferenceScene::Draw()
 
 LRESULT CALLBACK ReferenceScene::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<ReferenceScene*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-    switch (message) {
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = ::BeginPaint(window, &ps);
+    auto* self = PopupOwner<ReferenceScene>(window, message, lParam);
+    return PopupWindowProc(window, message, wParam, lParam, [self](HDC dc) {
         if (self) {
             self->Draw();
             self->m_surface.BlitTo(dc);
         }
-        ::EndPaint(window, &ps);
-        return 0;
-    }
-    default:
-        return ::DefWindowProcW(window, message, wParam, lParam);
-    }
+    });
 }
 
 }  // namespace Bench

@@ -60,6 +60,16 @@ void TurnWheel(HWND window, bool down)
     ::SendMessageW(window, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(delta)), MAKELPARAM(screen.x, screen.y));
 }
 
+void HoverSidePoint(HWND window)
+{
+    POINT screen = kSidePoint;
+    ::ClientToScreen(window, &screen);
+    ::SetCursorPos(screen.x, screen.y);
+    ::SendMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(kSidePoint.x, kSidePoint.y));
+    ::UpdateWindow(window);
+    PumpMessages();
+}
+
 NotchFigures MeasureNotches(RecordingWindow& window, int runs, const std::function<void()>& turn)
 {
     HWND hwnd = window.GetHwnd();
@@ -73,15 +83,7 @@ NotchFigures MeasureNotches(RecordingWindow& window, int runs, const std::functi
         if (i >= 5)
             full.push_back(NowMs() - start);
     }
-    // The pointer over the side element makes it the one the wheel goes to;
-    // the real pointer goes there too, or the host's mouse tracking would
-    // end the hover at once.
-    POINT screen = kSidePoint;
-    ::ClientToScreen(hwnd, &screen);
-    ::SetCursorPos(screen.x, screen.y);
-    ::SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(kSidePoint.x, kSidePoint.y));
-    ::UpdateWindow(hwnd);
-    PumpMessages();
+    HoverSidePoint(hwnd);
     std::vector<double> notch;
     std::vector<double> dispatch;
     for (int i = 0; i < runs * 10 + 5; ++i) {

@@ -59,4 +59,9 @@ NotchFigures MeasureNotches(RecordingWindow& window, int runs, const std::functi
 // One wheel notch over the side element, toward the user when `down`.
 void TurnWheel(HWND window, bool down);
 
+// Puts the real pointer over the side element and sends the move there, so
+// that the wheel goes to it; the host's mouse tracking would end a hover the
+// real pointer does not share. Paints and pumps what the move asked for.
+void HoverSidePoint(HWND window);
+
 }  // namespace Bench

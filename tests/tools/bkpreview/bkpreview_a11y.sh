@@ -4,8 +4,7 @@
 # table of expected lines.
 set -uo pipefail
 source "$VIRU_SOURCE_DIR/tests/tools/bkpreview/preview-lib.sh"
-work=$(mktemp -d "${TMPDIR:-/tmp}/bkpreview-a11y.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+preview_work bkpreview-a11y
 
 cat >"$work/controls.xml" <<'XML'
 <?xml version="1.0" encoding="utf-8"?>
@@ -72,12 +71,7 @@ expected=(
   '      static text "gamma" [invisible] 0,0 0x0'
   '    scroll bar "" [] 379,130 11x60 value="0"'
 )
-n=0
-while IFS= read -r line; do
-  check "a11y: line $((n + 1))" "${expected[$n]:-}" "$line"
-  n=$((n + 1))
-done <"$work/tree.txt"
-check "a11y: line count" "${#expected[@]}" "$n"
+check_lines a11y "$work/tree.txt" "${expected[@]}"
 
 # The settings window: names from tips and labels, the slider's value, rows
 # whose buttons are their own objects, and the rich text read with its spaces
@@ -112,12 +106,7 @@ expected=(
   '  static text "Changes are saved immediately. Read the privacy notice." [] 10,280 400x40'
   '    link "privacy notice" [focusable, linked] 242,280 75x14 action="Jump"'
 )
-n=0
-while IFS= read -r line; do
-  check "settings: line $((n + 1))" "${expected[$n]:-}" "$line"
-  n=$((n + 1))
-done <"$work/settings.txt"
-check "settings: line count" "${#expected[@]}" "$n"
+check_lines settings "$work/settings.txt" "${expected[@]}"
 
 [ "$FAILURES" = 0 ] && echo "bkpreview a11y: all checks passed"
 exit $((FAILURES > 0))

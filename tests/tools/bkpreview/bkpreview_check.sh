@@ -4,8 +4,7 @@
 # the examples check clean.
 set -uo pipefail
 source "$VIRU_SOURCE_DIR/tests/tools/bkpreview/preview-lib.sh"
-work=$(mktemp -d "${TMPDIR:-/tmp}/bkpreview-check.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+preview_work bkpreview-check
 
 # layout <file> <element line>: a layout whose body holds the line, at line 4.
 layout() {

@@ -29,12 +29,7 @@ scenario() {
   start() {
     ( cd "$work" && exec wine ./bkpreview.exe "$@" </dev/null >/dev/null 2>&1 ) &
     PID=$!
-    WID= ; local n=0
-    while [ -z "$WID" ] && [ $n -lt 100 ]; do
-      WID=$(xdotool search --onlyvisible --name "$TITLE" 2>/dev/null | head -n1 || true)
-      [ -n "$WID" ] || sleep 0.1; n=$((n + 1))
-    done
-    [ -n "$WID" ] && window_geometry
+    find_named "$TITLE"
     xdotool mousemove 1270 1010; sleep 0.5
   }
   stop() { timeout 10 wine "$VIRU_BUILD_DIR/tools/close-window/close-window.exe" "${TITLE//[\^\$]/}" >/dev/null 2>&1; wait "$PID"; }

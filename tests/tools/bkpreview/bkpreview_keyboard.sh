@@ -16,27 +16,12 @@ scenario() {
   source "$VIRU_SOURCE_DIR/tests/tools/bkpreview/preview-lib.sh"
   source "$VIRU_SOURCE_DIR/tests/app/window-lib.sh"
   probe() { ( cd "$work" && timeout 30 wine ./accessibility_probe.exe "$@" </dev/null 2>/dev/null | tr -d '\r' ); }
-  # focus_is <line>: the probe's focused object, once it is <line> (5 s at most).
-  focus_is() {
-    local got n=0
-    while [ $n -lt 25 ]; do
-      got=$(probe focus | sed 's/^ *//')
-      [ "$got" = "$1" ] && break
-      sleep 0.2; n=$((n + 1))
-    done
-    echo "$got"
-  }
   # start <args...>: bkpreview on settings.xml; sets PID, WID and the geometry.
   start() {
     : >"$work/events.jsonl"
     ( cd "$work" && exec wine ./bkpreview.exe --events events.jsonl "$@" settings.xml </dev/null >/dev/null 2>&1 ) &
     PID=$!
-    WID= ; local n=0
-    while [ -z "$WID" ] && [ $n -lt 100 ]; do
-      WID=$(xdotool search --onlyvisible --name '^settings$' 2>/dev/null | head -n1 || true)
-      [ -n "$WID" ] || sleep 0.1; n=$((n + 1))
-    done
-    [ -n "$WID" ] && window_geometry
+    find_named '^settings$'
     xdotool mousemove 1270 1010; sleep 0.3
     # A click on an empty spot gives the window the keyboard.
     point 400 360; xdotool click 1; sleep 0.3

@@ -5,8 +5,7 @@
 # whose --events log carries the list and item records with every field.
 set -uo pipefail
 source "$VIRU_SOURCE_DIR/tests/tools/bkpreview/preview-lib.sh"
-work=$(mktemp -d "${TMPDIR:-/tmp}/bkpreview-layouts.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+preview_work bkpreview-layouts
 
 # row <y> <attributes> [middle block attributes]: a layout 100 wide at y.
 row() {

@@ -52,16 +52,11 @@ scenario() {
   local pid
   # open <title> <bkpreview args...>: its window, found within 15 s; sets pid WID WX WY.
   open() {
-    local title=$1 n=0; shift
-    WID=
+    local title=$1; shift
     xdotool mousemove 1270 1010
     ( cd "$work" && exec wine ./bkpreview.exe "$@" </dev/null >/dev/null 2>&1 ) &
     pid=$!
-    while [ -z "$WID" ] && [ $n -lt 150 ]; do
-      WID=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n1 || true)
-      [ -n "$WID" ] || sleep 0.1; n=$((n + 1))
-    done
-    if [ -z "$WID" ]; then echo "FAIL no window '$title'"; kill "$pid"; return 1; fi
+    if ! window_named "^$title\$" 150; then echo "FAIL no window '$title'"; kill "$pid"; return 1; fi
     window_geometry
   }
 

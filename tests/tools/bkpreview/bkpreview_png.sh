@@ -6,8 +6,7 @@
 # line for every bad argument or file.
 set -uo pipefail
 source "$VIRU_SOURCE_DIR/tests/tools/bkpreview/preview-lib.sh"
-work=$(mktemp -d "${TMPDIR:-/tmp}/bkpreview-png.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+preview_work bkpreview-png
 
 # A 100 x 60 window: a red block at 10,10-30,30 and a button that turns from
 # grey to blue under the pointer and dark blue when pressed.

@@ -18,13 +18,7 @@ scenario() {
     xdotool mousemove 1270 1010; sleep 0.2
     ( cd "$work" && exec wine ./bkpreview.exe "$@" </dev/null >/dev/null 2>&1 ) &
     PID=$!
-    WID= ; local n=0
-    while [ -z "$WID" ] && [ $n -lt 100 ]; do
-      WID=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n1 || true)
-      [ -n "$WID" ] || sleep 0.1
-      n=$((n + 1))
-    done
-    [ -n "$WID" ] || { echo "FAIL no window '$title'"; FAILURES=$((FAILURES + 1)); return 1; }
+    window_named "^$title\$" || { echo "FAIL no window '$title'"; FAILURES=$((FAILURES + 1)); return 1; }
     window_geometry
     sleep 0.5  # first paint
   }

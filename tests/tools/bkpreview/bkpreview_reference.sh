@@ -5,8 +5,7 @@
 # schema, and broken documents do not.
 set -uo pipefail
 source "$VIRU_SOURCE_DIR/tests/tools/bkpreview/preview-lib.sh"
-work=$(mktemp -d "${TMPDIR:-/tmp}/bkpreview-reference.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+preview_work bkpreview-reference
 docs=$VIRU_SOURCE_DIR/docs
 
 preview "$work" --reference reference.md --schema bkwin.xsd

@@ -14,15 +14,6 @@ scenario() {
   set -uo pipefail
   source "$VIRU_SOURCE_DIR/tests/tools/bkpreview/preview-lib.sh"
   source "$VIRU_SOURCE_DIR/tests/app/window-lib.sh"
-  find_named() {  # find_named <title regex>: waits (10 s at most); sets WID WX WY WW WH.
-    WID= ; local n=0
-    while [ -z "$WID" ] && [ $n -lt 100 ]; do
-      WID=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
-      [ -n "$WID" ] || sleep 0.1
-      n=$((n + 1))
-    done
-    [ -n "$WID" ] && window_geometry
-  }
   expect_pixel() {  # expect_pixel <label> <x> <y> <RRGGBB>: waits 3 s at most
     wait_pixel "$2" "$3" "$4" 30
     check "$1" "$4" "$(pixel "$2" "$3")"

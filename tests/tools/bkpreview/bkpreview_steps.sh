@@ -7,8 +7,7 @@
 # end with exit code 2 and one line.
 set -uo pipefail
 source "$VIRU_SOURCE_DIR/tests/tools/bkpreview/preview-lib.sh"
-work=$(mktemp -d "${TMPDIR:-/tmp}/bkpreview-steps.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+preview_work bkpreview-steps
 
 # --images: the embedded logo (104), an id no resource has (4242), a JPG
 # (4243) and a file skin whose file is missing (4244), each a 20 x 20 block.

@@ -15,16 +15,6 @@ scenario() {
   set -uo pipefail
   source "$VIRU_SOURCE_DIR/tests/tools/bkpreview/preview-lib.sh"
   source "$VIRU_SOURCE_DIR/tests/app/window-lib.sh"
-  # find_named <title regex>: waits (10 s at most) for a visible window; sets WID WX WY WW WH.
-  find_named() {
-    WID= ; local n=0
-    while [ -z "$WID" ] && [ $n -lt 100 ]; do
-      WID=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
-      [ -n "$WID" ] || sleep 0.1
-      n=$((n + 1))
-    done
-    [ -n "$WID" ] && window_geometry
-  }
   now_ms() { date +%s%3N; }
   # wait_title <pattern>: true once the window's title matches (5 s at most).
   wait_title() {
@@ -104,14 +94,8 @@ XML
   timeout 20 wine "$VIRU_BUILD_DIR/tests/ui/host/foreign_sender.exe" "=bkpreview live" 10 0 0 \
     </dev/null >/dev/null 2>&1
   check "sent WM_CLOSE answered" 0 "$?"
-  local n=0
-  while kill -0 "$pid" 2>/dev/null && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 1)); done
-  if kill -0 "$pid" 2>/dev/null; then
-    echo "FAIL bkpreview did not end after a sent WM_CLOSE"; FAILURES=$((FAILURES + 1))
-    kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
-  else
-    wait "$pid"; check "exit code after a sent WM_CLOSE" 0 "$?"
-  fi
+  expect_exit "$pid" "exit code after a sent WM_CLOSE" \
+    || { echo "FAIL bkpreview did not end after a sent WM_CLOSE"; FAILURES=$((FAILURES + 1)); }
 
   # The tool box's own layout against the real program's client area.
   park_pointer
@@ -134,8 +118,7 @@ XML
   else
     echo "FAIL no viru window"; FAILURES=$((FAILURES + 1))
   fi
-  n=0
-  while kill -0 "$pid" 2>/dev/null && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 1)); done
+  wait_gone "$pid"
   kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
   return $((FAILURES > 0))
 }

@@ -2,6 +2,13 @@
 PREVIEW_EXE=$VIRU_BUILD_DIR/app/bkpreview.exe
 FAILURES=0
 
+# preview_work <name>: makes $work, the test's scratch directory, and removes
+# it on exit.
+preview_work() {
+  work=$(mktemp -d "${TMPDIR:-/tmp}/$1.XXXXXX")
+  trap 'rm -rf "$work"' EXIT
+}
+
 check() {
   if [ "$2" = "$3" ]; then echo "ok   $1"; else echo "FAIL $1: expected '$2', got '$3'"; FAILURES=$((FAILURES + 1)); fi
 }
@@ -24,6 +31,19 @@ preview() {
   ( cd "$dir" && timeout 60 wine ./bkpreview.exe "$@" </dev/null >"$dir/stdout.txt" 2>"$dir/stderr.txt" )
   RC=$?
   ERR=$(tr -d '\r' <"$dir/stderr.txt")
+}
+
+# check_lines <label> <file> <expected line>...: each line of the file against
+# the expected one in turn ("<label>: line N"), then their count.
+check_lines() {
+  local label=$1 file=$2 line n=0
+  shift 2
+  local expected=("$@")
+  while IFS= read -r line; do
+    check "$label: line $((n + 1))" "${expected[$n]:-}" "$line"
+    n=$((n + 1))
+  done <"$file"
+  check "$label: line count" "${#expected[@]}" "$n"
 }
 
 # expect_refusals <dir>: reads lines "label|pattern|arguments" from standard

@@ -5,17 +5,10 @@
 # "img_shadow" is missing.
 set -euo pipefail
 exe=$VIRU_BUILD_DIR/tests/ui/host/bkshadow_shot.exe
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$VIRU_SOURCE_DIR/tests/ui/host/shot-lib.sh"
 
 # rgb <x> <y>: "R G B" of a screen pixel.
-rgb() {
-  import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null \
-    | sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | head -n1
-}
+rgb() { rgb_of root "$1" "$2"; }
 # white <x> <y>: the backdrop shows untouched.
 white() { [ "$(rgb "$1" "$2")" = "255 255 255" ] || fail "$3: ($1,$2) is $(rgb "$1" "$2"), not white"; }
 # shaded <x> <y>: clearly darkened by the shadow.

@@ -236,19 +236,15 @@ TEST_F(HostInput, WheelGoesToTheHoverElementAndTipsCanBeReplaced)
     EXPECT_EQ(ToolTipText(), L"replaced");
 }
 
-// Sends (or posts) one message to `window` from a second process, as any
-// program on the desktop can; true when the system took it.
-bool SendFromAnotherProcess(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool post)
+// Runs foreign_sender.exe (beside this test) with `arguments` while this
+// thread pumps, as a sender waits for it to take the message; true when the
+// sender ended within 15 s with code 0.
+bool RunForeignSender(const wchar_t* arguments)
 {
     wchar_t path[MAX_PATH] = {};
     ::GetModuleFileNameW(nullptr, path, MAX_PATH);
     std::wstring exe = path;
     exe = exe.substr(0, exe.find_last_of(L'\\') + 1) + L"foreign_sender.exe";
-    wchar_t arguments[160];
-    std::swprintf(arguments, 160, L" %llx %x %llx %llx%ls",
-                  static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(window)), message,
-                  static_cast<unsigned long long>(wParam), static_cast<unsigned long long>(lParam),
-                  post ? L" post" : L"");
     std::wstring command = L"\"" + exe + L"\"" + arguments;
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
@@ -257,11 +253,23 @@ bool SendFromAnotherProcess(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         return false;
     CBkKernelHandle processHandle(process.hProcess);
     CBkKernelHandle threadHandle(process.hThread);
-    // A sender waits for this thread to take the message.
     const bool ended = PumpUntil([&] { return ::WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0; }, 15000);
-    PumpMessages();  // what was posted
     DWORD code = 1;
     return ended && ::GetExitCodeProcess(process.hProcess, &code) && code == 0;
+}
+
+// Sends (or posts) one message to `window` from a second process, as any
+// program on the desktop can; true when the system took it.
+bool SendFromAnotherProcess(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool post)
+{
+    wchar_t arguments[160];
+    std::swprintf(arguments, 160, L" %llx %x %llx %llx%ls",
+                  static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(window)), message,
+                  static_cast<unsigned long long>(wParam), static_cast<unsigned long long>(lParam),
+                  post ? L" post" : L"");
+    const bool taken = RunForeignSender(arguments);
+    PumpMessages();  // what was posted
+    return taken;
 }
 
 // Text, a place to write to and a repaint request, all at addresses that are
@@ -299,25 +307,10 @@ TEST_F(HostInput, MessagesCarryingAddressesAreIgnoredFromAnotherProcess)
 TEST_F(HostInput, AWindowLongRewrittenByAnotherProcessChangesNothing)
 {
     Open();
-    wchar_t path[MAX_PATH] = {};
-    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring exe = path;
-    exe = exe.substr(0, exe.find_last_of(L'\\') + 1) + L"foreign_sender.exe";
     wchar_t arguments[80];
     std::swprintf(arguments, 80, L" %llx userdata 10",
                   static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(window)));
-    std::wstring command = L"\"" + exe + L"\"" + arguments;
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process = {};
-    ASSERT_TRUE(::CreateProcessW(exe.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                                 &process));
-    CBkKernelHandle processHandle(process.hProcess);
-    CBkKernelHandle threadHandle(process.hThread);
-    ASSERT_TRUE(PumpUntil([&] { return ::WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0; }, 15000));
-    DWORD code = 1;
-    ASSERT_TRUE(::GetExitCodeProcess(process.hProcess, &code));
-    ASSERT_EQ(code, 0u) << "the value was not set";
+    ASSERT_TRUE(RunForeignSender(arguments)) << "the value was not set";
     ASSERT_EQ(::GetWindowLongPtrW(window, GWLP_USERDATA), 0x10);
 
     Mouse(WM_MOUSEMOVE, kOne);

@@ -4,10 +4,7 @@
 # where the document draws nothing.
 set -euo pipefail
 exe=$VIRU_BUILD_DIR/tests/ui/host/host_layered_shot.exe
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$VIRU_SOURCE_DIR/tests/ui/host/shot-lib.sh"
 
 wine "$exe" "$(winepath -w "$work")" </dev/null >/dev/null 2>&1 &
 pid=$!
@@ -23,10 +20,7 @@ touch "$work/go"
 wait "$pid" || fail "program exit $?"
 
 # rgb <x> <y>: "R G B" of a screenshot pixel.
-rgb() {
-  convert "$work/shot.png" -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null \
-    | sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | head -n1
-}
+rgb() { rgb_of "$work/shot.png" "$1" "$2"; }
 expect() {  # expect <x> <y> <"R G B"> <what>
   local got; got=$(rgb "$1" "$2")
   [ "$got" = "$3" ] || fail "$4: ($1,$2) is $got, not $3"

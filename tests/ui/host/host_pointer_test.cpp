@@ -22,6 +22,12 @@ protected:
     void MoveTo(POINT client) { SendPointer(BkWin::ScreenOf(window, client)); }
     POINT ScreenOf(POINT client) { return BkWin::ScreenOf(window, client); }
     POINT Drag(POINT from, int dx, int dy) { return DragWithRealPointer(window, from, dx, dy); }
+    // No element reported a press to the host.
+    void ExpectNoButtonDownReported()
+    {
+        for (const HostEvent& event : host.events)
+            EXPECT_NE(event.code, static_cast<UINT>(BKNM_LBUTTONDOWN)) << event;
+    }
 };
 
 TEST_F(HostRealPointer, PointerOverAnElementHoversItAndShowsItsCursor)
@@ -55,8 +61,7 @@ TEST_F(HostRealPointer, HeaderPressDragsTheWindow)
     const POINT moved = Drag(kHeaderDlg, 40, 30);
     EXPECT_EQ(moved.x, 40);
     EXPECT_EQ(moved.y, 30);
-    for (const HostEvent& event : host.events)
-        EXPECT_NE(event.code, static_cast<UINT>(BKNM_LBUTTONDOWN)) << event;
+    ExpectNoButtonDownReported();
 }
 
 TEST_F(HostRealPointer, BodyPressDoesNotDrag)
@@ -75,8 +80,7 @@ TEST_F(HostRealPointer, NoMoveKeepsTheWindowInPlace)
     const POINT moved = Drag(kHeaderDlg, 40, 30);
     EXPECT_EQ(moved.x, 0);
     EXPECT_EQ(moved.y, 0);
-    for (const HostEvent& event : host.events)
-        EXPECT_NE(event.code, static_cast<UINT>(BKNM_LBUTTONDOWN)) << event;
+    ExpectNoButtonDownReported();
 }
 
 TEST_F(HostRealPointer, LeavingTheWindowWithTheButtonHeldEndsThePress)
@@ -115,8 +119,7 @@ TEST_F(HostRealPointer, PressOnTheRightEdgeSizesTheWindow)
     EXPECT_EQ(RectText(ClientRect(window)), "(0,0,340,200)");
     EXPECT_EQ(RectText(host.GetBody().GetRect()), "(0,40,340,200)");
     // The press went to the system's sizing loop, not to an element.
-    for (const HostEvent& event : host.events)
-        EXPECT_NE(event.code, static_cast<UINT>(BKNM_LBUTTONDOWN)) << event;
+    ExpectNoButtonDownReported();
 }
 
 }  // namespace

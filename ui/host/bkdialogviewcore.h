@@ -68,13 +68,13 @@ public:
     // Document and state accessors.
     [[nodiscard]] bool IsLoaded() const noexcept { return m_loaded; }
     [[nodiscard]] const std::wstring& GetTitle() const noexcept { return m_title; }
-    [[nodiscard]] int GetWidth() const noexcept { return m_width; }
-    [[nodiscard]] int GetHeight() const noexcept { return m_height; }
-    [[nodiscard]] int GetMinWidth() const noexcept { return m_minWidth; }
-    [[nodiscard]] int GetMinHeight() const noexcept { return m_minHeight; }
-    [[nodiscard]] bool IsResizable() const noexcept { return m_resizable; }
-    [[nodiscard]] bool IsHoldSize() const noexcept { return m_holdSize; }
-    [[nodiscard]] bool IsMovable() const noexcept { return m_movable; }
+    [[nodiscard]] int GetWidth() const noexcept { return m_size.cx; }
+    [[nodiscard]] int GetHeight() const noexcept { return m_size.cy; }
+    [[nodiscard]] int GetMinWidth() const noexcept { return m_minSize.cx; }
+    [[nodiscard]] int GetMinHeight() const noexcept { return m_minSize.cy; }
+    [[nodiscard]] bool IsResizable() const noexcept { return m_frameBehaviour.resizable; }
+    [[nodiscard]] bool IsHoldSize() const noexcept { return m_frameBehaviour.holdSize; }
+    [[nodiscard]] bool IsMovable() const noexcept { return m_frameBehaviour.movable; }
     [[nodiscard]] bool IsHeaderFillingWindow() const noexcept { return m_headerFills; }
     [[nodiscard]] bool IsChildWindow() const noexcept { return (m_style & WS_CHILD) != 0; }
     [[nodiscard]] bool IsDpiAware() const noexcept { return m_dpiAware != 0; }
@@ -284,19 +284,21 @@ private:
     int m_dpiAware = 0;
     std::string m_frameSkin;
     std::wstring m_title;
-    int m_width = 0;
-    int m_height = 0;
-    int m_minWidth = 0;
-    int m_minHeight = 0;
+    SIZE m_size = {0, 0};
+    SIZE m_minSize = {0, 0};
     DWORD m_style = 0;
     DWORD m_exStyle = 0;
     bool m_headerPresent = false;
     bool m_bodyPresent = false;
     bool m_footerPresent = false;
     bool m_headerFills = false;
-    bool m_resizable = false;
-    bool m_holdSize = false;
-    bool m_movable = true;
+    // What the user may do to the frame; a document that does not say gets these.
+    struct FrameBehaviour {
+        bool resizable = false;
+        bool holdSize = false;
+        bool movable = true;
+    };
+    FrameBehaviour m_frameBehaviour;
     bool m_loaded = false;
     WORD m_layoutId = kDefaultLayoutId;
     // The last document that loaded, so that a window created again after its

@@ -95,7 +95,7 @@ UINT CBkDialogViewCore::HitTestSections(int x, int y)
 
 int CBkDialogViewCore::ComputeHitCode(POINT pt) const
 {
-    if (!m_resizable || IsChildWindow())
+    if (!m_frameBehaviour.resizable || IsChildWindow())
         return HTCLIENT;
     RECT client;
     ::GetClientRect(m_hWnd, &client);
@@ -274,7 +274,7 @@ void CBkDialogViewCore::OnLButtonDown(UINT keys, POINT point)
 {
     const int x = point.x;
     const int y = point.y;
-    if (m_resizable && m_hitCode >= HTLEFT && m_hitCode <= HTBOTTOMRIGHT) {
+    if (m_frameBehaviour.resizable && m_hitCode >= HTLEFT && m_hitCode <= HTBOTTOMRIGHT) {
         POINT cursor;
         ::GetCursorPos(&cursor);
         ::SendMessageW(m_hWnd, WM_NCLBUTTONDOWN, m_hitCode, MAKELPARAM(cursor.x, cursor.y));
@@ -285,7 +285,7 @@ void CBkDialogViewCore::OnLButtonDown(UINT keys, POINT point)
     if (element) {
         if (!IsOneOf(*element, kClickableTags) && element->GetHeadAcceptLButtonDownMsg() == 0 && !IsChildWindow()) {
             ::SetFocus(m_hWnd);
-            if (!::IsIconic(m_hWnd) && m_movable)
+            if (!::IsIconic(m_hWnd) && m_frameBehaviour.movable)
                 ::SendMessageW(m_hWnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
             return;
         }
@@ -362,7 +362,7 @@ void CBkDialogViewCore::OnLButtonDblClk(UINT keys, POINT point)
     const int y = point.y;
     CBkWindow* element = FindElement(HitTestHeader(x, y));
     if (element && !IsOneOf(*element, kDoubleClickTags) && element->GetHeadAcceptLButtonDownMsg() == 0 &&
-        m_resizable) {
+        m_frameBehaviour.resizable) {
         ::SendMessageW(m_hWnd, WM_SYSCOMMAND, (::IsZoomed(m_hWnd) ? SC_RESTORE : SC_MAXIMIZE) | HTCAPTION, 0);
         return;
     }

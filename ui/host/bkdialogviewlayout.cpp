@@ -31,6 +31,16 @@ bool ReadFlag(const TiXmlElement& xml, const char* name)
     return value != 0;
 }
 
+// A missing or unreadable side is 0.
+SIZE ReadSize(const TiXmlElement& xml, const char* width, const char* height)
+{
+    int cx = 0;
+    int cy = 0;
+    ReadInt(xml, width, cx);
+    ReadInt(xml, height, cy);
+    return {cx, cy};
+}
+
 std::string SectionPos(const char* format, int height)
 {
     char pos[48];
@@ -227,26 +237,18 @@ void CBkDialogViewCore::ApplyLayerAttributes(const TiXmlElement& root)
     const char* title = root.Attribute("title");
     m_title = BkExpandStringRefs(BkUtf8ToWide(title ? title : ""));
 
-    m_width = 0;
-    m_height = 0;
-    ReadInt(root, "width", m_width);
-    ReadInt(root, "height", m_height);
+    m_size = ReadSize(root, "width", "height");
     m_dpiAware = 0;
     ReadInt(root, "dpiaware", m_dpiAware);
     if (m_dpiAware && BkDpiConfig::Instance().IsScalingOn()) {
-        m_width = BkDpiConfig::Instance().ScaleValue(m_width);
-        m_height = BkDpiConfig::Instance().ScaleValue(m_height);
+        BkDpiConfig& config = BkDpiConfig::Instance();
+        m_size = {config.ScaleValue(m_size.cx), config.ScaleValue(m_size.cy)};
     }
     m_keyboard = ReadFlag(root, "keyboard");
-    m_minWidth = 0;
-    m_minHeight = 0;
-    ReadInt(root, "min_width", m_minWidth);
-    ReadInt(root, "min_height", m_minHeight);
+    m_minSize = ReadSize(root, "min_width", "min_height");
 
     // A reload starts from the defaults, not from the previous document.
-    m_holdSize = false;
-    m_resizable = false;
-    m_movable = true;
+    m_frameBehaviour = {};
 
     if (ReadFlag(root, "appwin"))
         m_exStyle |= WS_EX_APPWINDOW;
@@ -258,10 +260,10 @@ void CBkDialogViewCore::ApplyLayerAttributes(const TiXmlElement& root)
         m_style |= WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
         return;
     }
-    m_holdSize = ReadFlag(root, "holdsize");
+    m_frameBehaviour.holdSize = ReadFlag(root, "holdsize");
     if (ReadFlag(root, "resize")) {
         m_style |= WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
-        m_resizable = true;
+        m_frameBehaviour.resizable = true;
     } else {
         m_style &= ~WS_MAXIMIZEBOX;
         m_style |= WS_MINIMIZEBOX;
@@ -271,7 +273,7 @@ void CBkDialogViewCore::ApplyLayerAttributes(const TiXmlElement& root)
     else
         m_exStyle |= WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE;
     if (ReadFlag(root, "nomove"))
-        m_movable = false;
+        m_frameBehaviour.movable = false;
 }
 
 bool CBkDialogViewCore::LoadSection(CBkDialog& section, const TiXmlElement* xml)
@@ -303,7 +305,7 @@ HWND CBkDialogViewCore::Create(HWND owner)
     if (!m_loaded && !ReloadDocument())
         return nullptr;
 
-    const RECT rect = {0, 0, std::max(m_width, m_minWidth), std::max(m_height, m_minHeight)};
+    const RECT rect = {0, 0, std::max(m_size.cx, m_minSize.cx), std::max(m_size.cy, m_minSize.cy)};
     m_created = false;
 
     CBkThreadAwarenessScope awareness(m_dpiAware != 0);

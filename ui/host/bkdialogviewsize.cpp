@@ -13,7 +13,7 @@ void CBkDialogViewCore::OnSize(UINT type, SIZE size)
     SetMsgHandled(false);
     if (type == SIZE_MINIMIZED)
         return;
-    if (type == SIZE_MAXIMIZED && !m_resizable) {
+    if (type == SIZE_MAXIMIZED && !m_frameBehaviour.resizable) {
         // A fixed-size window cannot be maximised: undo it and put it back in the middle.
         ::SetWindowLongPtrW(m_hWnd, GWL_STYLE, ::GetWindowLongPtrW(m_hWnd, GWL_STYLE) & ~WS_MAXIMIZE);
         HWND owner = IsChildWindow() ? ::GetParent(m_hWnd) : ::GetWindow(m_hWnd, GW_OWNER);
@@ -51,11 +51,11 @@ LRESULT CBkDialogViewCore::OnNcCalcSize(bool calcValidRects, LPARAM lParam)
     }
     const int proposedWidth = pos ? pos->cx : params->rgrc[0].right - params->rgrc[0].left;
     const int proposedHeight = pos ? pos->cy : params->rgrc[0].bottom - params->rgrc[0].top;
-    int width = std::max(proposedWidth, m_minWidth);
-    int height = std::max(proposedHeight, m_minHeight);
-    if (m_holdSize && m_width && m_height) {
-        width = m_width;
-        height = m_height;
+    int width = std::max<int>(proposedWidth, m_minSize.cx);
+    int height = std::max<int>(proposedHeight, m_minSize.cy);
+    if (m_frameBehaviour.holdSize && m_size.cx && m_size.cy) {
+        width = m_size.cx;
+        height = m_size.cy;
     }
     params->rgrc[0] = {start.left, start.top, start.left + width, start.top + height};
     return 0;
@@ -66,14 +66,14 @@ void CBkDialogViewCore::OnWindowPosChanging(WINDOWPOS* pos)
     SetMsgHandled(false);
     if (!pos)
         return;
-    if (m_holdSize && m_width && m_height) {
-        pos->cx = m_width;
-        pos->cy = m_height;
+    if (m_frameBehaviour.holdSize && m_size.cx && m_size.cy) {
+        pos->cx = m_size.cx;
+        pos->cy = m_size.cy;
     } else if (!(pos->flags & SWP_NOSIZE)) {
         // The client always equals the window; a window below the minimum would
         // cut off the part of the client that lies outside it.
-        pos->cx = std::max(pos->cx, m_minWidth);
-        pos->cy = std::max(pos->cy, m_minHeight);
+        pos->cx = std::max<int>(pos->cx, m_minSize.cx);
+        pos->cy = std::max<int>(pos->cy, m_minSize.cy);
     }
 }
 
@@ -84,8 +84,8 @@ void CBkDialogViewCore::OnGetMinMaxInfo(MINMAXINFO* info)
     monitorInfo.cbSize = sizeof(monitorInfo);
     if (!monitor || !::GetMonitorInfoW(monitor, &monitorInfo))
         return;
-    RECT maximised = {0, 0, m_width, m_height};
-    if (m_resizable) {
+    RECT maximised = {0, 0, m_size.cx, m_size.cy};
+    if (m_frameBehaviour.resizable) {
         const RECT& work = monitorInfo.rcWork;
         const RECT& area = monitorInfo.rcMonitor;
         maximised = {work.left - area.left, work.top - area.top, work.right - area.left, work.bottom - area.top};
@@ -93,7 +93,7 @@ void CBkDialogViewCore::OnGetMinMaxInfo(MINMAXINFO* info)
     info->ptMaxPosition = {std::abs(maximised.left), std::abs(maximised.top)};
     info->ptMaxSize = {std::abs(maximised.right - maximised.left), std::abs(maximised.bottom - maximised.top)};
     info->ptMaxTrackSize = info->ptMaxSize;
-    info->ptMinTrackSize = {m_width, m_height};
+    info->ptMinTrackSize = {m_size.cx, m_size.cy};
 }
 
 void CBkDialogViewCore::OnWindowPosChanged(WINDOWPOS* pos)

@@ -9,7 +9,7 @@ namespace BkWin {
 bool BkShadowDrawable::LoadSkin(const std::string& skinName, bool scaled)
 {
     m_bitmap.Destroy();
-    m_width = m_height = 0;
+    m_size = {0, 0};
     CBkSkinBase* skin = BkSkinTable::GetSkin(skinName);
     if (!skin)
         return false;
@@ -32,27 +32,23 @@ bool BkShadowDrawable::LoadSkin(const std::string& skinName, bool scaled)
         else
             skin->Draw(dc.get(), whole, 0);
     }
-    m_width = size.cx;
-    m_height = size.cy;
+    m_size = size;
     // The middle row and column stretch; everything around them keeps its size.
-    SetMargins(m_width / 2, m_height / 2, m_width - m_width / 2 - 1, m_height - m_height / 2 - 1);
+    SetMargins(size.cx / 2, size.cy / 2, size.cx - size.cx / 2 - 1, size.cy - size.cy / 2 - 1);
     return true;
 }
 
 void BkShadowDrawable::SetMargins(int left, int top, int right, int bottom) noexcept
 {
-    m_left = left;
-    m_top = top;
-    m_right = right;
-    m_bottom = bottom;
+    m_margins = {left, top, right, bottom};
 }
 
 void BkShadowDrawable::Draw(HDC dc, const RECT& dest)
 {
     if (m_bitmap.IsEmpty())
         return;
-    const RECT source = {0, 0, m_width, m_height};
-    m_bitmap.DrawNineGrid(dc, dest, source, m_left, m_top, m_right, m_bottom, 255);
+    const RECT source = {0, 0, m_size.cx, m_size.cy};
+    m_bitmap.DrawNineGrid(dc, dest, source, m_margins.left, m_margins.top, m_margins.right, m_margins.bottom, 255);
 }
 
 }  // namespace BkWin

@@ -26,16 +26,13 @@ public:
 
     void SetMargins(int left, int top, int right, int bottom) noexcept;
     [[nodiscard]] const CBkBitmap& GetBitmap() const noexcept { return m_bitmap; }
-    [[nodiscard]] RECT GetMargins() const noexcept { return {m_left, m_top, m_right, m_bottom}; }
+    [[nodiscard]] RECT GetMargins() const noexcept { return m_margins; }
 
 private:
     CBkBitmap m_bitmap;
-    int m_width = 0;
-    int m_height = 0;
-    int m_left = 0;
-    int m_top = 0;
-    int m_right = 0;
-    int m_bottom = 0;
+    SIZE m_size = {0, 0};
+    // Left, top, right and bottom widths of the nine-grid's fixed border.
+    RECT m_margins = {0, 0, 0, 0};
 };
 
 }  // namespace BkWin

@@ -153,7 +153,7 @@ bool CBkRichText::ActivateAccessibleChild(CBkWindow& child)
 bool CBkRichText::LayoutKey::operator==(const LayoutKey& other) const
 {
     return generation == other.generation && ::EqualRect(&rect, &other.rect) &&
-           ::EqualRect(&textRect, &other.textRect) && xMargin == other.xMargin && yMargin == other.yMargin &&
+           ::EqualRect(&textRect, &other.textRect) && margin.cx == other.margin.cx && margin.cy == other.margin.cy &&
            spacing == other.spacing && lineSpacing == other.lineSpacing && textMode == other.textMode &&
            renderingHint == other.renderingHint && font == other.font && baseFace == other.baseFace &&
            baseHeight == other.baseHeight && dpiAware == other.dpiAware && scale == other.scale;
@@ -167,8 +167,7 @@ CBkRichText::LayoutKey CBkRichText::CurrentLayoutKey(const RECT& textRect) const
     key.generation = m_layoutGeneration;
     key.rect = m_rect;
     key.textRect = textRect;
-    key.xMargin = style.xMargin;
-    key.yMargin = style.yMargin;
+    key.margin = {style.xMargin, style.yMargin};
     key.spacing = style.spacing;
     key.lineSpacing = style.lineSpacing;
     key.textMode = style.textMode;
@@ -337,17 +336,17 @@ void CBkRichText::DrawPieces(HDC dc)
     for (const Piece& piece : m_pieces) {
         if (hasClip && (piece.y >= clip.bottom || piece.y + piece.height <= clip.top))
             continue;
-        if (piece.font != font) {
-            font = piece.font;
+        if (piece.text.font != font) {
+            font = piece.text.font;
             if (HFONT handle = fonts.GetFont(font, IsDpiAware()))
                 ::SelectObject(dc, handle);
         }
-        const COLORREF wanted = BkIsColorSet(piece.color) ? piece.color : own;
+        const COLORREF wanted = BkIsColorSet(piece.text.color) ? piece.text.color : own;
         if (wanted != color) {
             color = wanted;
             ::SetTextColor(dc, color);
         }
-        ::TextOutW(dc, piece.x, piece.y, m_runTexts[piece.run].c_str() + piece.start, static_cast<int>(piece.count));
+        ::TextOutW(dc, piece.x, piece.y, PieceChars(piece.text), static_cast<int>(piece.text.count));
     }
     ::SetTextColor(dc, own);
     if (font != m_defaultFont) {
@@ -475,7 +474,7 @@ void CBkRichText::LayoutRun(HDC dc, const std::wstring& text, size_t run, WORD f
         pen.fitGuess = fit;
         const SIZE size = TextExtent(dc, rest, fit);
         if (!pen.measuring && run != kMeasureOnly)
-            m_pieces.push_back({pen.x, pen.y - shift, size.cy, font, pen.color, run, position, fit});
+            m_pieces.push_back({pen.x, pen.y - shift, size.cy, {font, pen.color, run, position, fit}});
         position += fit;
         if (position < text.size())
             NextLine(pen);

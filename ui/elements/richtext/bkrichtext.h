@@ -122,8 +122,7 @@ protected:
         size_t generation = 0;  // loads and attribute changes
         RECT rect = {0, 0, 0, 0};
         RECT textRect = {0, 0, 0, 0};
-        int xMargin = 0;
-        int yMargin = 0;
+        SIZE margin = {0, 0};  // the style's x and y margins
         int spacing = 0;
         int lineSpacing = 0;
         UINT textMode = 0;
@@ -199,17 +198,23 @@ protected:
     size_t m_layoutCount = 0;
     RECT m_placedRect = {0, 0, 0, 0};  // where the last reposition put the element
 
+    // What a placed piece of a run shows, in which font and colour.
+    struct PieceText {
+        WORD font;
+        COLORREF color;  // not set: the element's text colour
+        size_t run;      // index into m_runTexts
+        size_t start;
+        size_t count;
+    };
+    const wchar_t* PieceChars(const PieceText& text) const { return m_runTexts[text.run].c_str() + text.start; }
+
 private:
     // One piece of a run as the layout placed it.
     struct Piece {
         int x;
         int y;  // alignment shift included
         int height;
-        WORD font;
-        COLORREF color;  // not set: the element's text colour
-        size_t run;      // index into m_runTexts
-        size_t start;
-        size_t count;
+        PieceText text;
     };
 
     void OnPaintRichText(HDC dc);
@@ -280,11 +285,7 @@ private:
         float y;
         float width;
         float height;
-        WORD font;
-        COLORREF color;                    // not set: the element's text colour
-        size_t run;                        // index into m_runTexts
-        size_t start;
-        size_t count;
+        PieceText text;                    // unused for an image
         Gdiplus::Bitmap* image = nullptr;  // owned by m_images
     };
     struct Painter;

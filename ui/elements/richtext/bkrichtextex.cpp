@@ -186,13 +186,14 @@ void CBkRichTextEx::DrawPieces(Painter& painter)
         }
         if (!painter.Visible(piece.y, piece.height + 1))
             continue;
-        if (piece.font != font) {
-            font = piece.font;
+        if (piece.text.font != font) {
+            font = piece.text.font;
             if (HFONT handle = fonts.GetFont(font, IsDpiAware()))
                 ::SelectObject(dc, handle);
         }
-        painter.Draw(m_runTexts[piece.run].c_str() + piece.start, piece.count, piece.x, piece.y,
-                     Gdiplus::SizeF(piece.width, piece.height), BkIsColorSet(piece.color) ? piece.color : own);
+        const COLORREF color = BkIsColorSet(piece.text.color) ? piece.text.color : own;
+        painter.Draw(PieceChars(piece.text), piece.text.count, piece.x, piece.y,
+                     Gdiplus::SizeF(piece.width, piece.height), color);
     }
     if (font != m_defaultFont) {
         if (HFONT handle = fonts.GetFont(m_defaultFont, IsDpiAware()))
@@ -282,7 +283,8 @@ void CBkRichTextEx::LayoutRun(Painter& painter, const std::wstring& text, size_t
         pen.fitGuess = fit;
         const Gdiplus::SizeF size = painter.Measure(rest, fit);
         if (!pen.measuring && run != kMeasureOnly)
-            m_piecesF.push_back({pen.x, pen.y, size.Width, size.Height, font, pen.color, run, position, fit, nullptr});
+            m_piecesF.push_back(
+                {pen.x, pen.y, size.Width, size.Height, {font, pen.color, run, position, fit}, nullptr});
         position += fit;
         if (position < text.size())
             NextLineF(pen, lineSpacing);
@@ -346,7 +348,7 @@ void CBkRichTextEx::LayoutImage(Painter&, const TiXmlElement& element, PenF& pen
     const float drawWidth = static_cast<float>(ScaleValue(width));
     const float drawHeight = static_cast<float>(ScaleValue(height));
     if (!pen.measuring)
-        m_piecesF.push_back({pen.x, pen.y, drawWidth, drawHeight, 0, kBkColorNotSet, 0, 0, 0, image});
+        m_piecesF.push_back({pen.x, pen.y, drawWidth, drawHeight, {0, kBkColorNotSet, 0, 0, 0}, image});
     pen.x = ClampCoordinate(static_cast<double>(pen.x) + drawWidth);
 }
 

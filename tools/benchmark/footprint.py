@@ -253,18 +253,19 @@ def report(sheet, times, memory):
     else:
         sheet.figure("start to visible window", None, "ms", "<= 1.05x bare", None, "a window did not appear")
     if memory[0] and memory[1]:
-        (ours, ours_peak, ours_groups, ours_threads), (bare, bare_peak, bare_groups, _) = memory
+        (ours, ours_peak, ours_groups, ours_threads), (bare, bare_peak, bare_groups, bare_threads) = memory
         sheet.figure("private dirty 5 s after start", ours / 1024, "MB", "<= bare + 4 MB", ours <= bare + 4 * 1024,
                      "bare %.1f MB, +%.1f MB" % (bare / 1024, (ours - bare) / 1024))
         sheet.figure("peak resident", ours_peak / 1024, "MB", note="bare %.1f MB" % (bare_peak / 1024))
         sheet.line("    where the difference goes (MB: the tool box, the bare program; the pixel buffers need %.2f"
                    " and %.2f):" % (BACK_BUFFER_KB / 1024, SHADOW_KB / 1024))
-        names = set(ours_groups) | set(bare_groups)
+        # The pixel rows always show, at 0 when a buffer is not kept.
+        names = set(ours_groups) | set(bare_groups) | {"pixels: window back buffer", "pixels: shadow"}
         for name in sorted(names, key=lambda n: (bare_groups.get(n, 0) - ours_groups.get(n, 0), n)):
             delta = ours_groups.get(name, 0) - bare_groups.get(name, 0)
             sheet.line("      %-48s %+7.2f  (%.2f against %.2f)" % (name, delta / 1024, ours_groups.get(name, 0) / 1024,
                                                                bare_groups.get(name, 0) / 1024))
-        sheet.line("      threads of the tool box: %d" % ours_threads)
+        sheet.line("      threads: the tool box %d, the bare program %d" % (ours_threads, bare_threads))
     else:
         sheet.figure("private dirty 5 s after start", None, "MB", "<= bare + 4 MB", None, "not measured")
 

@@ -12,6 +12,7 @@ Every process it starts it ends again."""
 import os
 import shutil
 import statistics
+import struct
 import subprocess
 import sys
 import tempfile
@@ -99,6 +100,24 @@ def anonymous_kind(start, end, stacks, memory):
     return "other Windows memory (icons, DIB sections, TEBs)"
 
 
+def image_span(regions, exe):
+    """(start, end) of the program's image: from its header page, the size the
+    header gives. Wine copies an image it cannot map from the file into
+    anonymous memory there."""
+    if not exe:
+        return None
+    for start, _end, path, _kb in regions:
+        if path == exe:
+            try:
+                with open(exe, "rb") as f:
+                    header = f.read(4096)
+                pe = struct.unpack_from("<I", header, 0x3C)[0]
+                return start, start + struct.unpack_from("<I", header, pe + 24 + 56)[0]
+            except (OSError, struct.error):
+                return None
+    return None
+
+
 def memory_of(pid, exe=None):
     """(private dirty KB, peak resident KB, {group: private dirty KB}, threads)."""
     groups = {}
@@ -124,6 +143,7 @@ def memory_of(pid, exe=None):
     except OSError:
         return None
     stacks = thread_stack_pointers(pid)
+    image = image_span(regions, exe)
     try:
         memory = open("/proc/%d/mem" % pid, "rb")
     except OSError:
@@ -137,6 +157,8 @@ def memory_of(pid, exe=None):
                 name = group_of(path, exe)
             elif path == "[heap]" or path.startswith("[stack"):
                 name = group_of(path, exe)
+            elif image and image[0] <= start < image[1]:
+                name = "the program's image"
             elif start >= UNIX_SIDE:
                 name = "Linux-side mappings (its threads, X11)"
             else:

@@ -9,6 +9,17 @@ function(viru_unicode_entry target)
   endif()
 endfunction()
 
+# viru_page_aligned_image(<target>): sections aligned to pages in the file.
+# Wine maps such an image straight from the file; one aligned to 512 bytes it
+# copies into the process's private memory.
+function(viru_page_aligned_image target)
+  if(MINGW)
+    target_link_options(${target} PRIVATE -Wl,--file-alignment,4096)
+  elseif(MSVC)
+    target_link_options(${target} PRIVATE /FILEALIGN:4096)
+  endif()
+endfunction()
+
 # viru_shipped_copy(<target>): what a program weighs when shipped. The build
 # keeps debug information and symbols; <target>-stripped.exe beside it has
 # neither, and the linker's map (<target>.map) tells what each library adds.

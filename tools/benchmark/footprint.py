@@ -15,6 +15,7 @@ Every process it starts it ends again."""
 import os
 import shutil
 import statistics
+import struct
 import subprocess
 import sys
 import tempfile
@@ -42,25 +43,89 @@ GROUPS = [
     ("images and shell", ("windowscodecs", "propsys", "shell32", "shcore", "libpng", "libjpeg")),
     ("accessibility", ("oleacc",)),
 ]
+PAGE = 4096
+# Wine's heaps start with this signature 16 bytes into their first page.
+HEAP_SIGNATURE = bytes.fromhex("eeffeeff")
+# Above this the Linux side maps its own memory; below lies the Windows address space.
+UNIX_SIDE = 0x7f0000000000
 
 
-def group_of(path):
+def page_rounded(kb):
+    return -(-int(kb * 1024) // PAGE) * PAGE
+
+
+def group_of(path, exe):
     lowered = path.lower()
+    if exe and lowered == exe.lower():
+        return "the program's image"
     for name, needles in GROUPS:
         if any(needle in lowered for needle in needles):
             return name
+    if path == "[heap]":
+        return "Linux-side heap (fontconfig, FreeType, X11)"
     if path.startswith("[stack"):
         return "thread stacks"
-    if not path or path.startswith("["):
-        return "anonymous (heap, pixels, stacks)"
     return "other modules"
 
 
-def memory_of(pid):
+def thread_stack_pointers(pid):
+    """The Linux-side stack pointer of each thread blocked in a call; Wine runs
+    that side on a stack next to the thread's Windows stack."""
+    pointers = []
+    try:
+        for tid in os.listdir("/proc/%d/task" % pid):
+            with open("/proc/%d/task/%s/syscall" % (pid, tid)) as f:
+                fields = f.read().split()
+            if len(fields) >= 8:
+                pointers.append(int(fields[-2], 16))
+    except (OSError, ValueError):
+        pass
+    return pointers
+
+
+def anonymous_kind(start, end, stacks, memory):
+    """What an anonymous region of the Windows address space holds, by its
+    size, the threads' stacks and its first bytes."""
+    size = end - start
+    if size == page_rounded(BACK_BUFFER_KB):
+        return "pixels: window back buffer"
+    if size == page_rounded(SHADOW_KB):
+        return "pixels: shadow"
+    if any(start <= sp < end for sp in stacks):
+        return "thread stacks"
+    if memory is not None:
+        try:
+            memory.seek(start)
+            if memory.read(32)[16:20] == HEAP_SIGNATURE:
+                return "Windows heaps"
+        except (OSError, ValueError, OverflowError):
+            pass
+    return "other Windows memory (icons, DIB sections, TEBs)"
+
+
+def image_span(regions, exe):
+    """(start, end) of the program's image: from its header page, the size the
+    header gives. Wine copies an image it cannot map from the file into
+    anonymous memory there."""
+    if not exe:
+        return None
+    for start, _end, path, _kb in regions:
+        if path == exe:
+            try:
+                with open(exe, "rb") as f:
+                    header = f.read(4096)
+                pe = struct.unpack_from("<I", header, 0x3C)[0]
+                return start, start + struct.unpack_from("<I", header, pe + 24 + 56)[0]
+            except (OSError, struct.error):
+                return None
+    return None
+
+
+def memory_of(pid, exe=None):
     """(private dirty KB, peak resident KB, {group: private dirty KB}, threads)."""
     groups = {}
     total = 0
-    path = ""
+    regions = []
     try:
         with open("/proc/%d/smaps" % pid) as f:
             for line in f:
@@ -68,12 +133,10 @@ def memory_of(pid):
                 if not fields:
                     continue
                 if "-" in fields[0] and not fields[0].endswith(":"):
-                    path = " ".join(fields[5:]) if len(fields) > 5 else ""
-                elif fields[0] == "Private_Dirty:":
-                    kb = int(fields[1])
-                    total += kb
-                    name = group_of(path)
-                    groups[name] = groups.get(name, 0) + kb
+                    start, end = (int(part, 16) for part in fields[0].split("-"))
+                    regions.append([start, end, " ".join(fields[5:]) if len(fields) > 5 else "", 0])
+                elif fields[0] == "Private_Dirty:" and regions:
+                    regions[-1][3] = int(fields[1])
         peak = 0
         with open("/proc/%d/status" % pid) as f:
             for line in f:
@@ -82,6 +145,31 @@ def memory_of(pid):
         threads = len(os.listdir("/proc/%d/task" % pid))
     except OSError:
         return None
+    stacks = thread_stack_pointers(pid)
+    image = image_span(regions, exe)
+    try:
+        memory = open("/proc/%d/mem" % pid, "rb")
+    except OSError:
+        memory = None
+    try:
+        for start, end, path, kb in regions:
+            if not kb:
+                continue
+            total += kb
+            if path and not path.startswith("["):
+                name = group_of(path, exe)
+            elif path == "[heap]" or path.startswith("[stack"):
+                name = group_of(path, exe)
+            elif image and image[0] <= start < image[1]:
+                name = "the program's image"
+            elif start >= UNIX_SIDE:
+                name = "Linux-side mappings (its threads, X11)"
+            else:
+                name = anonymous_kind(start, end, stacks, memory)
+            groups[name] = groups.get(name, 0) + kb
+    finally:
+        if memory:
+            memory.close()
     return total, peak, groups, threads
 
 
@@ -123,6 +211,15 @@ class Program:
             time.sleep(0.05)
 
 
+def copy_settled(source, target):
+    """Copies a program and writes it to disk before it runs: the kernel counts
+    a mapped file's pages that are not yet written back as private dirty, so a
+    fresh copy would count its whole image as the program's memory."""
+    shutil.copy(source, target)
+    with open(target, "rb+") as f:
+        os.fsync(f.fileno())
+
+
 def main(argv):
     as_json = "--json" in argv
     args = [a for a in argv if a != "--json"]
@@ -140,13 +237,13 @@ def main(argv):
         # settings: reporting is off, as in the build directory).
         appdir = os.path.join(workdir, "viru")
         os.makedirs(os.path.join(appdir, "data"))
-        shutil.copy(viru_exe, os.path.join(appdir, "viru.exe"))
+        copy_settled(viru_exe, os.path.join(appdir, "viru.exe"))
         data = os.path.join(os.path.dirname(viru_exe), "data", "dpiconfig.ini")
         if os.path.exists(data):
             shutil.copy(data, os.path.join(appdir, "data"))
         bare_dir = os.path.join(workdir, "bare")
         os.makedirs(bare_dir)
-        shutil.copy(bare_exe, os.path.join(bare_dir, "viru-bare.exe"))
+        copy_settled(bare_exe, os.path.join(bare_dir, "viru-bare.exe"))
         programs = [Program(os.path.join(appdir, "viru.exe"), "viru", closer),
                     Program(os.path.join(bare_dir, "viru-bare.exe"), "viru-bare", closer)]
         if gdiplus_exe:
@@ -166,7 +263,7 @@ def main(argv):
                     if run == 1 and kind < 2:
                         time.sleep(SETTLE_S - min(shown, SETTLE_S))
                         pid = find_program_pid(program.exe)
-                        memory[kind] = memory_of(pid) if pid else None
+                        memory[kind] = memory_of(pid, os.path.abspath(program.exe)) if pid else None
                 finally:
                     program.stop(process)
         report(sheet, times, memory)
@@ -197,17 +294,19 @@ def report(sheet, times, memory):
     else:
         sheet.figure("start to visible window", None, "ms", "<= 1.05x bare", None, "a window did not appear")
     if memory[0] and memory[1]:
-        (ours, ours_peak, ours_groups, ours_threads), (bare, bare_peak, bare_groups, _) = memory
+        (ours, ours_peak, ours_groups, ours_threads), (bare, bare_peak, bare_groups, bare_threads) = memory
         sheet.figure("private dirty 5 s after start", ours / 1024, "MB", "<= bare + 4 MB", ours <= bare + 4 * 1024,
                      "bare %.1f MB, +%.1f MB" % (bare / 1024, (ours - bare) / 1024))
         sheet.figure("peak resident", ours_peak / 1024, "MB", note="bare %.1f MB" % (bare_peak / 1024))
-        sheet.line("    where the difference goes (MB; the pixel buffers are what they need, inside the anonymous memory):")
-        sheet.line("      window back buffer %.2f, shadow pixels %.2f" % (BACK_BUFFER_KB / 1024, SHADOW_KB / 1024))
-        for name in sorted(set(ours_groups) | set(bare_groups)):
+        sheet.line("    where the difference goes (MB: the tool box, the bare program; the pixel buffers need %.2f"
+                   " and %.2f):" % (BACK_BUFFER_KB / 1024, SHADOW_KB / 1024))
+        # The pixel rows always show, at 0 when a buffer is not kept.
+        names = set(ours_groups) | set(bare_groups) | {"pixels: window back buffer", "pixels: shadow"}
+        for name in sorted(names, key=lambda n: (bare_groups.get(n, 0) - ours_groups.get(n, 0), n)):
             delta = ours_groups.get(name, 0) - bare_groups.get(name, 0)
-            sheet.line("      %-34s %+7.2f  (%.2f against %.2f)" % (name, delta / 1024, ours_groups.get(name, 0) / 1024,
+            sheet.line("      %-48s %+7.2f  (%.2f against %.2f)" % (name, delta / 1024, ours_groups.get(name, 0) / 1024,
                                                                bare_groups.get(name, 0) / 1024))
-        sheet.line("      threads of the tool box: %d" % ours_threads)
+        sheet.line("      threads: the tool box %d, the bare program %d" % (ours_threads, bare_threads))
     else:
         sheet.figure("private dirty 5 s after start", None, "MB", "<= bare + 4 MB", None, "not measured")
 

@@ -208,8 +208,8 @@ LRESULT CShadowWnd::OnEraseBackground(HDC)
 void CShadowWnd::OnSize(UINT, SIZE size)
 {
     SetMsgHandled(false);
-    if (!m_bitmap.IsEmpty() && ::IsWindowVisible(m_hWnd) &&
-        (size.cx != m_bitmap.GetWidth() || size.cy != m_bitmap.GetHeight()))
+    const bool painted = m_paintedSize.cx > 0 && m_paintedSize.cy > 0;
+    if (painted && ::IsWindowVisible(m_hWnd) && (size.cx != m_paintedSize.cx || size.cy != m_paintedSize.cy))
         ::PostMessageW(m_hWnd, WM_PAINT, 0, 0);
 }
 
@@ -232,16 +232,6 @@ void CShadowWnd::OnActivate(UINT state, bool, HWND)
         ::SetActiveWindow(m_owner);
 }
 
-bool CShadowWnd::PrepareBitmap(int width, int height)
-{
-    if (!m_bitmap.IsEmpty() && m_bitmap.GetWidth() == width && m_bitmap.GetHeight() == height) {
-        m_bitmap.Clear();
-        return true;
-    }
-    // A new surface starts fully transparent.
-    return m_bitmap.Create(width, height);
-}
-
 void CShadowWnd::OnPaint(HDC)
 {
     HWND window = m_hWnd;
@@ -251,19 +241,24 @@ void CShadowWnd::OnPaint(HDC)
     ::GetClientRect(window, &client);
     const int width = client.right - client.left;
     const int height = client.bottom - client.top;
-    const bool ready = width > 0 && height > 0 && PrepareBitmap(width, height);
-    CBkBitmapDC dc(ready ? m_bitmap.GetHandle() : nullptr);
-    if (ready && dc.get()) {
-        if (!m_hook || m_hook->Paint(dc.get(), client))
-            PaintDefault(dc.get(), client);
+    // A fresh surface for each paint, fully transparent; it goes at the end of
+    // the paint, as the layered window keeps its own copy of the pixels.
+    CBkBitmap surface;
+    if (width > 0 && height > 0 && surface.Create(width, height)) {
+        m_paintedSize = SIZE{width, height};
+        CBkBitmapDC dc(surface.GetHandle());
+        if (dc.get()) {
+            if (!m_hook || m_hook->Paint(dc.get(), client))
+                PaintDefault(dc.get(), client);
 
-        RECT placed = {};
-        ::GetWindowRect(window, &placed);
-        POINT destination = {placed.left, placed.top};
-        SIZE size = {width, height};
-        POINT source = {0, 0};
-        BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-        ::UpdateLayeredWindow(window, nullptr, &destination, &size, dc.get(), &source, 0, &blend, ULW_ALPHA);
+            RECT placed = {};
+            ::GetWindowRect(window, &placed);
+            POINT destination = {placed.left, placed.top};
+            SIZE size = {width, height};
+            POINT source = {0, 0};
+            BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+            ::UpdateLayeredWindow(window, nullptr, &destination, &size, dc.get(), &source, 0, &blend, ULW_ALPHA);
+        }
     }
     ::EndPaint(window, &ps);
 }

@@ -83,15 +83,14 @@ private:
     void OnActivate(UINT state, bool minimized, HWND other);
 
     void PaintDefault(HDC dc, const RECT& client);
-    // A cleared bitmap of the client size (recreated only when the size changed).
-    bool PrepareBitmap(int width, int height);
     void HideWindow();
 
     HWND m_owner = nullptr;  // the host being shadowed
     int m_size = kDefaultSize;
     IShadowPaintHook* m_hook = nullptr;  // null: the default painter
-    // Render target, always the client size; premultiplied ARGB, bottom-up rows.
-    CBkBitmap m_bitmap;
+    // The client size of the last paint, empty before the first. Its render
+    // target lives for the paint only.
+    SIZE m_paintedSize = {0, 0};
     // The first show paints at once, so the shadow never appears empty.
     bool m_firstShowPending = true;
     // Defers the update after WM_SHOWWINDOW until the show has completed.

@@ -192,12 +192,14 @@ public:
     {
         ++calls;
         lastClient = client;
-        hadBitmap = ::GetCurrentObject(dc, OBJ_BITMAP) != nullptr;
+        lastBitmap = ::GetCurrentObject(dc, OBJ_BITMAP);
+        hadBitmap = lastBitmap != nullptr;
         return false;
     }
     int calls = 0;
     RECT lastClient = {};
     bool hadBitmap = false;
+    HGDIOBJ lastBitmap = nullptr;
 };
 
 TEST(ShadowWndTest, PaintsThroughItsHookAtItsClientSize)
@@ -212,6 +214,26 @@ TEST(ShadowWndTest, PaintsThroughItsHookAtItsClientSize)
     ::SetWindowPos(owner.Hwnd(), nullptr, 0, 0, 400, 300, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     PumpUntil([&] { return hook.lastClient.right == 424; }, 2000);
     EXPECT_TRUE(SameRect(hook.lastClient, RECT{0, 0, 424, 324}));
+}
+
+// The layered window keeps what it was given: between paints the shadow holds
+// no pixels of its own, and the next paint gets a fresh, clear surface.
+TEST(ShadowWndTest, KeepsNoPixelsBetweenPaints)
+{
+    CRecordingHook hook;
+    CShadowOwnerWindow owner(kToolBoxRect, 12, &hook);
+    ShowAndSettle(owner);
+    ASSERT_GE(hook.calls, 1);
+    ASSERT_TRUE(hook.hadBitmap);
+    EXPECT_EQ(::GetObjectType(hook.lastBitmap), 0u);
+
+    const int calls = hook.calls;
+    ::SetWindowPos(owner.Hwnd(), nullptr, 0, 0, 500, 400, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PumpUntil([&] { return hook.calls > calls && hook.lastClient.right == 524; }, 2000);
+    ASSERT_GT(hook.calls, calls);
+    EXPECT_TRUE(hook.hadBitmap);
+    EXPECT_EQ(::GetObjectType(hook.lastBitmap), 0u);
+    EXPECT_TRUE(ShadowAround(owner));
 }
 
 // A real click through the X server, as a user's would arrive (Wine starts

@@ -11,31 +11,194 @@ namespace BkJsonEx {
 
 namespace {
 
-void AppendIndent(std::wstring& out, int count)
-{
-    if (count > 0)
-        out.append(static_cast<size_t>(count), L' ');
-}
+// Gathers the text in a buffer of its own and appends it to the string a
+// block at a time: each piece is then a plain copy, without the capacity
+// check and terminator of an append per piece.
+class TextSink {
+public:
+    explicit TextSink(std::wstring& out) : m_out(out) {}
+    ~TextSink() { Flush(); }
+    TextSink(const TextSink&) = delete;
+    TextSink& operator=(const TextSink&) = delete;
 
-// Widened on the stack: appending a range of narrow characters would build
-// a temporary wide string first.
-void AppendNarrow(std::wstring& out, const char* begin, const char* end)
-{
-    wchar_t wide[400];
-    size_t length = 0;
-    for (const char* p = begin; p < end && length < sizeof(wide) / sizeof(wide[0]); ++p)
-        wide[length++] = static_cast<unsigned char>(*p);
-    out.append(wide, length);
-}
+    // Room for `count` (at most kCapacity) more characters at Cursor().
+    void Reserve(size_t count)
+    {
+        if (Room() < count)
+            Flush();
+    }
+    [[nodiscard]] size_t Room() const { return static_cast<size_t>(m_buffer + kCapacity - m_cursor); }
+    wchar_t*& Cursor() { return m_cursor; }
+    void Flush()
+    {
+        m_out.append(m_buffer, static_cast<size_t>(m_cursor - m_buffer));
+        m_cursor = m_buffer;
+    }
+
+    void Put(wchar_t c)
+    {
+        Reserve(1);
+        *m_cursor++ = c;
+    }
+    void Put(const wchar_t* text, size_t length)
+    {
+        if (length > kCapacity) {
+            Flush();
+            m_out.append(text, length);
+            return;
+        }
+        Reserve(length);
+        m_cursor = std::copy(text, text + length, m_cursor);
+    }
+    template <size_t N>
+    void Put(const wchar_t (&text)[N])
+    {
+        Put(text, N - 1);
+    }
+    void PutSpaces(int count)
+    {
+        for (size_t left = count > 0 ? static_cast<size_t>(count) : 0; left > 0;) {
+            Reserve(1);
+            const size_t piece = std::min(left, Room());
+            m_cursor = std::fill_n(m_cursor, piece, L' ');
+            left -= piece;
+        }
+    }
+    // Widens ASCII text of at most kCapacity characters.
+    void PutNarrow(const char* begin, const char* end)
+    {
+        Reserve(static_cast<size_t>(end - begin));
+        for (const char* p = begin; p < end; ++p)
+            *m_cursor++ = static_cast<unsigned char>(*p);
+    }
+
+    // The string with everything so far, for a writer that appends to it itself.
+    std::wstring& Flushed()
+    {
+        Flush();
+        return m_out;
+    }
+
+    static constexpr size_t kCapacity = 4096;
+
+private:
+    std::wstring& m_out;
+    wchar_t m_buffer[kCapacity];
+    wchar_t* m_cursor = m_buffer;
+};
 
 // Decimal digits through to_chars: to_wstring goes through the runtime's
 // vswprintf and a temporary string per number.
 template <typename Int>
-void AppendInteger(std::wstring& out, Int value)
+void PutInteger(TextSink& sink, Int value)
 {
     char text[24];
     const std::to_chars_result written = std::to_chars(text, text + sizeof(text), value);
-    AppendNarrow(out, text, written.ptr);
+    sink.PutNarrow(text, written.ptr);
+}
+
+bool PutDouble(TextSink& sink, double value)
+{
+    // Fixed notation with a full stop, whatever the runtime's locale says (its
+    // printf would write a decimal comma under German): six decimals when they
+    // read back to the same value, else the shortest fixed text that does, so
+    // the reader always gets back what was written. The smallest subnormal
+    // needs 327 characters.
+    char text[400];
+    std::to_chars_result written = std::to_chars(text, text + sizeof(text), value, std::chars_format::fixed, 6);
+    if (written.ec != std::errc())
+        return false;
+    double readBack = 0.0;
+    const std::from_chars_result read = std::from_chars(text, written.ptr, readBack);
+    if (read.ec != std::errc() || readBack != value) {
+        written = std::to_chars(text, text + sizeof(text) - 2, value, std::chars_format::fixed);
+        if (written.ec != std::errc())
+            return false;
+        // The reader takes a number without a full stop for an integer.
+        if (std::find(text, written.ptr, '.') == written.ptr) {
+            *written.ptr++ = '.';
+            *written.ptr++ = '0';
+        }
+    }
+    sink.PutNarrow(text, written.ptr);
+    return true;
+}
+
+// Code units the writer copies as they are.
+bool IsPlain(wchar_t c)
+{
+    return c >= 32 && c != L'"' && c != L'/' && c != L'\\' && (c < 127 || c > 255);
+}
+
+// The text quoted and escaped, up to its first NUL.
+void PutText(TextSink& sink, const std::wstring& text)
+{
+    const wchar_t* p = text.data();
+    const wchar_t* const end = p + text.size();
+    sink.Put(L'"');
+    wchar_t*& cursor = sink.Cursor();
+    while (p < end) {
+        // Plain characters are copied as they are scanned, as many as there is room for.
+        const wchar_t* const stop = p + std::min(static_cast<size_t>(end - p), sink.Room());
+        while (p < stop && IsPlain(*p))
+            *cursor++ = *p++;
+        if (p == end)
+            break;
+        if (IsPlain(*p)) {
+            sink.Flush();
+            continue;
+        }
+        const wchar_t c = *p++;
+        if (c == L'\0')
+            break;
+        sink.Reserve(6);
+        wchar_t second = 0;
+        switch (c) {
+        case L'\b': second = L'b'; break;
+        case L'\t': second = L't'; break;
+        case L'\n': second = L'n'; break;
+        case L'\f': second = L'f'; break;
+        case L'\r': second = L'r'; break;
+        case L'"': second = L'"'; break;
+        case L'/': second = L'/'; break;
+        case L'\\': second = L'\\'; break;
+        default: break;
+        }
+        *cursor++ = L'\\';
+        if (second) {
+            *cursor++ = second;
+            continue;
+        }
+        static const wchar_t kHex[] = L"0123456789abcdef";
+        cursor[0] = L'u';
+        cursor[1] = kHex[(c >> 12) & 15];
+        cursor[2] = kHex[(c >> 8) & 15];
+        cursor[3] = kHex[(c >> 4) & 15];
+        cursor[4] = kHex[c & 15];
+        cursor += 5;
+    }
+    sink.Put(L'"');
+}
+
+// A scalar of the known types without a virtual call; false when it was not
+// one of them.
+bool PutScalar(TextSink& sink, const Value& item, bool& written)
+{
+    written = true;
+    switch (item.Type()) {
+    case kTypeNull: sink.Put(L"null"); return true;
+    case kTypeBool:
+        if (static_cast<const ValueBool&>(item).Get())
+            sink.Put(L"true");
+        else
+            sink.Put(L"false");
+        return true;
+    case kTypeString: PutText(sink, static_cast<const ValueString&>(item).Get()); return true;
+    case kTypeLong: PutInteger(sink, static_cast<const ValueLong&>(item).Get()); return true;
+    case kTypeLongLong: PutInteger(sink, static_cast<const ValueLongLong&>(item).Get()); return true;
+    case kTypeDouble: written = PutDouble(sink, static_cast<const ValueDOUBLE&>(item).Get()); return true;
+    default: return false;
+    }
 }
 
 bool IsContainer(const Value* value)
@@ -59,86 +222,28 @@ bool ValueBool::Write(std::wstring& out, bool, int, int) const
 
 bool ValueLong::Write(std::wstring& out, bool, int, int) const
 {
-    AppendInteger(out, m_value);
+    TextSink sink(out);
+    PutInteger(sink, m_value);
     return true;
 }
 
 bool ValueLongLong::Write(std::wstring& out, bool, int, int) const
 {
-    AppendInteger(out, m_value);
+    TextSink sink(out);
+    PutInteger(sink, m_value);
     return true;
 }
 
 bool ValueDOUBLE::Write(std::wstring& out, bool, int, int) const
 {
-    // Fixed notation with a full stop, whatever the runtime's locale says (its
-    // printf would write a decimal comma under German): six decimals when they
-    // read back to the same value, else the shortest fixed text that does, so
-    // the reader always gets back what was written. The smallest subnormal
-    // needs 327 characters.
-    char text[400];
-    std::to_chars_result written = std::to_chars(text, text + sizeof(text), m_value, std::chars_format::fixed, 6);
-    if (written.ec != std::errc())
-        return false;
-    double readBack = 0.0;
-    const std::from_chars_result read = std::from_chars(text, written.ptr, readBack);
-    if (read.ec != std::errc() || readBack != m_value) {
-        written = std::to_chars(text, text + sizeof(text) - 2, m_value, std::chars_format::fixed);
-        if (written.ec != std::errc())
-            return false;
-        // The reader takes a number without a full stop for an integer.
-        if (std::find(text, written.ptr, '.') == written.ptr) {
-            *written.ptr++ = '.';
-            *written.ptr++ = '0';
-        }
-    }
-    AppendNarrow(out, text, written.ptr);
-    return true;
+    TextSink sink(out);
+    return PutDouble(sink, m_value);
 }
-
-namespace {
-
-// Code units the writer copies as they are.
-bool IsPlain(wchar_t c)
-{
-    return c >= 32 && c != L'"' && c != L'/' && c != L'\\' && (c < 127 || c > 255);
-}
-
-}  // namespace
 
 void ValueString::WriteText(std::wstring& out, const std::wstring& text)
 {
-    out += L'"';
-    const wchar_t* p = text.data();
-    const wchar_t* const end = p + text.size();
-    while (p < end) {
-        // Plain runs are appended whole, not a call per character.
-        const wchar_t* run = p;
-        while (p < end && IsPlain(*p))
-            ++p;
-        out.append(run, static_cast<size_t>(p - run));
-        if (p == end)
-            break;
-        const wchar_t c = *p++;
-        if (c == L'\0')
-            break;
-        switch (c) {
-        case L'\b': out += L"\\b"; continue;
-        case L'\t': out += L"\\t"; continue;
-        case L'\n': out += L"\\n"; continue;
-        case L'\f': out += L"\\f"; continue;
-        case L'\r': out += L"\\r"; continue;
-        case L'"': out += L"\\\""; continue;
-        case L'/': out += L"\\/"; continue;
-        case L'\\': out += L"\\\\"; continue;
-        default: break;
-        }
-        static const wchar_t kHex[] = L"0123456789abcdef";
-        const wchar_t escape[6] = {L'\\', L'u', kHex[(c >> 12) & 15], kHex[(c >> 8) & 15],
-                                   kHex[(c >> 4) & 15], kHex[c & 15]};
-        out.append(escape, 6);
-    }
-    out += L'"';
+    TextSink sink(out);
+    PutText(sink, text);
 }
 
 bool ValueString::Write(std::wstring& out, bool, int, int) const
@@ -159,16 +264,18 @@ struct WriteFrame {
 
 // Writes `value` and everything below it from a work list of open
 // containers rather than by recursion, so the depth of a tree built through
-// handles never meets the stack's. Scalars write themselves.
+// handles never meets the stack's. Scalars of the known types are written
+// here; any other value writes itself.
 void WriteTree(const Value& value, std::wstring& out, bool pretty, int indent, int step)
 {
+    TextSink sink(out);
     std::vector<WriteFrame> open;
     // Writes a scalar whole, or the opening of a container and puts it on the list.
     const auto begin = [&](const Value& item, int itemIndent) {
         if (item.Type() == kTypeObject) {
-            out += L'{';
+            sink.Put(L'{');
             if (pretty)
-                out += L"\r\n";
+                sink.Put(L"\r\n");
             open.push_back({&item, 0, itemIndent, false});
         } else if (item.Type() == kTypeArray) {
             const auto& array = static_cast<const ValueArray&>(item);
@@ -178,10 +285,13 @@ void WriteTree(const Value& value, std::wstring& out, bool pretty, int indent, i
                 for (size_t i = 0; i < array.Size() && !ownLines; ++i)
                     ownLines = IsContainer(array.At(i));
             }
-            out += L'[';
+            sink.Put(L'[');
             open.push_back({&item, 0, itemIndent, ownLines});
         } else {
-            item.Write(out, pretty, itemIndent, step);
+            bool written = true;
+            if (!PutScalar(sink, item, written)) {
+                item.Write(sink.Flushed(), pretty, itemIndent, step);
+            }
         }
     };
 
@@ -194,39 +304,46 @@ void WriteTree(const Value& value, std::wstring& out, bool pretty, int indent, i
             // The member before this one is written whole by now.
             if (frame.next > 0) {
                 if (frame.next < members.size())
-                    out += L',';
+                    sink.Put(L',');
                 if (pretty)
-                    out += L"\r\n";
+                    sink.Put(L"\r\n");
             }
             if (frame.next == members.size()) {
                 if (pretty)
-                    AppendIndent(out, frame.indent);
-                out += L'}';
+                    sink.PutSpaces(frame.indent);
+                sink.Put(L'}');
                 open.pop_back();
                 continue;
             }
             const Value& member = *members[frame.next++];
             if (pretty)
-                AppendIndent(out, childIndent);
-            ValueString::WriteText(out, member.Key());
-            out += pretty ? L" : " : L":";
+                sink.PutSpaces(childIndent);
+            PutText(sink, member.Key());
+            if (pretty)
+                sink.Put(L" : ");
+            else
+                sink.Put(L':');
             begin(member, childIndent);  // may grow the list: `frame` is not used after
         } else {
             const auto& array = static_cast<const ValueArray&>(*frame.container);
             if (frame.next == array.Size()) {
                 if (frame.ownLines) {
-                    out += L"\r\n";
-                    AppendIndent(out, frame.indent);
+                    sink.Put(L"\r\n");
+                    sink.PutSpaces(frame.indent);
                 }
-                out += L']';
+                sink.Put(L']');
                 open.pop_back();
                 continue;
             }
-            if (frame.next > 0)
-                out += pretty ? L", " : L",";
+            if (frame.next > 0) {
+                if (pretty)
+                    sink.Put(L", ");
+                else
+                    sink.Put(L',');
+            }
             if (frame.ownLines) {
-                out += L"\r\n";
-                AppendIndent(out, childIndent);
+                sink.Put(L"\r\n");
+                sink.PutSpaces(childIndent);
             }
             begin(*array.At(frame.next++), childIndent);
         }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -264,6 +265,15 @@ public:
         return m_text;
     }
     operator const std::wstring&() const { return Get(); }
+    // The text without making the std::wstring: parsed text is read where
+    // it lies in the arena, so writing a parsed tree costs no heap block per
+    // string and reads the strings from a few contiguous blocks.
+    [[nodiscard]] std::wstring_view View() const
+    {
+        if (const wchar_t* parsed = m_parsed.load(std::memory_order_acquire))
+            return {parsed, m_parsedLength};
+        return m_text;
+    }
     StringText& operator=(const std::wstring& text)
     {
         m_text = text;
@@ -294,6 +304,7 @@ public:
     bool Parse(Reader& reader) override;
     bool Write(std::wstring& out, bool pretty, int indent, int step) const override;
     [[nodiscard]] const std::wstring& Get() const { return m_value.Get(); }
+    [[nodiscard]] std::wstring_view View() const { return m_value.View(); }
     void Set(const std::wstring& value) { m_value = value; }
 
     // Reads a quoted string at the reader's position (also used for keys).

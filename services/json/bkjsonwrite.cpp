@@ -124,14 +124,26 @@ bool PutDouble(TextSink& sink, double value)
     return true;
 }
 
-// Code units the writer copies as they are.
+// Code units the writer copies as they are: all but controls, the quote,
+// the solidus, the backslash and 127..255. A table for the first 256 keeps
+// the test of a character to one compare and one load.
+struct PlainTable {
+    bool plain[256];
+    constexpr PlainTable() : plain()
+    {
+        for (int c = 32; c < 127; ++c)
+            plain[c] = c != '"' && c != '/' && c != '\\';
+    }
+};
+constexpr PlainTable kPlain;
+
 bool IsPlain(wchar_t c)
 {
-    return c >= 32 && c != L'"' && c != L'/' && c != L'\\' && (c < 127 || c > 255);
+    return c > 255 || kPlain.plain[c];
 }
 
 // The text quoted and escaped, up to its first NUL.
-void PutText(TextSink& sink, const std::wstring& text)
+void PutText(TextSink& sink, std::wstring_view text)
 {
     const wchar_t* p = text.data();
     const wchar_t* const end = p + text.size();
@@ -193,7 +205,7 @@ bool PutScalar(TextSink& sink, const Value& item, bool& written)
         else
             sink.Put(L"false");
         return true;
-    case kTypeString: PutText(sink, static_cast<const ValueString&>(item).Get()); return true;
+    case kTypeString: PutText(sink, static_cast<const ValueString&>(item).View()); return true;
     case kTypeLong: PutInteger(sink, static_cast<const ValueLong&>(item).Get()); return true;
     case kTypeLongLong: PutInteger(sink, static_cast<const ValueLongLong&>(item).Get()); return true;
     case kTypeDouble: written = PutDouble(sink, static_cast<const ValueDOUBLE&>(item).Get()); return true;
@@ -248,7 +260,8 @@ void ValueString::WriteText(std::wstring& out, const std::wstring& text)
 
 bool ValueString::Write(std::wstring& out, bool, int, int) const
 {
-    WriteText(out, m_value);
+    TextSink sink(out);
+    PutText(sink, m_value.View());
     return true;
 }
 

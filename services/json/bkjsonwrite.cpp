@@ -193,10 +193,9 @@ void PutText(TextSink& sink, std::wstring_view text)
 }
 
 // A scalar of the known types without a virtual call; false when it was not
-// one of them.
-bool PutScalar(TextSink& sink, const Value& item, bool& written)
+// one of them. A double that cannot be written leaves nothing, as its Write.
+bool PutScalar(TextSink& sink, const Value& item)
 {
-    written = true;
     switch (item.Type()) {
     case kTypeNull: sink.Put(L"null"); return true;
     case kTypeBool:
@@ -208,7 +207,7 @@ bool PutScalar(TextSink& sink, const Value& item, bool& written)
     case kTypeString: PutText(sink, static_cast<const ValueString&>(item).View()); return true;
     case kTypeLong: PutInteger(sink, static_cast<const ValueLong&>(item).Get()); return true;
     case kTypeLongLong: PutInteger(sink, static_cast<const ValueLongLong&>(item).Get()); return true;
-    case kTypeDouble: written = PutDouble(sink, static_cast<const ValueDOUBLE&>(item).Get()); return true;
+    case kTypeDouble: PutDouble(sink, static_cast<const ValueDOUBLE&>(item).Get()); return true;
     default: return false;
     }
 }
@@ -301,10 +300,8 @@ void WriteTree(const Value& value, std::wstring& out, bool pretty, int indent, i
             sink.Put(L'[');
             open.push_back({&item, 0, itemIndent, ownLines});
         } else {
-            bool written = true;
-            if (!PutScalar(sink, item, written)) {
+            if (!PutScalar(sink, item))
                 item.Write(sink.Flushed(), pretty, itemIndent, step);
-            }
         }
     };
 

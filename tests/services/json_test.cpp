@@ -296,6 +296,31 @@ TEST(JsonWrite, StringEscapes)
               L"{\"s\":\"\\b\\t\\n\\f\\r\\\"\\/\\\\\\u0001\\u001f\\u007f\\u00e9\\u00ff\u0100\u4e2d\u6587 ok\"}");
 }
 
+// Texts longer than the writer's buffer, with escapes around where it fills,
+// read back from a parse and set through a handle alike.
+TEST(JsonWrite, LongStringsKeepEveryCharacter)
+{
+    for (const size_t length : {4094u, 4096u, 4097u, 9000u}) {
+        for (const size_t at : {0u, 4091u, 4093u, 4094u, 4095u, 8191u}) {
+            if (at + 1 >= length)
+                continue;
+            std::wstring text(length, L'a');
+            text[at] = L'\n';
+            text[at + 1] = L'\x85';
+            std::wstring written = text;
+            written.replace(at, 2, L"\\n\\u0085");
+            const std::wstring expected = L"{\"s\":\"" + written + L"\"}";
+            Document set;
+            set[L"s"].SetString(text);
+            EXPECT_EQ(set.ToString(), expected) << length << " " << at;
+            Document parsed;
+            ASSERT_TRUE(parsed.Parse(expected));
+            EXPECT_EQ(parsed.ToString(), expected) << length << " " << at;
+            EXPECT_EQ(parsed[L"s"].GetString(), text);
+        }
+    }
+}
+
 TEST(JsonWrite, StringEndsAtItsFirstNul)
 {
     Document doc;

@@ -80,10 +80,15 @@ scenario() {
   # Five wheel notches down, then the button of a row that came into view.
   point 200 200
   xdotool click --repeat 5 --delay 50 5
-  sleep 0.5
-  local row top
-  read -r row top < <(probe tree | sed -n 's/^ *list item "Row \([0-9]*\)[^"]*" \[[^]]*\] 10,\([0-9]*\) 460x28.*$/\1 \2/p' \
-    | awk '$2 >= 74 && $2 + 28 <= 364' | head -n1)
+  # The notches reach the program through X and Wine in their own time: read
+  # the tree until a later row is in view (ten reads, half a second apart).
+  local row="" top="" tries
+  for tries in 1 2 3 4 5 6 7 8 9 10; do
+    sleep 0.5
+    read -r row top < <(probe tree | sed -n 's/^ *list item "Row \([0-9]*\)[^"]*" \[[^]]*\] 10,\([0-9]*\) 460x28.*$/\1 \2/p' \
+      | awk '$2 >= 74 && $2 + 28 <= 364' | head -n1)
+    [ "${row:-1}" -gt 1 ] && break
+  done
   check "the list scrolled" yes "$([ "${row:-1}" -gt 1 ] && echo yes || echo no)"
   [ "${row:-1}" -gt 1 ] || probe tree | grep 'list item' | grep -v offscreen | head -n3 | sed 's/^/     seen: /'
   if [ -n "${row:-}" ]; then
